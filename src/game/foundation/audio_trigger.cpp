@@ -1,0 +1,26 @@
+#include "game/foundation/audio_trigger.h"
+
+#include "engine/scene/world.h"
+#include "game/foundation/audio_manager.h"
+
+namespace hb {
+
+HB_DEFINE_COMPONENT(AudioTrigger, "AudioTrigger") {
+    t.field("soundName", &AudioTrigger::soundName).op("PlaySound", &AudioTrigger::playSound);
+}
+
+void AudioTrigger::playSound() {
+    if (auto* bank = AudioManager::instance(world()))
+        bank->play(soundName == SoundName::listButton ? "List Button" : "Menu Button");
+}
+
+void AudioTrigger::listenTo(Signal<>& clicked) {
+    clicked_ = &clicked;
+    if (isActiveAndEnabled()) onEnable();
+}
+
+void AudioTrigger::onEnable() {
+    if (clicked_) clickSubscription_ = clicked_->subscribe([this] { playSound(); });
+}
+
+}  // namespace hb
