@@ -68,7 +68,7 @@ VoiceParams AudioSource::params() const {
 void AudioSource::play() {
     const AudioClip* c = resolve(clip);
     if (!c) {
-        playing_ = false;
+        stop();
         return;
     }
     playing_ = true;
