@@ -156,13 +156,16 @@ TEST(SilentAudio, SourcesKeepTimeWithoutADevice) {
     s.clip = "tone";
     s.play();
     EXPECT_TRUE(s.isPlaying());
-    world.frame(0.6);
+    auto run = [&](double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) world.frame(0.1);
+    };
+    run(0.6);
     EXPECT_TRUE(s.isPlaying());
-    world.frame(0.6);
+    run(0.6);
     EXPECT_FALSE(s.isPlaying());
     s.loop = true;
     s.play();
-    world.frame(5);
+    run(5);
     EXPECT_TRUE(s.isPlaying());
     s.clip = "missing";
     s.play();  // logged, and nothing plays
