@@ -9,7 +9,7 @@
 namespace hb {
 
 class AudioClip {
-public:
+  public:
     AudioClip() = default;
     // Float samples in -1..1, interleaved when there are two channels.
     AudioClip(std::string name, std::vector<float> samples, int sampleRate, int channels = 1);
@@ -25,7 +25,7 @@ public:
     double length() const { return sampleRate_ > 0 ? static_cast<double>(frames()) / sampleRate_ : 0; }
     bool empty() const { return samples_.empty(); }
 
-private:
+  private:
     std::string name_;
     std::vector<float> samples_;
     int sampleRate_ = 44100;

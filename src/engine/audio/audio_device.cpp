@@ -15,11 +15,17 @@ namespace hb {
 
 namespace {
 
-ALCdevice* dev(void* p) { return static_cast<ALCdevice*>(p); }
-ALCcontext* ctx(void* p) { return static_cast<ALCcontext*>(p); }
+ALCdevice* dev(void* p) {
+    return static_cast<ALCdevice*>(p);
+}
+ALCcontext* ctx(void* p) {
+    return static_cast<ALCcontext*>(p);
+}
 
 // Our frame looks along +z with +x to the right; the mixer's looks along -z.
-Vec3 toMixerSpace(Vec3 v) { return {v.x, v.y, -v.z}; }
+Vec3 toMixerSpace(Vec3 v) {
+    return {v.x, v.y, -v.z};
+}
 
 }  // namespace
 
@@ -53,15 +59,21 @@ std::unique_ptr<AudioDevice> AudioDevice::openLoopback(Log& log, int sampleRate)
         log.warning("audio: this mixer has no loopback device");
         return nullptr;
     }
-    auto openFn = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openFn = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (!openFn) return nullptr;
     ALCdevice* device = openFn(nullptr);
     if (!device) {
         log.warning("audio: could not open a loopback device");
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,           sampleRate,      0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
         log.warning("audio: the loopback device refused its format");
@@ -147,8 +159,8 @@ uint32_t AudioDevice::bufferFor(const AudioClip& clip) {
     alGetError();
     alGenBuffers(1, &buffer);
     ALenum format = clip.channels() == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
-    alBufferData(buffer, format, clip.samples().data(), static_cast<ALsizei>(clip.samples().size() * sizeof(float)),
-                 clip.sampleRate());
+    alBufferData(buffer, format, clip.samples().data(),
+                 static_cast<ALsizei>(clip.samples().size() * sizeof(float)), clip.sampleRate());
     if (alGetError() != AL_NO_ERROR) {
         log_.warning("audio: could not upload clip '{}'", clip.name());
         alDeleteBuffers(1, &buffer);

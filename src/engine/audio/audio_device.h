@@ -36,7 +36,7 @@ struct VoiceParams {
 };
 
 class AudioDevice final : public System {
-public:
+  public:
     using Voice = uint32_t;  // 0 is no voice
 
     // The default output; nullptr (with a log line) when there is none: the world then runs silently.
@@ -82,7 +82,7 @@ public:
 
     static constexpr int kLoopbackRate = 48000;
 
-private:
+  private:
     AudioDevice(Log& log, void* device, void* context, bool loopback, int sampleRate);
     void makeCurrent() const;
     uint32_t bufferFor(const AudioClip& clip);

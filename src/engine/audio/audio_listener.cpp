@@ -8,7 +8,9 @@ namespace hb {
 
 HB_DEFINE_COMPONENT(AudioListener, "AudioListener") {}
 
-void AudioListener::awake() { device_ = world().services().find<AudioDevice>(); }
+void AudioListener::awake() {
+    device_ = world().services().find<AudioDevice>();
+}
 
 void AudioListener::onEnable() {
     if (!device_) return;

@@ -15,7 +15,7 @@ class AudioListener final : public Component {
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     AudioDevice* device_ = nullptr;
 };
 

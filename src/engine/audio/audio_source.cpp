@@ -26,7 +26,9 @@ HB_DEFINE_COMPONENT(AudioSource, "AudioSource") {
         .op("PlayOneShot", &AudioSource::playOneShotOp);
 }
 
-void AudioSource::awake() { device_ = world().services().find<AudioDevice>(); }
+void AudioSource::awake() {
+    device_ = world().services().find<AudioDevice>();
+}
 
 void AudioSource::onEnable() {
     if (device_) device_->attach(*this);
@@ -73,7 +75,8 @@ void AudioSource::play() {
     }
     playing_ = true;
     float speed = std::clamp(pitch, 0.01f, 4.0f);
-    silentEnd_ = loop ? std::numeric_limits<double>::infinity() : world().unscaledTime() + c->length() / speed;
+    silentEnd_ =
+        loop ? std::numeric_limits<double>::infinity() : world().unscaledTime() + c->length() / speed;
     if (!device_) return;
     if (!voice_) voice_ = device_->createVoice();
     device_->play(voice_, *c, params());

@@ -22,8 +22,8 @@ class AudioSource final : public Component {
     float pitch = 1;
     bool loop = false;
     bool playOnAwake = false;
-    float spatialBlend = 0;  // 0 flat, 1 placed in the world
-    float minDistance = 1;   // metres: full volume up to here
+    float spatialBlend = 0;   // 0 flat, 1 placed in the world
+    float minDistance = 1;    // metres: full volume up to here
     float maxDistance = 500;  // metres: no further fading beyond here
 
     // Starts the clip from its beginning.
@@ -47,7 +47,7 @@ class AudioSource final : public Component {
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     const AudioClip* resolve(const std::string& name) const;
     VoiceParams params() const;
 

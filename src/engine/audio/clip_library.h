@@ -13,7 +13,7 @@
 namespace hb {
 
 class ClipLibrary {
-public:
+  public:
     explicit ClipLibrary(int sampleRate = kDefaultRate) : sampleRate_(sampleRate) {}
 
     // Reads every recipe file in `folder`; throws DataError (file and line) on a faulty recipe.
@@ -29,7 +29,7 @@ public:
 
     static constexpr int kDefaultRate = 44100;
 
-private:
+  private:
     int sampleRate_;
     std::map<std::string, SoundRecipe> recipes_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;

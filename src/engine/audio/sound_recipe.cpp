@@ -40,29 +40,45 @@ Wave parseWave(const Data& d) {
 
 SoundLayer parseLayer(const Data& d) {
     if (!d.isMap()) d.fail("a layer is a map");
-    d.requireKeys({"wave", "freq", "glide", "gain", "at", "length", "attack", "decay", "release", "detune", "vibrato",
-                   "lowpass", "highpass", "bandpass", "resonance", "notes", "step", "octave"});
+    d.requireKeys({"wave", "freq", "glide", "gain", "at", "length", "attack", "decay", "release", "detune",
+                   "vibrato", "lowpass", "highpass", "bandpass", "resonance", "notes", "step", "octave"});
     SoundLayer l;
     for (const auto& [key, v] : d.entries()) {
-        if (key == "wave") l.wave = parseWave(v);
+        if (key == "wave")
+            l.wave = parseWave(v);
         else if (key == "freq") {
             std::tie(l.freqFrom, l.freqTo) = range(v);
             if (!(l.freqFrom > 0 && l.freqTo > 0)) v.fail("a frequency is above 0");
-        } else if (key == "glide") l.glide = positive(v);
-        else if (key == "gain") l.gain = positive(v);
-        else if (key == "at") l.at = positive(v);
-        else if (key == "length") l.length = positive(v);
-        else if (key == "attack") l.attack = positive(v);
-        else if (key == "decay") l.decay = positive(v);
-        else if (key == "release") l.release = positive(v);
-        else if (key == "detune") l.detune = v.asFloat();
-        else if (key == "vibrato") std::tie(l.vibratoRate, l.vibratoDepth) = range(v);
-        else if (key == "resonance") l.resonance = positive(v, 0.1f);
-        else if (key == "notes") l.notes = v.text();
-        else if (key == "step") l.step = positive(v, 0.0625f);
-        else if (key == "octave") l.octave = v.asInt();
+        } else if (key == "glide")
+            l.glide = positive(v);
+        else if (key == "gain")
+            l.gain = positive(v);
+        else if (key == "at")
+            l.at = positive(v);
+        else if (key == "length")
+            l.length = positive(v);
+        else if (key == "attack")
+            l.attack = positive(v);
+        else if (key == "decay")
+            l.decay = positive(v);
+        else if (key == "release")
+            l.release = positive(v);
+        else if (key == "detune")
+            l.detune = v.asFloat();
+        else if (key == "vibrato")
+            std::tie(l.vibratoRate, l.vibratoDepth) = range(v);
+        else if (key == "resonance")
+            l.resonance = positive(v, 0.1f);
+        else if (key == "notes")
+            l.notes = v.text();
+        else if (key == "step")
+            l.step = positive(v, 0.0625f);
+        else if (key == "octave")
+            l.octave = v.asInt();
         else {
-            l.filter = key == "lowpass" ? FilterMode::Lowpass : key == "highpass" ? FilterMode::Highpass : FilterMode::Bandpass;
+            l.filter = key == "lowpass"    ? FilterMode::Lowpass
+                       : key == "highpass" ? FilterMode::Highpass
+                                           : FilterMode::Bandpass;
             std::tie(l.cutoffFrom, l.cutoffTo) = range(v);
             if (!(l.cutoffFrom > 0 && l.cutoffTo > 0)) v.fail("a cut-off frequency is above 0");
         }
@@ -76,8 +92,10 @@ float noteFrequency(std::string_view s, int octaveShift) {
     if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') return 0;
     int semitone = kSemitones[s[0] - 'A'];
     size_t i = 1;
-    if (s[i] == '#') semitone++, i++;
-    else if (s[i] == 'b') semitone--, i++;
+    if (s[i] == '#')
+        semitone++, i++;
+    else if (s[i] == 'b')
+        semitone--, i++;
     if (i >= s.size()) return 0;
     int octave = 0;
     bool negative = s[i] == '-';
@@ -112,10 +130,14 @@ struct Filter {
         ic1 = 2 * v1 - ic1;
         ic2 = 2 * v2 - ic2;
         switch (mode) {
-            case FilterMode::Lowpass: return v2;
-            case FilterMode::Highpass: return v0 - k * v1 - v2;
-            case FilterMode::Bandpass: return v1;
-            default: return v0;
+            case FilterMode::Lowpass:
+                return v2;
+            case FilterMode::Highpass:
+                return v0 - k * v1 - v2;
+            case FilterMode::Bandpass:
+                return v1;
+            default:
+                return v0;
         }
     }
 };
@@ -140,11 +162,18 @@ struct Oscillator {
         float dt = freq / sampleRate;
         float out = 0;
         switch (wave) {
-            case Wave::Sine: out = std::sin(kTwoPi * phase); break;
-            case Wave::Triangle: out = 4 * std::abs(phase - 0.5f) - 1; break;
-            case Wave::Saw: out = 2 * phase - 1 - polyBlep(phase, dt); break;
+            case Wave::Sine:
+                out = std::sin(kTwoPi * phase);
+                break;
+            case Wave::Triangle:
+                out = 4 * std::abs(phase - 0.5f) - 1;
+                break;
+            case Wave::Saw:
+                out = 2 * phase - 1 - polyBlep(phase, dt);
+                break;
             case Wave::Square:
-                out = (phase < 0.5f ? 1.0f : -1.0f) + polyBlep(phase, dt) - polyBlep(std::fmod(phase + 0.5f, 1.0f), dt);
+                out = (phase < 0.5f ? 1.0f : -1.0f) + polyBlep(phase, dt) -
+                      polyBlep(std::fmod(phase + 0.5f, 1.0f), dt);
                 break;
             case Wave::Noise:
                 noise ^= noise << 13;
@@ -190,7 +219,8 @@ void renderNote(std::vector<float>& out, bool wrap, size_t start, size_t hold, f
         if (decayRate > 0 && env < 1e-4f) break;
         float progress = std::min(1.0f, t / glideSamples);
         float freq = freqFrom * std::pow(freqTo / freqFrom, progress);
-        if (l.vibratoDepth > 0) freq *= std::pow(2.0f, l.vibratoDepth / 12 * std::sin(kTwoPi * l.vibratoRate * t / rate));
+        if (l.vibratoDepth > 0)
+            freq *= std::pow(2.0f, l.vibratoDepth / 12 * std::sin(kTwoPi * l.vibratoRate * t / rate));
         float v = a.next(l.wave, freq, rate);
         if (l.detune != 0) v = 0.5f * (v + b.next(l.wave, freq * detune, rate));
         if (filter.mode != FilterMode::None) {
@@ -222,10 +252,12 @@ SoundRecipe SoundRecipe::parse(const Data& spec) {
     if (auto* v = spec.find("peak")) r.peak_ = std::min(1.0f, positive(*v));
     if (auto* v = spec.find("echo")) {
         std::tie(r.echoDelay_, r.echoFeedback_) = range(*v);
-        if (r.echoDelay_ <= 0 || r.echoFeedback_ < 0 || r.echoFeedback_ >= 1) v->fail("echo is [delay > 0, feedback 0..1)");
+        if (r.echoDelay_ <= 0 || r.echoFeedback_ < 0 || r.echoFeedback_ >= 1)
+            v->fail("echo is [delay > 0, feedback 0..1)");
     }
     const Data* list = spec.find(r.music_ ? "tracks" : "layers");
-    if (!list || !list->isList()) spec.fail(r.music_ ? "music needs a list of tracks" : "a sound needs a list of layers");
+    if (!list || !list->isList())
+        spec.fail(r.music_ ? "music needs a list of tracks" : "a sound needs a list of layers");
     for (const Data& item : list->items()) {
         SoundLayer layer = parseLayer(item);
         if (r.music_) {
@@ -235,7 +267,8 @@ SoundRecipe SoundRecipe::parse(const Data& spec) {
                 size_t from = 0;
                 while (from <= t.size()) {
                     size_t plus = t.find('+', from);
-                    std::string one = t.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+                    std::string one =
+                        t.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
                     if (noteFrequency(one, 0) <= 0) item.fail("not a note: '" + one + "'");
                     if (plus == std::string::npos) break;
                     from = plus + 1;
@@ -244,7 +277,8 @@ SoundRecipe SoundRecipe::parse(const Data& spec) {
         }
         r.layers_.push_back(std::move(layer));
     }
-    if (r.length() > kMaxLength) spec.fail("a sound is at most " + std::to_string(int(kMaxLength)) + " seconds long");
+    if (r.length() > kMaxLength)
+        spec.fail("a sound is at most " + std::to_string(int(kMaxLength)) + " seconds long");
     return r;
 }
 
@@ -284,8 +318,9 @@ std::vector<float> SoundRecipe::synthesise(int sampleRate) const {
             size_t from = 0;
             while (true) {
                 size_t plus = token.find('+', from);
-                float f = noteFrequency(token.substr(from, plus == std::string::npos ? std::string::npos : plus - from),
-                                        l.octave);
+                float f = noteFrequency(
+                    token.substr(from, plus == std::string::npos ? std::string::npos : plus - from),
+                    l.octave);
                 renderNote(out, true, start, hold, f, f, l, rate, seed);
                 if (plus == std::string::npos) break;
                 from = plus + 1;
@@ -300,8 +335,10 @@ std::vector<float> SoundRecipe::synthesise(int sampleRate) const {
             gain *= echoFeedback_;
             size_t shift = delay * tap;
             for (size_t i = 0; i < out.size(); ++i) {
-                if (i >= shift) out[i] += gain * dry[i - shift];
-                else if (music_) out[i] += gain * dry[(i + out.size() - shift % out.size()) % out.size()];
+                if (i >= shift)
+                    out[i] += gain * dry[i - shift];
+                else if (music_)
+                    out[i] += gain * dry[(i + out.size() - shift % out.size()) % out.size()];
             }
         }
     }

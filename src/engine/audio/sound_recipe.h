@@ -39,7 +39,7 @@ struct SoundLayer {
     float attack = 0.002f;
     float decay = 0;  // time constant of the exponential fall in seconds; 0: none
     float release = 0.02f;
-    float detune = 0;  // cents: a second oscillator this far apart thickens the tone
+    float detune = 0;                         // cents: a second oscillator this far apart thickens the tone
     float vibratoRate = 0, vibratoDepth = 0;  // Hz and semitones
     FilterMode filter = FilterMode::None;
     float cutoffFrom = 1000, cutoffTo = 1000;
@@ -51,7 +51,7 @@ struct SoundLayer {
 };
 
 class SoundRecipe {
-public:
+  public:
     // Throws DataError (file and line) on an unknown key or a bad value.
     static SoundRecipe parse(const Data& spec);
 
@@ -61,7 +61,7 @@ public:
     // Mono samples at `sampleRate`, peak-normalised to the recipe's `peak`.
     std::vector<float> synthesise(int sampleRate) const;
 
-private:
+  private:
     bool music_ = false;
     float length_ = 0.5f;
     float peak_ = 0.8f;

@@ -25,7 +25,8 @@ void AnalyticsClient::event(const std::string& name, const std::map<std::string,
     sent_++;
     if (path_.empty() || failed_) return;
     nlohmann::json line = {{"time", isoDate(clock_.unixSeconds())}, {"event", name}};
-    for (const auto& [key, value] : fields) std::visit([&](const auto& v) { line["fields"][key] = v; }, value);
+    for (const auto& [key, value] : fields)
+        std::visit([&](const auto& v) { line["fields"][key] = v; }, value);
     std::ofstream out(path_, std::ios::app | std::ios::binary);
     out << line.dump() << '\n';
     if (!out) {

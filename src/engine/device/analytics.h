@@ -13,7 +13,7 @@ namespace hb {
 class Clock;
 
 class AnalyticsClient {
-public:
+  public:
     using Field = std::variant<bool, int, double, std::string>;
 
     // `folder` empty: events are counted but written nowhere.
@@ -30,7 +30,7 @@ public:
 
     static constexpr const char* kFileName = "analytics.jsonl";
 
-private:
+  private:
     std::string path_;
     const Clock& clock_;
     Log& log_;

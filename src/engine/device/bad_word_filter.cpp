@@ -35,8 +35,8 @@ char32_t lower(char32_t c) {
 }
 
 bool isLetter(char32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c >= 0xC0 && c <= 0x24F) ||
-           (c >= 0x400 && c <= 0x4FF);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           (c >= 0xC0 && c <= 0x24F) || (c >= 0x400 && c <= 0x4FF);
 }
 
 }  // namespace
@@ -107,12 +107,16 @@ std::string BadWordFilter::mask(std::string_view text, char maskChar) const {
             letters++;
             i += n;
         }
-        if (matches(word)) out.append(letters, maskChar);
-        else out.append(text.substr(start, i - start));
+        if (matches(word))
+            out.append(letters, maskChar);
+        else
+            out.append(text.substr(start, i - start));
     }
     return out;
 }
 
-bool BadWordFilter::contains(std::string_view text) const { return mask(text, '\x01') != text; }
+bool BadWordFilter::contains(std::string_view text) const {
+    return mask(text, '\x01') != text;
+}
 
 }  // namespace hb

@@ -13,7 +13,7 @@
 namespace hb {
 
 class BadWordFilter {
-public:
+  public:
     BadWordFilter() = default;
     explicit BadWordFilter(const std::vector<std::string>& words);
     // Reads a YAML list of words; a faulty file is logged and the filter lets everything through.
@@ -27,7 +27,7 @@ public:
     // Lower-case form used for matching (exposed for tests and other matchers).
     static std::u32string fold(std::string_view utf8);
 
-private:
+  private:
     bool matches(const std::u32string& word) const;
     std::set<std::u32string> words_;
     std::set<std::u32string> prefixes_;

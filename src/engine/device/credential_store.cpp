@@ -40,14 +40,15 @@ KeyringCredentialStore::Backend KeyringCredentialStore::systemBackend(const std:
     b.store = [scope](const std::string& name, const std::string& secret) {
         GError* error = nullptr;
         std::string label = "Hubbub " + name;
-        gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
-                                                 nullptr, &error, "scope", scope.c_str(), "name", name.c_str(), nullptr);
+        gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                 secret.c_str(), nullptr, &error, "scope", scope.c_str(),
+                                                 "name", name.c_str(), nullptr);
         return takeError(error) && ok;
     };
     b.lookup = [scope](const std::string& name, std::optional<std::string>& out) {
         GError* error = nullptr;
-        gchar* found =
-            secret_password_lookup_sync(schema(), nullptr, &error, "scope", scope.c_str(), "name", name.c_str(), nullptr);
+        gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "scope", scope.c_str(), "name",
+                                                   name.c_str(), nullptr);
         if (!takeError(error)) return false;
         if (found) {
             out = std::string(found);
@@ -57,7 +58,8 @@ KeyringCredentialStore::Backend KeyringCredentialStore::systemBackend(const std:
     };
     b.clear = [scope](const std::string& name) {
         GError* error = nullptr;
-        secret_password_clear_sync(schema(), nullptr, &error, "scope", scope.c_str(), "name", name.c_str(), nullptr);
+        secret_password_clear_sync(schema(), nullptr, &error, "scope", scope.c_str(), "name", name.c_str(),
+                                   nullptr);
         return takeError(error);
     };
     return b;

@@ -15,7 +15,7 @@
 namespace hb {
 
 class CredentialStore {
-public:
+  public:
     virtual ~CredentialStore() = default;
     // False when the secret was not kept.
     virtual bool save(const std::string& name, const std::string& secret) = 0;
@@ -25,20 +25,20 @@ public:
 
 // Keeps nothing: the player types the password at every start.
 class ForgetfulCredentialStore final : public CredentialStore {
-public:
+  public:
     explicit ForgetfulCredentialStore(Log& log) : log_(log) {}
     bool save(const std::string& name, const std::string& secret) override;
     std::optional<std::string> load(const std::string&) override { return std::nullopt; }
     void remove(const std::string&) override {}
 
-private:
+  private:
     Log& log_;
     bool told_ = false;
 };
 
 // For tests: keeps secrets in memory.
 class MemoryCredentialStore final : public CredentialStore {
-public:
+  public:
     bool save(const std::string& name, const std::string& secret) override {
         secrets_[name] = secret;
         return true;
@@ -49,7 +49,7 @@ public:
     }
     void remove(const std::string& name) override { secrets_.erase(name); }
 
-private:
+  private:
     std::map<std::string, std::string> secrets_;
 };
 
@@ -57,7 +57,7 @@ private:
 // is given up after `timeout`; after a failure or a time-out the store behaves as a forgetful one for
 // the rest of the run, so a stuck bus costs one wait, not one per call.
 class KeyringCredentialStore final : public CredentialStore {
-public:
+  public:
     struct Backend {
         // Each returns false when the keyring refused or is absent.
         std::function<bool(const std::string& name, const std::string& secret)> store;
@@ -75,7 +75,7 @@ public:
 
     static constexpr std::chrono::milliseconds kDefaultTimeout{1500};
 
-private:
+  private:
     // Runs `call` with the time-out; false when it failed or did not answer.
     bool run(const char* what, std::function<bool()> call);
 

@@ -51,7 +51,8 @@ DateParts dateParts(int64_t t) {
 
 std::string isoDate(int64_t t) {
     DateParts p = dateParts(t);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", p.year, p.month, p.day, p.hour, p.minute, p.second);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", p.year, p.month, p.day, p.hour, p.minute,
+                       p.second);
 }
 
 std::optional<int64_t> parseIsoDate(std::string_view s) {
@@ -64,7 +65,8 @@ std::optional<int64_t> parseIsoDate(std::string_view s) {
         return std::nullopt;
     std::string_view zone = s.substr(19);
     if (!(zone.empty() || zone == "Z" || zone == "+00:00")) return std::nullopt;
-    if (p.month < 1 || p.month > 12 || p.day < 1 || p.day > 31 || p.hour > 23 || p.minute > 59 || p.second > 60)
+    if (p.month < 1 || p.month > 12 || p.day < 1 || p.day > 31 || p.hour > 23 || p.minute > 59 ||
+        p.second > 60)
         return std::nullopt;
     int y = 0, m = 0, d = 0;
     int64_t days = daysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day));

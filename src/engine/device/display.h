@@ -15,7 +15,7 @@ struct ScreenSize {
 };
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     virtual void setTargetFrameRate(int framesPerSecond) = 0;
     virtual int targetFrameRate() const = 0;
@@ -37,7 +37,7 @@ public:
 };
 
 class HeadlessDisplay final : public Display {
-public:
+  public:
     explicit HeadlessDisplay(ScreenSize native = {1920, 1080}, std::string language = "en")
         : native_(native), current_(native), language_(std::move(language)) {}
 
@@ -55,7 +55,9 @@ public:
     void setNativeSize(ScreenSize s) { native_ = s; }
     const std::vector<std::string>& qualityNames() const override { return names_; }
     void setQualityLevel(int level, bool) override {
-        quality_ = level < 0 ? 0 : level >= static_cast<int>(names_.size()) ? static_cast<int>(names_.size()) - 1 : level;
+        quality_ = level < 0                                  ? 0
+                   : level >= static_cast<int>(names_.size()) ? static_cast<int>(names_.size()) - 1
+                                                              : level;
     }
     int qualityLevel() const override { return quality_; }
     std::string systemLanguage() const override { return language_; }
@@ -63,7 +65,7 @@ public:
     void setSleepTimeout(int seconds) override { sleepTimeout_ = seconds; }
     int sleepTimeout() const { return sleepTimeout_; }
 
-private:
+  private:
     ScreenSize native_, current_;
     std::string language_;
     std::vector<std::string> names_{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};

@@ -24,10 +24,14 @@ json encode(const std::variant<int, float, bool, std::string>& v) {
     return std::visit(
         [](const auto& x) -> json {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, int>) return {{"i", x}};
-            else if constexpr (std::is_same_v<T, float>) return {{"f", x}};
-            else if constexpr (std::is_same_v<T, bool>) return {{"b", x}};
-            else return {{"s", x}};
+            if constexpr (std::is_same_v<T, int>)
+                return {{"i", x}};
+            else if constexpr (std::is_same_v<T, float>)
+                return {{"f", x}};
+            else if constexpr (std::is_same_v<T, bool>)
+                return {{"b", x}};
+            else
+                return {{"s", x}};
         },
         v);
 }
@@ -66,15 +70,21 @@ void KeyValueStore::load(const Clock& clock) {
     bool ok = true;
     try {
         json doc = json::parse(text.str());
-        if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object()) throw std::runtime_error("");
+        if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object())
+            throw std::runtime_error("");
         for (auto& [key, value] : doc["entries"].items()) {
             if (!value.is_object() || value.size() != 1) throw std::runtime_error("");
             auto it = value.begin();
-            if (it.key() == "i" && it->is_number_integer()) loaded[key] = it->get<int>();
-            else if (it.key() == "f" && it->is_number()) loaded[key] = it->get<float>();
-            else if (it.key() == "b" && it->is_boolean()) loaded[key] = it->get<bool>();
-            else if (it.key() == "s" && it->is_string()) loaded[key] = it->get<std::string>();
-            else throw std::runtime_error("");
+            if (it.key() == "i" && it->is_number_integer())
+                loaded[key] = it->get<int>();
+            else if (it.key() == "f" && it->is_number())
+                loaded[key] = it->get<float>();
+            else if (it.key() == "b" && it->is_boolean())
+                loaded[key] = it->get<bool>();
+            else if (it.key() == "s" && it->is_string())
+                loaded[key] = it->get<std::string>();
+            else
+                throw std::runtime_error("");
         }
     } catch (const std::exception&) {
         ok = false;
@@ -87,7 +97,8 @@ void KeyValueStore::load(const Clock& clock) {
     std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec)
-        log_.error("store: {} cannot be read and cannot be moved aside ({}); starting empty", path_, ec.message());
+        log_.error("store: {} cannot be read and cannot be moved aside ({}); starting empty", path_,
+                   ec.message());
     else
         log_.error("store: {} cannot be read; kept as {} and starting empty", path_, aside);
 }
@@ -121,10 +132,18 @@ void KeyValueStore::set(const std::string& key, Entry value) {
     save();
 }
 
-void KeyValueStore::setInt(const std::string& key, int value) { set(key, value); }
-void KeyValueStore::setFloat(const std::string& key, float value) { set(key, value); }
-void KeyValueStore::setBool(const std::string& key, bool value) { set(key, value); }
-void KeyValueStore::setString(const std::string& key, std::string value) { set(key, std::move(value)); }
+void KeyValueStore::setInt(const std::string& key, int value) {
+    set(key, value);
+}
+void KeyValueStore::setFloat(const std::string& key, float value) {
+    set(key, value);
+}
+void KeyValueStore::setBool(const std::string& key, bool value) {
+    set(key, value);
+}
+void KeyValueStore::setString(const std::string& key, std::string value) {
+    set(key, std::move(value));
+}
 
 template <class T>
 static std::optional<T> read(const std::map<std::string, std::variant<int, float, bool, std::string>>& m,
@@ -135,9 +154,15 @@ static std::optional<T> read(const std::map<std::string, std::variant<int, float
     return std::nullopt;
 }
 
-std::optional<int> KeyValueStore::getInt(const std::string& key) const { return read<int>(entries_, key); }
-std::optional<float> KeyValueStore::getFloat(const std::string& key) const { return read<float>(entries_, key); }
-std::optional<bool> KeyValueStore::getBool(const std::string& key) const { return read<bool>(entries_, key); }
+std::optional<int> KeyValueStore::getInt(const std::string& key) const {
+    return read<int>(entries_, key);
+}
+std::optional<float> KeyValueStore::getFloat(const std::string& key) const {
+    return read<float>(entries_, key);
+}
+std::optional<bool> KeyValueStore::getBool(const std::string& key) const {
+    return read<bool>(entries_, key);
+}
 std::optional<std::string> KeyValueStore::getString(const std::string& key) const {
     return read<std::string>(entries_, key);
 }

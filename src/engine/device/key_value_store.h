@@ -17,7 +17,7 @@ namespace hb {
 class Clock;
 
 class KeyValueStore {
-public:
+  public:
     // Loads `folder`/store.json (creating the folder when needed). `clock` dates a damaged file.
     KeyValueStore(std::string folder, Log& log, const Clock& clock);
     // A store that lives in memory only (tests, tools).
@@ -45,7 +45,7 @@ public:
 
     static constexpr const char* kFileName = "store.json";
 
-private:
+  private:
     using Entry = std::variant<int, float, bool, std::string>;
     void set(const std::string& key, Entry value);
     void load(const Clock& clock);

@@ -12,7 +12,7 @@
 namespace hb {
 
 class LinkOpener {
-public:
+  public:
     // Starts a program with its arguments and does not wait; false when it could not start.
     using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
 
@@ -23,7 +23,7 @@ public:
     static bool acceptable(const std::string& url);
     static bool spawnDetached(const std::vector<std::string>& argv);
 
-private:
+  private:
     Log& log_;
     Launcher launcher_;
 };

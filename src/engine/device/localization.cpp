@@ -66,12 +66,18 @@ std::string Localization::showDate(int64_t unixSeconds) const {
             continue;
         }
         std::string field = format.substr(i + 1, close - i - 1);
-        if (field == "day") out += two(d.day);
-        else if (field == "month") out += two(d.month);
-        else if (field == "year") out += std::to_string(d.year);
-        else if (field == "hour") out += two(d.hour);
-        else if (field == "minute") out += two(d.minute);
-        else out += format.substr(i, close - i + 1);
+        if (field == "day")
+            out += two(d.day);
+        else if (field == "month")
+            out += two(d.month);
+        else if (field == "year")
+            out += std::to_string(d.year);
+        else if (field == "hour")
+            out += two(d.hour);
+        else if (field == "minute")
+            out += two(d.minute);
+        else
+            out += format.substr(i, close - i + 1);
         i = close + 1;
     }
     return out;

@@ -13,7 +13,7 @@
 namespace hb {
 
 class Localization {
-public:
+  public:
     // Reads every language file in `folder`; a faulty file is logged and left out.
     Localization(const std::string& folder, Log& log);
     Localization() = default;  // no texts: every key reads as itself
@@ -36,7 +36,7 @@ public:
 
     static constexpr const char* kDefault = "en";
 
-private:
+  private:
     std::map<std::string, std::map<std::string, std::string>> languages_;
     std::string current_ = kDefault;
 };

@@ -10,7 +10,7 @@ namespace hb {
 enum class Permission { Microphone };
 
 class Permissions {
-public:
+  public:
     virtual ~Permissions() = default;
     virtual bool granted(Permission p) const = 0;
     // Asks for the permission; `answer` receives the outcome (at once on a desktop).
@@ -18,7 +18,7 @@ public:
 };
 
 class DesktopPermissions final : public Permissions {
-public:
+  public:
     bool granted(Permission) const override { return true; }
     void request(Permission, std::function<void(bool)> answer) override {
         if (answer) answer(true);

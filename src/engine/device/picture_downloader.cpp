@@ -88,9 +88,12 @@ void PictureDownloader::run() {
             running.erase(it);
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &t->result.status);
             CURLcode code = msg->data.result;
-            t->result.ok = code == CURLE_OK && (t->result.status == 0 || (t->result.status >= 200 && t->result.status < 300));
-            if (code != CURLE_OK) t->result.error = t->error[0] ? t->error : curl_easy_strerror(code);
-            else if (!t->result.ok) t->result.error = "HTTP status " + std::to_string(t->result.status);
+            t->result.ok = code == CURLE_OK &&
+                           (t->result.status == 0 || (t->result.status >= 200 && t->result.status < 300));
+            if (code != CURLE_OK)
+                t->result.error = t->error[0] ? t->error : curl_easy_strerror(code);
+            else if (!t->result.ok)
+                t->result.error = "HTTP status " + std::to_string(t->result.status);
             if (!t->result.ok) t->result.bytes.clear();
             curl_multi_remove_handle(multi, easy);
             curl_easy_cleanup(easy);

@@ -21,13 +21,13 @@ class World;
 struct Download {
     std::string url;
     bool ok = false;
-    long status = 0;            // HTTP status, 0 when none
-    std::string error;          // why it failed
+    long status = 0;             // HTTP status, 0 when none
+    std::string error;           // why it failed
     std::vector<uint8_t> bytes;  // the picture file as received
 };
 
 class PictureDownloader {
-public:
+  public:
     using Done = std::function<void(const Download&)>;
 
     explicit PictureDownloader(World& world);
@@ -41,7 +41,7 @@ public:
     static constexpr long kTimeoutSeconds = 20;
     static constexpr size_t kMaxBytes = 8 << 20;  // larger is not a picture we show
 
-private:
+  private:
     struct Job {
         std::string url;
         Done done;

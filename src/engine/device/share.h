@@ -10,7 +10,7 @@
 namespace hb {
 
 class Share {
-public:
+  public:
     explicit Share(Clipboard& clipboard) : clipboard_(clipboard) {}
     // `subject` is a title for share sheets that show one; the clipboard takes the text alone.
     void shareText(const std::string& text, const std::string& subject = {}) {
@@ -21,7 +21,7 @@ public:
     // Raised after a share, so the interface can say "copied".
     Signal<const std::string&> shared;
 
-private:
+  private:
     Clipboard& clipboard_;
 };
 

@@ -39,9 +39,9 @@ AudioClip tone(float seconds = 2) {
 TEST(SoundRecipes, EveryAuthoredSoundSynthesisesCleanly) {
     ClipLibrary library;
     library.loadRecipes(std::string(HB_SOURCE_DIR) + "/data/sounds");
-    for (const char* name : {"Menu Button", "List Button", "Panel In", "Panel Out", "Click", "Whoosh", "Gunshot",
-                             "Footstep", "Jump", "Chime", "Main Menu", "Shop Menu", "Wait Players", "Finish Round",
-                             "DeathMatch Start Round", "DeathMatch Play Round"})
+    for (const char* name : {"Menu Button", "List Button", "Panel In", "Panel Out", "Click", "Whoosh",
+                             "Gunshot", "Footstep", "Jump", "Chime", "Main Menu", "Shop Menu", "Wait Players",
+                             "Finish Round", "DeathMatch Start Round", "DeathMatch Play Round"})
         EXPECT_TRUE(library.has(name)) << name;
     for (const auto& name : library.names()) {
         const AudioClip* clip = library.find(name);

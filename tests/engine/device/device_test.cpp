@@ -24,9 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Profile : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("hb-device-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() / ("hb-device-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Log log{"test"};
     VirtualClock clock;
     std::vector<std::string> lines;
@@ -110,7 +110,8 @@ TEST_F(Profile, StuckKeyringTimesOutAndForgetsOnce) {
     EXPECT_FALSE(store.load("pass"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     int told = 0;
-    for (auto& l : lines) told += l.find("the password is not remembered on this device") != std::string::npos;
+    for (auto& l : lines)
+        told += l.find("the password is not remembered on this device") != std::string::npos;
     EXPECT_EQ(told, 1);
     for (auto& l : lines) EXPECT_EQ(l.find("secret-123"), std::string::npos);
 }
@@ -150,13 +151,15 @@ TEST(Dates, StoredDatesReadBackUnderAnyLocale) {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     std::string saved = previous ? previous : "C";
     std::setlocale(LC_ALL, "tr_TR.UTF-8");  // absent locales leave "C": the test still holds
-    for (int64_t t : {int64_t{0}, int64_t{951782400} /* 2000-02-29 */, int64_t{1798761600}, int64_t{4102444799}}) {
+    for (int64_t t :
+         {int64_t{0}, int64_t{951782400} /* 2000-02-29 */, int64_t{1798761600}, int64_t{4102444799}}) {
         std::string text = isoDate(t);
         EXPECT_EQ(parseIsoDate(text), t) << text;
     }
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(isoDate(951782400), "2000-02-29T00:00:00Z");
-    for (const char* bad : {"", "2027-02-30T00:00:00Z", "2027-13-01T00:00:00Z", "01/01/2027 10:00", "2027-01-01T10:00:00+03:00"})
+    for (const char* bad : {"", "2027-02-30T00:00:00Z", "2027-13-01T00:00:00Z", "01/01/2027 10:00",
+                            "2027-01-01T10:00:00+03:00"})
         EXPECT_FALSE(parseIsoDate(bad)) << bad;
 }
 
@@ -176,7 +179,8 @@ TEST(BadWords, MasksWholeWordsInAnyCase) {
     EXPECT_TRUE(filter.contains("Ass"));
     EXPECT_FALSE(filter.contains("passage"));
     Log log;
-    EXPECT_TRUE(BadWordFilter::fromFile(std::string(HB_SOURCE_DIR) + "/data/bad_words.yaml", log).contains("Блять"));
+    EXPECT_TRUE(
+        BadWordFilter::fromFile(std::string(HB_SOURCE_DIR) + "/data/bad_words.yaml", log).contains("Блять"));
 }
 
 TEST(Links, OnlyPlainWebLinksReachTheOpener) {
@@ -188,7 +192,8 @@ TEST(Links, OnlyPlainWebLinksReachTheOpener) {
         return true;
     });
     EXPECT_TRUE(opener.open("https://example.org/a?b=c&d=$(rm -rf ~)"));
-    for (const char* bad : {"", "-h", "file:///etc/passwd", "javascript:alert(1)", "https://", "https://a\nb"})
+    for (const char* bad :
+         {"", "-h", "file:///etc/passwd", "javascript:alert(1)", "https://", "https://a\nb"})
         EXPECT_FALSE(opener.open(bad)) << bad;
     ASSERT_EQ(started.size(), 1u);
     // The link is one argument of the program, never a shell command.

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/clip_library.h"
+#include "engine/core/clock.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "game/foundation/audio_manager.h"
+#include "game/foundation/helpers.h"
+#include "game/foundation/json_helper.h"
+#include "game/foundation/save_manager.h"
+#include "game/foundation/settings.h"
+
+namespace hb {
+namespace {
+
+TEST(SaveManager, PerUserKeysAndLists) {
+    Log log;
+    KeyValueStore store(log);
+    SaveManager save(store);
+    save.saveInt("X", 5, true);
+    EXPECT_EQ(save.getInt("X", -1, false), 5);  // before a login both forms are one entry
+    save.setUser("user7");
+    EXPECT_EQ(save.getInt("X", -1, false), 5);
+    EXPECT_EQ(save.getInt("X", -1, true), -1);
+    save.saveInt("X", 9, true);
+    EXPECT_EQ(store.getInt("user7X"), 9);
+    save.saveFloat("Sensitivity", 0.3f);  // always per-user
+    EXPECT_TRUE(store.has("user7Sensitivity"));
+    save.saveString("log", "a", false);
+    save.saveString("log", "b", true);
+    save.deleteKey("log");
+    EXPECT_FALSE(store.has("user7log"));
+    EXPECT_TRUE(store.has("log"));
+
+    save.saveIntList("L", {3, 7});
+    EXPECT_EQ(store.getString("user7L"), "3|7|");
+    const std::pair<const char*, std::vector<int>> texts[] = {
+        {"||5|", {5}}, {"", {}}, {"1|x|-2|", {1, -2}}, {"4", {4}}};
+    for (auto& [text, list] : texts) EXPECT_EQ(SaveManager::parseIntList(text), list) << text;
+    EXPECT_TRUE(save.getIntList("absent").empty());
+    save.saveDate("D", 1798761600);
+    EXPECT_EQ(store.getString("D"), "2027-01-01T00:00:00Z");
+    EXPECT_EQ(save.getDate("D"), 1798761600);
+}
+
+struct SettingsFixture : ::testing::Test {
+    Log log;
+    KeyValueStore store{log};
+    SaveManager save{store};
+    HeadlessDisplay display{{2560, 1440}, "uk"};
+    Localization texts;
+    MemoryCredentialStore credentials;
+    Settings settings{save, display, texts, credentials};
+    void SetUp() override {
+        for (const char* code : {"en", "ru", "tr-TR"}) texts.addLanguage(code, {});
+    }
+};
+
+TEST_F(SettingsFixture, DefaultsAndTables) {
+    int volumeEvents = 0;
+    auto sub = settings.onVolumeChanged.subscribe([&] { volumeEvents++; });
+    settings.load();
+    EXPECT_EQ(texts.language(), "ru");  // a Ukrainian system starts in Russian, and it is stored
+    EXPECT_EQ(save.getInt("Language", -1, false), 1);
+    display.setSystemLanguage("en");
+    EXPECT_EQ(settings.getCurrentLanguage(), 1);
+    EXPECT_FLOAT_EQ(settings.getSensitivity(), 0.8f);
+    EXPECT_FLOAT_EQ(settings.getSoundsVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(settings.getMusicVolume(), 0.15f);
+    EXPECT_FLOAT_EQ(settings.getVoiceChatVolume(), 1);
+    EXPECT_EQ(display.qualityLevel(), 3);
+    EXPECT_EQ(display.targetFrameRate(), 300);
+    EXPECT_EQ(display.resolution(), (ScreenSize{2560, 1440}));
+    EXPECT_EQ(volumeEvents, 1);
+
+    settings.setLanguage(7);
+    EXPECT_EQ(texts.language(), "en");
+    EXPECT_EQ(settings.getCurrentLanguage(), 7);
+
+    const std::pair<int, int> rates[] = {{0, 300}, {1, 60}, {2, 50}, {3, 40}, {4, 30}, {9, 300}};
+    for (auto [id, fps] : rates) {
+        settings.setTargetFPS(id);
+        EXPECT_EQ(display.targetFrameRate(), fps) << id;
+    }
+    settings.setScreenResolution(3);
+    EXPECT_EQ(display.resolution(), (ScreenSize{1280, 720}));
+    display.setNativeSize({640, 480});
+    settings.setScreenResolution(9);  // outside the table: nothing changes
+    EXPECT_EQ(display.resolution(), (ScreenSize{1280, 720}));
+    settings.setScreenResolution(0);  // the size captured at the first load
+    EXPECT_EQ(display.resolution(), (ScreenSize{2560, 1440}));
+
+    settings.setVoiceChatVolume(0.3f);
+    EXPECT_EQ(volumeEvents, 1);
+    settings.setSoundsVolume(0.2f);
+    settings.setMusicVolume(0.4f);
+    EXPECT_EQ(volumeEvents, 3);
+
+    settings.setMotorAccelerationFactor(2);
+    settings.setSlopeFactor(0.5f);
+    EXPECT_FLOAT_EQ(settings.motorAccelerationFactor, 1);
+    settings.resetMotorAccelerationFactor();
+    EXPECT_FLOAT_EQ(settings.motorAccelerationFactor, 0.5f);
+}
+
+TEST_F(SettingsFixture, RememberedPasswordStaysOutOfTheStore) {
+    settings.rememberAccount("nick", "hunter2");
+    EXPECT_TRUE(settings.haveLoginData());
+    EXPECT_EQ(settings.getPass(), "hunter2");
+    for (const char* key : {"pass", "log"})
+        EXPECT_NE(store.getString(key), std::optional<std::string>("hunter2"));
+    settings.clearLoginData();
+    EXPECT_FALSE(settings.haveLoginData());
+    EXPECT_EQ(settings.getLogin(), "");
+}
+
+TEST(Shuffle, LongListsFinishAndEveryPlaceIsReached) {
+    SeededRandomBytes bytes(42);
+    ShuffleHelper shuffle(bytes);
+    std::vector<int> none, one{1};
+    shuffle.shuffle(none);
+    shuffle.shuffle(one);
+    EXPECT_EQ(one, std::vector<int>{1});
+    for (size_t n : {256u, 300u, 70000u}) {
+        std::vector<int> list(n);
+        for (size_t i = 0; i < n; ++i) list[i] = static_cast<int>(i);
+        shuffle.shuffle(list);
+        auto sorted = list;
+        std::sort(sorted.begin(), sorted.end());
+        for (size_t i = 0; i < n; ++i) ASSERT_EQ(sorted[i], static_cast<int>(i));
+        EXPECT_NE(list.front(), 0);
+    }
+    // Uniform: each of 300 indices drawn about equally often.
+    std::vector<int> counts(300);
+    for (int i = 0; i < 300 * 200; ++i) counts[shuffle.below(300)]++;
+    for (int c : counts) EXPECT_NEAR(c, 200, 80);
+}
+
+TEST(Helpers, JsonListsAndMoves) {
+    EXPECT_EQ(JsonHelper::toJson(std::vector<int>{}), "{\"Items\":[]}");
+    EXPECT_TRUE(JsonHelper::fromJson<int>("{\"Items\":[]}").empty());
+    EXPECT_EQ(JsonHelper::fromJson<std::string>(JsonHelper::toJson(std::vector<std::string>{"a", "б"})),
+              (std::vector<std::string>{"a", "б"}));
+    EXPECT_TRUE(JsonHelper::fromJson<int>("not json").empty());
+    std::vector<int> v{1, 2, 3};
+    ListExtensions::move(v, 0, true);
+    EXPECT_EQ(v, (std::vector<int>{2, 1, 3}));
+    ListExtensions::move(v, 0, false);
+    ListExtensions::move(v, 2, true);
+    EXPECT_EQ(v, (std::vector<int>{2, 1, 3}));
+}
+
+// The sound bank through a loopback device: the mix follows the settings' volumes.
+struct BankFixture : SettingsFixture {
+    VirtualClock clock;
+    World world{"bank", clock, 1};
+    AudioDevice* device = nullptr;
+    AudioManager* bank = nullptr;
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        device = AudioDevice::install(world, AudioDevice::openLoopback(world.log()));
+        if (!device) GTEST_SKIP() << "no loopback mixing";
+        auto& clips = world.services().emplace<ClipLibrary>();
+        for (auto [name, freq] : {std::pair{"beep", 440.0f}, {"song", 220.0f}, {"other", 330.0f}}) {
+            std::vector<float> s(48000 * 2);
+            for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(6.2831853f * freq * i / 48000);
+            clips.add(AudioClip(name, std::move(s), 48000));
+        }
+        world.services().add<Settings>(std::make_unique<Settings>(save, display, texts, credentials));
+        Object& o = world.createObject("Audio");
+        auto bankComponent = std::make_unique<AudioManager>();
+        bankComponent->sounds = {{"Menu Button", "beep"}, {"Menu Button", "other"}};
+        bankComponent->music = {{"Main Menu", "song", 1, 1, true}, {"Shop Menu", "other", 1, 1, true}};
+        bank = &static_cast<AudioManager&>(o.addConfigured(std::move(bankComponent), true));
+    }
+    Settings& live() { return world.service<Settings>(); }
+    float loudness(double seconds = 0.2) {
+        std::vector<float> b(static_cast<size_t>(seconds * 48000) * 2);
+        device->render(b.data(), b.size() / 2);
+        double sum = 0;
+        for (float x : b) sum += x * x;
+        return static_cast<float>(std::sqrt(sum / b.size()));
+    }
+};
+
+TEST_F(BankFixture, TheMixFollowsTheVolumeSettings) {
+    live().load();
+    bank->playMusic("Main Menu");
+    float quiet = loudness();  // music at 0.15
+    live().setMusicVolume(0.6f);
+    loudness(0.05);
+    EXPECT_NEAR(loudness() / quiet, 4, 0.4);
+    live().setMusicVolume(0);
+    loudness(0.05);
+    EXPECT_LT(loudness(), 0.001f);
+
+    // The sound volume reaches a sound at its next play.
+    live().setSoundsVolume(1);
+    bank->play("Menu Button");
+    float loud = loudness();
+    live().setSoundsVolume(0.25f);
+    bank->play("Menu Button");
+    loudness(0.05);
+    EXPECT_NEAR(loudness() / loud, 0.25f, 0.05f);
+}
+
+TEST_F(BankFixture, MusicDoesNotRestartAndTheFirstSoundOfANameWins) {
+    bank->playMusic("Main Menu");
+    AudioSource& music = *bank->backgroundMusic;
+    EXPECT_EQ(music.clip, "song");
+    loudness(0.5);
+    bank->playMusic("Main Menu");  // same track: keeps playing
+    bank->playMusic("");
+    bank->playMusic("No Such Track");
+    EXPECT_EQ(music.clip, "song");
+    bank->playMusic("Shop Menu");
+    EXPECT_EQ(music.clip, "other");
+    EXPECT_TRUE(music.isPlaying());
+    bank->play("Menu Button");
+    EXPECT_TRUE(bank->sounds[0].source->isPlaying());
+    EXPECT_FALSE(bank->sounds[1].source->isPlaying());
+    // A second bank in the same world removes itself.
+    Object& copy = world.createObject("Audio copy");
+    copy.add<AudioManager>();
+    world.frame(0.02);
+    EXPECT_EQ(AudioManager::instance(world), bank);
+    EXPECT_FALSE(world.find("Audio copy"));
+}
+
+}  // namespace
+}  // namespace hb
