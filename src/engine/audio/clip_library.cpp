@@ -16,10 +16,10 @@ void ClipLibrary::loadRecipes(const std::string& folder) {
 
 void ClipLibrary::addRecipes(const Data& file) {
     if (!file.isMap()) file.fail("a sound file is a map of sound names to recipes");
-    for (const auto& [name, spec] : file.entries()) {
+    for (const auto& [name, node] : file.entries()) {
         if (recipes_.contains(name) || clips_.contains(name))
-            spec.fail("sound '" + name + "' is defined twice");
-        recipes_.emplace(name, SoundRecipe::parse(spec));
+            node.fail("sound '" + name + "' is defined twice");
+        recipes_.emplace(name, SoundRecipe::parse(node));
     }
 }
 

@@ -236,11 +236,11 @@ void renderNote(std::vector<float>& out, bool wrap, size_t start, size_t hold, f
 
 }  // namespace
 
-SoundRecipe SoundRecipe::parse(const Data& spec) {
-    if (!spec.isMap()) spec.fail("a sound recipe is a map");
-    spec.requireKeys({"length", "peak", "layers", "music", "tracks", "echo"});
+SoundRecipe SoundRecipe::parse(const Data& node) {
+    if (!node.isMap()) node.fail("a sound recipe is a map");
+    node.requireKeys({"length", "peak", "layers", "music", "tracks", "echo"});
     SoundRecipe r;
-    if (auto* m = spec.find("music")) {
+    if (auto* m = node.find("music")) {
         r.music_ = true;
         m->requireKeys({"bpm", "beats", "bars", "step"});
         if (auto* v = m->find("bpm")) r.bpm_ = positive(*v, 20);
@@ -248,16 +248,16 @@ SoundRecipe SoundRecipe::parse(const Data& spec) {
         if (auto* v = m->find("bars")) r.bars_ = std::max(1, v->asInt());
         if (auto* v = m->find("step")) r.step_ = positive(*v, 0.0625f);
     }
-    if (auto* v = spec.find("length")) r.length_ = positive(*v, 0.001f);
-    if (auto* v = spec.find("peak")) r.peak_ = std::min(1.0f, positive(*v));
-    if (auto* v = spec.find("echo")) {
+    if (auto* v = node.find("length")) r.length_ = positive(*v, 0.001f);
+    if (auto* v = node.find("peak")) r.peak_ = std::min(1.0f, positive(*v));
+    if (auto* v = node.find("echo")) {
         std::tie(r.echoDelay_, r.echoFeedback_) = range(*v);
         if (r.echoDelay_ <= 0 || r.echoFeedback_ < 0 || r.echoFeedback_ >= 1)
             v->fail("echo is [delay > 0, feedback 0..1)");
     }
-    const Data* list = spec.find(r.music_ ? "tracks" : "layers");
+    const Data* list = node.find(r.music_ ? "tracks" : "layers");
     if (!list || !list->isList())
-        spec.fail(r.music_ ? "music needs a list of tracks" : "a sound needs a list of layers");
+        node.fail(r.music_ ? "music needs a list of tracks" : "a sound needs a list of layers");
     for (const Data& item : list->items()) {
         SoundLayer layer = parseLayer(item);
         if (r.music_) {
@@ -278,7 +278,7 @@ SoundRecipe SoundRecipe::parse(const Data& spec) {
         r.layers_.push_back(std::move(layer));
     }
     if (r.length() > kMaxLength)
-        spec.fail("a sound is at most " + std::to_string(int(kMaxLength)) + " seconds long");
+        node.fail("a sound is at most " + std::to_string(int(kMaxLength)) + " seconds long");
     return r;
 }
 

@@ -53,7 +53,7 @@ struct SoundLayer {
 class SoundRecipe {
   public:
     // Throws DataError (file and line) on an unknown key or a bad value.
-    static SoundRecipe parse(const Data& spec);
+    static SoundRecipe parse(const Data& node);
 
     bool isMusic() const { return music_; }
     // Seconds.
