@@ -17,9 +17,9 @@ HB_DEFINE_COMPONENT(AudioController, "AudioController") {
         .field("messageIncome", &AudioController::messageIncome)
         .field("backgroundMusic", &AudioController::backgroundMusic)
         .field("buttonSounds", &AudioController::buttonSounds)
-        .op("PlayBackgroundMusic", &AudioController::playBackgroundMusic)
-        .op("PlayIncomeMessage", &AudioController::playIncomeMessage)
-        .op("PlayButtonSound", &AudioController::playButtonSound);
+        .op("PlayBackgroundMusic", &AudioController::PlayBackgroundMusic)
+        .op("PlayIncomeMessage", &AudioController::PlayIncomeMessage)
+        .op("PlayButtonSound", &AudioController::PlayButtonSound);
 }
 
 AudioController* AudioController::instance(World& world) {
@@ -33,15 +33,15 @@ void AudioController::awake() {
     slot->controller = this;
 }
 
-void AudioController::playBackgroundMusic(std::string music) {
+void AudioController::PlayBackgroundMusic(std::string music) {
     if (background) background->playOneShot(music.empty() ? backgroundMusic : music);
 }
 
-void AudioController::playIncomeMessage() {
+void AudioController::PlayIncomeMessage() {
     if (messenger) messenger->playOneShot(messageIncome);
 }
 
-void AudioController::playButtonSound(int id) {
+void AudioController::PlayButtonSound(int id) {
     if (id < 0 || id >= static_cast<int>(buttonSounds.size()) || !menu) return;
     menu->playOneShot(buttonSounds[static_cast<size_t>(id)]);
 }

@@ -21,10 +21,10 @@ class AudioController final : public Component {
     static AudioController* instance(World& world);
 
     // Plays `music` once on the background source, or the default track when it is empty.
-    void playBackgroundMusic(std::string music);
-    void playIncomeMessage();
+    void PlayBackgroundMusic(std::string music);
+    void PlayIncomeMessage();
     // Ids outside the list play nothing.
-    void playButtonSound(int id);
+    void PlayButtonSound(int id);
 
     void awake() override;
 };

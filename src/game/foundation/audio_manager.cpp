@@ -19,8 +19,8 @@ HB_DEFINE_COMPONENT(AudioManager, "AudioManager") {
         .field("backgroundMusic", &AudioManager::backgroundMusic)
         .field("musicVolume", &AudioManager::musicVolume)
         .field("soundsVolume", &AudioManager::soundsVolume)
-        .op("Play", static_cast<void (AudioManager::*)(const std::string&)>(&AudioManager::play))
-        .op("PlayMusic", &AudioManager::playMusic);
+        .op("Play", static_cast<void (AudioManager::*)(const std::string&)>(&AudioManager::Play))
+        .op("PlayMusic", &AudioManager::PlayMusic);
 }
 
 AudioManager* AudioManager::instance(World& world) {
@@ -57,18 +57,18 @@ void AudioManager::awake() {
 void AudioManager::onEnable() {
     if (duplicate_) return;
     if (auto* settings = world().services().find<Settings>())
-        volumeSubscription_ = settings->onVolumeChanged.subscribe([this] { setVolume(); });
+        volumeSubscription_ = settings->OnVolumeChanged.subscribe([this] { SetVolume(); });
 }
 
 void AudioManager::onDisable() {
     volumeSubscription_.reset();
 }
 
-void AudioManager::setVolume() {
+void AudioManager::SetVolume() {
     auto* settings = world().services().find<Settings>();
     if (!settings) return;
-    musicVolume = settings->getMusicVolume();
-    soundsVolume = settings->getSoundsVolume();
+    musicVolume = settings->GetMusicVolume();
+    soundsVolume = settings->GetSoundsVolume();
     if (backgroundMusic) backgroundMusic->setVolume(musicVolume);
 }
 
@@ -78,14 +78,14 @@ Sound* AudioManager::findSound(const std::string& name) {
     return nullptr;
 }
 
-void AudioManager::play(const std::string& name) {
+void AudioManager::Play(const std::string& name) {
     Sound* s = findSound(name);
     if (!s || !s->source) return;
     s->source->setVolume(soundsVolume);
     s->source->play();
 }
 
-void AudioManager::play(const std::string& name, AudioSource& source) {
+void AudioManager::Play(const std::string& name, AudioSource& source) {
     Sound* s = findSound(name);
     if (!s) return;
     source.setClip(s->clip);
@@ -95,7 +95,7 @@ void AudioManager::play(const std::string& name, AudioSource& source) {
     source.play();
 }
 
-void AudioManager::playMusic(const std::string& name) {
+void AudioManager::PlayMusic(const std::string& name) {
     if (name.empty() || !backgroundMusic) return;
     for (const Sound& track : music) {
         if (track.name != name) continue;

@@ -46,10 +46,10 @@ class AudioManager final : public Component {
     // The world's bank, or nullptr before one woke.
     static AudioManager* instance(World& world);
 
-    void setVolume();
-    void play(const std::string& name);
-    void play(const std::string& name, AudioSource& source);
-    void playMusic(const std::string& name);
+    void SetVolume();
+    void Play(const std::string& name);
+    void Play(const std::string& name, AudioSource& source);
+    void PlayMusic(const std::string& name);
 
     void awake() override;
     void onEnable() override;

@@ -6,12 +6,12 @@
 namespace hb {
 
 HB_DEFINE_COMPONENT(AudioTrigger, "AudioTrigger") {
-    t.field("soundName", &AudioTrigger::soundName).op("PlaySound", &AudioTrigger::playSound);
+    t.field("soundName", &AudioTrigger::soundName).op("PlaySound", &AudioTrigger::PlaySound);
 }
 
-void AudioTrigger::playSound() {
+void AudioTrigger::PlaySound() {
     if (auto* bank = AudioManager::instance(world()))
-        bank->play(soundName == SoundName::listButton ? "List Button" : "Menu Button");
+        bank->Play(soundName == SoundName::listButton ? "List Button" : "Menu Button");
 }
 
 void AudioTrigger::listenTo(Signal<>& clicked) {
@@ -20,7 +20,7 @@ void AudioTrigger::listenTo(Signal<>& clicked) {
 }
 
 void AudioTrigger::onEnable() {
-    if (clicked_) clickSubscription_ = clicked_->subscribe([this] { playSound(); });
+    if (clicked_) clickSubscription_ = clicked_->subscribe([this] { PlaySound(); });
 }
 
 }  // namespace hb

@@ -17,7 +17,7 @@ class AudioTrigger final : public Component {
     enum class SoundName { menuButton, subMenuButton, listButton };
     SoundName soundName = SoundName::menuButton;
 
-    void playSound();
+    void PlaySound();
     // Plays on every raise of `clicked` while this trigger is enabled.
     void listenTo(Signal<>& clicked);
 

@@ -20,7 +20,7 @@ class ShuffleHelper {
     explicit ShuffleHelper(RandomBytes& random) : random_(random) {}
 
     template <class T>
-    void shuffle(std::vector<T>& list) {
+    void Shuffle(std::vector<T>& list) {
         for (size_t n = list.size(); n > 1; --n) std::swap(list[below(n)], list[n - 1]);
     }
     // A uniform index in [0, n), n >= 1.
@@ -31,7 +31,7 @@ class ShuffleHelper {
 };
 
 struct StringExtensions {
-    static const std::string& localize(const Localization& texts, const std::string& key) {
+    static const std::string& Localize(const Localization& texts, const std::string& key) {
         return texts.text(key);
     }
 };
@@ -39,7 +39,7 @@ struct StringExtensions {
 struct ListExtensions {
     // Swaps the element with its next (direction true) or previous neighbour; nothing at either end.
     template <class T>
-    static void move(std::vector<T>& list, size_t index, bool direction) {
+    static void Move(std::vector<T>& list, size_t index, bool direction) {
         if (index >= list.size()) return;
         if (direction && index + 1 < list.size()) std::swap(list[index], list[index + 1]);
         if (!direction && index > 0) std::swap(list[index], list[index - 1]);

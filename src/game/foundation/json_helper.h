@@ -11,14 +11,14 @@ namespace hb {
 // Lists are stored as {"Items": [...]}; records need nlohmann to_json/from_json.
 struct JsonHelper {
     template <class T>
-    static std::string toJson(const std::vector<T>& list) {
+    static std::string ToJson(const std::vector<T>& list) {
         nlohmann::json items = nlohmann::json::array();
         for (const T& item : list) items.push_back(item);
         return nlohmann::json{{"Items", items}}.dump();
     }
     // Text that is not such a list gives an empty list.
     template <class T>
-    static std::vector<T> fromJson(const std::string& text) {
+    static std::vector<T> FromJson(const std::string& text) {
         try {
             auto doc = nlohmann::json::parse(text);
             if (!doc.is_object() || !doc.contains("Items") || !doc["Items"].is_array()) return {};

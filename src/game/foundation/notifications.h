@@ -10,20 +10,20 @@ namespace hb {
 
 class Notifications {
   public:
-    enum class Type { Frindship, Gift, Case, Ad, Deal, Invite, Subscriber };
+    enum class Type { Friendship, Gift, Case, Ad, Deal, Invite, Subscriber };
     struct Notification {
         std::string text;
-        Type type = Type::Frindship;
+        Type type = Type::Friendship;
         bool shown = false;
     };
 
-    void add(Type type, const std::string& text) {
+    void Add(Type type, const std::string& text) {
         notificationsList_.push_back({text, type, false});
-        onNotificationAdd.raise(notificationsList_.back());
+        OnNotificationAdd.raise(notificationsList_.back());
     }
-    std::vector<Notification> getNotifications() const { return notificationsList_; }
+    std::vector<Notification> GetNotifications() const { return notificationsList_; }
 
-    Signal<const Notification&> onNotificationAdd;
+    Signal<const Notification&> OnNotificationAdd;
 
   private:
     std::vector<Notification> notificationsList_;

@@ -6,11 +6,11 @@
 
 namespace hb {
 
-void SaveManager::saveInt(const std::string& k, int value, bool useNickName) {
+void SaveManager::SaveInt(const std::string& k, int value, bool useNickName) {
     store_.setInt(key(k, useNickName), value);
 }
 
-int SaveManager::getInt(const std::string& k, int ifEmpty, bool useNickName) const {
+int SaveManager::GetInt(const std::string& k, int ifEmpty, bool useNickName) const {
     return store_.getInt(key(k, useNickName)).value_or(ifEmpty);
 }
 
@@ -18,31 +18,31 @@ bool SaveManager::isSaved(const std::string& k, bool useNickName) const {
     return store_.has(key(k, useNickName));
 }
 
-void SaveManager::saveFloat(const std::string& k, float value) {
+void SaveManager::SaveFloat(const std::string& k, float value) {
     store_.setFloat(key(k, true), value);
 }
 
-float SaveManager::getFloat(const std::string& k, float ifEmpty) const {
+float SaveManager::GetFloat(const std::string& k, float ifEmpty) const {
     return store_.getFloat(key(k, true)).value_or(ifEmpty);
 }
 
-void SaveManager::saveBool(const std::string& k, bool value, bool useNickName) {
+void SaveManager::SaveBool(const std::string& k, bool value, bool useNickName) {
     store_.setBool(key(k, useNickName), value);
 }
 
-bool SaveManager::getBool(const std::string& k, bool useNickName) const {
+bool SaveManager::GetBool(const std::string& k, bool useNickName) const {
     return store_.getBool(key(k, useNickName)).value_or(false);
 }
 
-void SaveManager::saveString(const std::string& k, const std::string& value, bool useNickName) {
+void SaveManager::SaveString(const std::string& k, const std::string& value, bool useNickName) {
     store_.setString(key(k, useNickName), value);
 }
 
-std::string SaveManager::getString(const std::string& k, bool useNickName) const {
+std::string SaveManager::GetString(const std::string& k, bool useNickName) const {
     return store_.getString(key(k, useNickName)).value_or(std::string());
 }
 
-void SaveManager::deleteKey(const std::string& k) {
+void SaveManager::Delete(const std::string& k) {
     store_.remove(key(k, true));
 }
 
@@ -71,21 +71,21 @@ std::vector<int> SaveManager::parseIntList(const std::string& text) {
     return out;
 }
 
-void SaveManager::saveIntList(const std::string& k, const std::vector<int>& list) {
-    saveString(k, intListText(list), true);
+void SaveManager::SaveIntList(const std::string& k, const std::vector<int>& list) {
+    SaveString(k, intListText(list), true);
 }
 
-std::vector<int> SaveManager::getIntList(const std::string& k) const {
-    return parseIntList(getString(k, true));
+std::vector<int> SaveManager::GetIntList(const std::string& k) const {
+    return parseIntList(GetString(k, true));
 }
 
-void SaveManager::saveDate(const std::string& k, int64_t unixSeconds) {
-    saveString(k, isoDate(unixSeconds), false);
+void SaveManager::SaveDate(const std::string& k, int64_t unixSeconds) {
+    SaveString(k, isoDate(unixSeconds), false);
 }
 
-std::optional<int64_t> SaveManager::getDate(const std::string& k) const {
+std::optional<int64_t> SaveManager::GetDate(const std::string& k) const {
     if (!isSaved(k, false)) return std::nullopt;
-    return parseIsoDate(getString(k, false));
+    return parseIsoDate(GetString(k, false));
 }
 
 }  // namespace hb

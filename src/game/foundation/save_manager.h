@@ -17,32 +17,32 @@ class SaveManager {
     explicit SaveManager(KeyValueStore& store) : store_(store) {}
 
     // The logged-in account's name as typed at login; from now on per-user keys are prefixed with it.
-    void setUser(std::string nick) { user_ = std::move(nick); }
+    void SetUser(std::string nick) { user_ = std::move(nick); }
     const std::string& user() const { return user_; }
 
     // `useNickName` selects the per-user form of the key.
-    void saveInt(const std::string& key, int value, bool useNickName);
-    int getInt(const std::string& key, int ifEmpty, bool useNickName) const;
+    void SaveInt(const std::string& key, int value, bool useNickName);
+    int GetInt(const std::string& key, int ifEmpty, bool useNickName) const;
     bool isSaved(const std::string& key, bool useNickName) const;
     // Floats are always per-user: sensitivities and volumes belong to the account.
-    void saveFloat(const std::string& key, float value);
-    float getFloat(const std::string& key, float ifEmpty) const;
-    void saveBool(const std::string& key, bool value, bool useNickName);
-    bool getBool(const std::string& key, bool useNickName) const;
-    void saveString(const std::string& key, const std::string& value, bool useNickName);
-    std::string getString(const std::string& key, bool useNickName) const;
+    void SaveFloat(const std::string& key, float value);
+    float GetFloat(const std::string& key, float ifEmpty) const;
+    void SaveBool(const std::string& key, bool value, bool useNickName);
+    bool GetBool(const std::string& key, bool useNickName) const;
+    void SaveString(const std::string& key, const std::string& value, bool useNickName);
+    std::string GetString(const std::string& key, bool useNickName) const;
     // Removes the per-user entry.
-    void deleteKey(const std::string& key);
+    void Delete(const std::string& key);
 
     // Per-user int lists, stored as each number followed by '|'.
-    void saveIntList(const std::string& key, const std::vector<int>& list);
-    std::vector<int> getIntList(const std::string& key) const;
-    void saveIntArray(const std::string& key, const std::vector<int>& array) { saveIntList(key, array); }
-    std::vector<int> getIntArray(const std::string& key) const { return getIntList(key); }
+    void SaveIntList(const std::string& key, const std::vector<int>& list);
+    std::vector<int> GetIntList(const std::string& key) const;
+    void SaveIntArray(const std::string& key, const std::vector<int>& array) { SaveIntList(key, array); }
+    std::vector<int> GetIntArray(const std::string& key) const { return GetIntList(key); }
 
     // Dates under the plain key, as ISO 8601 UTC text; empty when absent or unreadable.
-    void saveDate(const std::string& key, int64_t unixSeconds);
-    std::optional<int64_t> getDate(const std::string& key) const;
+    void SaveDate(const std::string& key, int64_t unixSeconds);
+    std::optional<int64_t> GetDate(const std::string& key) const;
 
     static std::string intListText(const std::vector<int>& list);
     // Pieces that are not decimal ints are skipped.

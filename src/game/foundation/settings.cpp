@@ -6,13 +6,13 @@ namespace {
 constexpr int kUnlimitedFps = 300;
 }
 
-void Settings::load() {
-    loadLanguage();
-    loadSensitivity();
-    onVolumeChanged.raise();
-    loadScreenResolution();
-    loadTargetFPS();
-    setQuality(getCurrentQuality());
+void Settings::Load() {
+    LoadLanguage();
+    LoadSensitivity();
+    OnVolumeChanged.raise();
+    LoadScreenResolution();
+    LoadTargetFPS();
+    SetQuality(GetCurrentQuality());
 }
 
 std::string Settings::languageCode(int language) {
@@ -58,87 +58,87 @@ std::optional<ScreenSize> Settings::resolutionFor(int id) {
     }
 }
 
-int Settings::getCurrentLanguage() const {
-    if (save_.isSaved(kLanguage, false)) return save_.getInt(kLanguage, 0, false);
+int Settings::GetCurrentLanguage() const {
+    if (save_.isSaved(kLanguage, false)) return save_.GetInt(kLanguage, 0, false);
     std::string system = display_.systemLanguage();
     std::string base = system.substr(0, system.find_first_of("-_"));
     return base == "ru" || base == "uk" ? 1 : 0;
 }
 
-void Settings::setLanguage(int language) {
+void Settings::SetLanguage(int language) {
     texts_.setLanguage(languageCode(language));
-    save_.saveInt(kLanguage, language, false);
+    save_.SaveInt(kLanguage, language, false);
 }
 
-void Settings::setSensitivity(float value, bool store) {
+void Settings::SetSensitivity(float value, bool store) {
     sensitivity = value;
-    if (store) save_.saveFloat(kSensitivity, value);
+    if (store) save_.SaveFloat(kSensitivity, value);
 }
 
-void Settings::loadScreenResolution() {
-    if (defaultScreenWidth == 0 || defaultScreenHeigh == 0) {
+void Settings::LoadScreenResolution() {
+    if (defaultScreenWidth == 0 || defaultScreenHeight == 0) {
         ScreenSize native = display_.nativeSize();
         defaultScreenWidth = native.width;
-        defaultScreenHeigh = native.height;
+        defaultScreenHeight = native.height;
     }
-    applyResolution(getScreenResolution());
+    applyResolution(GetScreenResolution());
 }
 
 void Settings::applyResolution(int id) {
     if (id == 0) {
-        display_.setResolution(defaultScreenWidth, defaultScreenHeigh, true);
+        display_.setResolution(defaultScreenWidth, defaultScreenHeight, true);
     } else if (auto size = resolutionFor(id)) {
         display_.setResolution(size->width, size->height, true);
     }
 }
 
-void Settings::setScreenResolution(int id) {
-    save_.saveInt(kResolution, id, true);
+void Settings::SetScreenResolution(int id) {
+    save_.SaveInt(kResolution, id, true);
     applyResolution(id);
 }
 
-void Settings::setTargetFPS(int id) {
-    save_.saveInt(kTargetFps, id, true);
+void Settings::SetTargetFPS(int id) {
+    save_.SaveInt(kTargetFps, id, true);
     display_.setTargetFrameRate(frameRateFor(id));
 }
 
-void Settings::setQuality(int quality) {
+void Settings::SetQuality(int quality) {
     display_.setQualityLevel(quality, true);
-    save_.saveInt(kQuality, quality, true);
+    save_.SaveInt(kQuality, quality, true);
 }
 
-void Settings::setSoundsVolume(float value) {
-    save_.saveFloat(kSoundsVolume, value);
-    onVolumeChanged.raise();
+void Settings::SetSoundsVolume(float value) {
+    save_.SaveFloat(kSoundsVolume, value);
+    OnVolumeChanged.raise();
 }
 
-void Settings::setMusicVolume(float value) {
-    save_.saveFloat(kMusicVolume, value);
-    onVolumeChanged.raise();
+void Settings::SetMusicVolume(float value) {
+    save_.SaveFloat(kMusicVolume, value);
+    OnVolumeChanged.raise();
 }
 
-void Settings::rememberAccount(const std::string& log, const std::string& pass) {
-    save_.saveString(kLogin, log, false);
+void Settings::RememberAccount(const std::string& log, const std::string& pass) {
+    save_.SaveString(kLogin, log, false);
     credentials_.save(kPassword, pass);
 }
 
-std::string Settings::getPass() const {
+std::string Settings::GetPass() const {
     return credentials_.load(kPassword).value_or(std::string());
 }
 
-void Settings::clearLoginData() {
-    save_.deleteKey(kLogin);  // the per-user form: before a login it is the plain entry
+void Settings::ClearLoginData() {
+    save_.Delete(kLogin);  // the per-user form: before a login it is the plain entry
     credentials_.remove(kPassword);
 }
 
-void Settings::setMotorAccelerationFactor(float value) {
+void Settings::SetMotorAccelerationFactor(float value) {
     currentSpeed = value;
-    motorAccelerationFactor = currentSpeed * slope;
+    MotorAccelerationFactor = currentSpeed * slope;
 }
 
-void Settings::setSlopeFactor(float newSlope) {
+void Settings::SetSlopeFactor(float newSlope) {
     slope = newSlope;
-    setMotorAccelerationFactor(currentSpeed);
+    SetMotorAccelerationFactor(currentSpeed);
 }
 
 }  // namespace hb

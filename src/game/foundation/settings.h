@@ -21,59 +21,59 @@ class Settings {
         : save_(save), display_(display), texts_(texts), credentials_(credentials) {}
 
     // Raised when the sounds or music volume changes and at every load.
-    Signal<> onVolumeChanged;
+    Signal<> OnVolumeChanged;
 
-    int defaultScreenHeigh = 0;
+    int defaultScreenHeight = 0;
     int defaultScreenWidth = 0;
     int lastGame = 0;
-    float defaultSensetivity = 0.8f;
+    float defaultSensitivity = 0.8f;
     float sensitivity = 0;
-    float motorAccelerationFactor = 1;
+    float MotorAccelerationFactor = 1;
     float startMotorAccelerationFactor = 1;
     float slope = 1;
     float currentSpeed = 0;
     bool logged = false;
 
     // Language, sensitivity, volumes (by the event), resolution, frame rate and quality, in that order.
-    void load();
+    void Load();
 
-    void loadLanguage() { setLanguage(getCurrentLanguage()); }
-    int getCurrentLanguage() const;
+    void LoadLanguage() { SetLanguage(GetCurrentLanguage()); }
+    int GetCurrentLanguage() const;
     // Stores the id as given, even one outside the table (which shows English).
-    void setLanguage(int language);
+    void SetLanguage(int language);
 
-    void loadSensitivity() { sensitivity = save_.getFloat(kSensitivity, defaultSensetivity); }
-    void setSensitivity(float value, bool store);
-    float getSensitivity() const { return sensitivity; }
+    void LoadSensitivity() { sensitivity = save_.GetFloat(kSensitivity, defaultSensitivity); }
+    void SetSensitivity(float value, bool store);
+    float GetSensitivity() const { return sensitivity; }
 
-    void loadScreenResolution();
-    void setScreenResolution(int id);
-    int getScreenResolution() const { return save_.getInt(kResolution, 0, true); }
+    void LoadScreenResolution();
+    void SetScreenResolution(int id);
+    int GetScreenResolution() const { return save_.GetInt(kResolution, 0, true); }
 
-    void loadTargetFPS() { display_.setTargetFrameRate(frameRateFor(getTargetFPS())); }
-    void setTargetFPS(int id);
-    int getTargetFPS() const { return save_.getInt(kTargetFps, 0, true); }
+    void LoadTargetFPS() { display_.setTargetFrameRate(frameRateFor(GetTargetFPS())); }
+    void SetTargetFPS(int id);
+    int GetTargetFPS() const { return save_.GetInt(kTargetFps, 0, true); }
 
-    void setQuality(int quality);
-    int getCurrentQuality() const { return save_.getInt(kQuality, kDefaultQuality, true); }
+    void SetQuality(int quality);
+    int GetCurrentQuality() const { return save_.GetInt(kQuality, kDefaultQuality, true); }
 
-    void setSoundsVolume(float value);
-    float getSoundsVolume() const { return save_.getFloat(kSoundsVolume, 0.5f); }
-    void setMusicVolume(float value);
-    float getMusicVolume() const { return save_.getFloat(kMusicVolume, 0.15f); }
-    void setVoiceChatVolume(float value) { save_.saveFloat(kVoiceVolume, value); }
-    float getVoiceChatVolume() const { return save_.getFloat(kVoiceVolume, 1); }
+    void SetSoundsVolume(float value);
+    float GetSoundsVolume() const { return save_.GetFloat(kSoundsVolume, 0.5f); }
+    void SetMusicVolume(float value);
+    float GetMusicVolume() const { return save_.GetFloat(kMusicVolume, 0.15f); }
+    void SetVoiceChatVolume(float value) { save_.SaveFloat(kVoiceVolume, value); }
+    float GetVoiceChatVolume() const { return save_.GetFloat(kVoiceVolume, 1); }
 
     // The password goes to the secure credential storage only, never to the store.
-    void rememberAccount(const std::string& log, const std::string& pass);
-    std::string getLogin() const { return save_.getString(kLogin, false); }
-    std::string getPass() const;
-    bool haveLoginData() const { return !getLogin().empty() && !getPass().empty(); }
-    void clearLoginData();
+    void RememberAccount(const std::string& log, const std::string& pass);
+    std::string GetLogin() const { return save_.GetString(kLogin, false); }
+    std::string GetPass() const;
+    bool HaveLoginData() const { return !GetLogin().empty() && !GetPass().empty(); }
+    void ClearLoginData();
 
-    void setMotorAccelerationFactor(float value);
-    void resetMotorAccelerationFactor() { setMotorAccelerationFactor(startMotorAccelerationFactor); }
-    void setSlopeFactor(float newSlope);
+    void SetMotorAccelerationFactor(float value);
+    void ResetMotorAccelerationFactor() { SetMotorAccelerationFactor(startMotorAccelerationFactor); }
+    void SetSlopeFactor(float newSlope);
 
     static std::string languageCode(int language);
     static int frameRateFor(int id);

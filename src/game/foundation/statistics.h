@@ -13,36 +13,36 @@ class Statistics {
   public:
     explicit Statistics(AnalyticsClient& client) : client_(client) {}
 
-    void initialize() { client_.initialize(); }
-    void purchaseComplete(const std::string& currency, int amount, const std::string& itemType,
+    void Initialize() { client_.initialize(); }
+    void PurchaseComplete(const std::string& currency, int amount, const std::string& itemType,
                           const std::string& itemId, const std::string& cartType) {
         client_.businessEvent(currency, amount, itemType, itemId, cartType);
     }
 
-    void login() {}
-    void registaration() {}
-    void registarationFailed(const std::string&) {}
-    void backToMenu() {}
-    void showRewardedAd(int) {}
-    void openShop() {}
-    void purchaseForVC(const std::string&, const std::string&) {}
-    void referralCodeEntered() {}
-    void referralCodeShared() {}
-    void openGame(const std::string&) {}
-    void joinRoom(bool, const std::string&, const std::string&, const std::string&, const std::string&,
+    void Login() {}
+    void Registration() {}
+    void RegistrationFailed(const std::string&) {}
+    void BackToMenu() {}
+    void ShowRewardedAd(int) {}
+    void OpenShop() {}
+    void PurchaseForVC(const std::string&, const std::string&) {}
+    void ReferralCodeEntered() {}
+    void ReferralCodeShared() {}
+    void OpenGame(const std::string&) {}
+    void JoinRoom(bool, const std::string&, const std::string&, const std::string&, const std::string&,
                   const std::string&, const std::string&) {}
-    void contectedToFriendServer() {}
-    void sendFriendRequestFromLauncher() {}
-    void deleteFriend() {}
-    void sendFriendRequestFromServer() {}
-    void acceptFriendship() {}
-    void declineFriendship() {}
-    void startRound() {}
-    void finishRound() {}
-    void win() {}
-    void lose() {}
-    void sendReport(const std::string&) {}
-    void sendReport(const std::string&, const std::map<std::string, std::string>&) {}
+    void ConnectedToFriendServer() {}
+    void SendFriendRequestFromLauncher() {}
+    void DeleteFriend() {}
+    void SendFriendRequestFromServer() {}
+    void AcceptFriendship() {}
+    void DeclineFriendship() {}
+    void StartRound() {}
+    void FinishRound() {}
+    void Win() {}
+    void Lose() {}
+    void SendReport(const std::string&) {}
+    void SendReport(const std::string&, const std::map<std::string, std::string>&) {}
 
   private:
     AnalyticsClient& client_;

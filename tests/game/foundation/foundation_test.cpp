@@ -21,30 +21,30 @@ TEST(SaveManager, PerUserKeysAndLists) {
     Log log;
     KeyValueStore store(log);
     SaveManager save(store);
-    save.saveInt("X", 5, true);
-    EXPECT_EQ(save.getInt("X", -1, false), 5);  // before a login both forms are one entry
-    save.setUser("user7");
-    EXPECT_EQ(save.getInt("X", -1, false), 5);
-    EXPECT_EQ(save.getInt("X", -1, true), -1);
-    save.saveInt("X", 9, true);
+    save.SaveInt("X", 5, true);
+    EXPECT_EQ(save.GetInt("X", -1, false), 5);  // before a login both forms are one entry
+    save.SetUser("user7");
+    EXPECT_EQ(save.GetInt("X", -1, false), 5);
+    EXPECT_EQ(save.GetInt("X", -1, true), -1);
+    save.SaveInt("X", 9, true);
     EXPECT_EQ(store.getInt("user7X"), 9);
-    save.saveFloat("Sensitivity", 0.3f);  // always per-user
+    save.SaveFloat("Sensitivity", 0.3f);  // always per-user
     EXPECT_TRUE(store.has("user7Sensitivity"));
-    save.saveString("log", "a", false);
-    save.saveString("log", "b", true);
-    save.deleteKey("log");
+    save.SaveString("log", "a", false);
+    save.SaveString("log", "b", true);
+    save.Delete("log");
     EXPECT_FALSE(store.has("user7log"));
     EXPECT_TRUE(store.has("log"));
 
-    save.saveIntList("L", {3, 7});
+    save.SaveIntList("L", {3, 7});
     EXPECT_EQ(store.getString("user7L"), "3|7|");
     const std::pair<const char*, std::vector<int>> texts[] = {
         {"||5|", {5}}, {"", {}}, {"1|x|-2|", {1, -2}}, {"4", {4}}};
     for (auto& [text, list] : texts) EXPECT_EQ(SaveManager::parseIntList(text), list) << text;
-    EXPECT_TRUE(save.getIntList("absent").empty());
-    save.saveDate("D", 1798761600);
+    EXPECT_TRUE(save.GetIntList("absent").empty());
+    save.SaveDate("D", 1798761600);
     EXPECT_EQ(store.getString("D"), "2027-01-01T00:00:00Z");
-    EXPECT_EQ(save.getDate("D"), 1798761600);
+    EXPECT_EQ(save.GetDate("D"), 1798761600);
 }
 
 struct SettingsFixture : ::testing::Test {
@@ -62,73 +62,73 @@ struct SettingsFixture : ::testing::Test {
 
 TEST_F(SettingsFixture, DefaultsAndTables) {
     int volumeEvents = 0;
-    auto sub = settings.onVolumeChanged.subscribe([&] { volumeEvents++; });
-    settings.load();
+    auto sub = settings.OnVolumeChanged.subscribe([&] { volumeEvents++; });
+    settings.Load();
     EXPECT_EQ(texts.language(), "ru");  // a Ukrainian system starts in Russian, and it is stored
-    EXPECT_EQ(save.getInt("Language", -1, false), 1);
+    EXPECT_EQ(save.GetInt("Language", -1, false), 1);
     display.setSystemLanguage("en");
-    EXPECT_EQ(settings.getCurrentLanguage(), 1);
-    EXPECT_FLOAT_EQ(settings.getSensitivity(), 0.8f);
-    EXPECT_FLOAT_EQ(settings.getSoundsVolume(), 0.5f);
-    EXPECT_FLOAT_EQ(settings.getMusicVolume(), 0.15f);
-    EXPECT_FLOAT_EQ(settings.getVoiceChatVolume(), 1);
+    EXPECT_EQ(settings.GetCurrentLanguage(), 1);
+    EXPECT_FLOAT_EQ(settings.GetSensitivity(), 0.8f);
+    EXPECT_FLOAT_EQ(settings.GetSoundsVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(settings.GetMusicVolume(), 0.15f);
+    EXPECT_FLOAT_EQ(settings.GetVoiceChatVolume(), 1);
     EXPECT_EQ(display.qualityLevel(), 3);
     EXPECT_EQ(display.targetFrameRate(), 300);
     EXPECT_EQ(display.resolution(), (ScreenSize{2560, 1440}));
     EXPECT_EQ(volumeEvents, 1);
 
-    settings.setLanguage(7);
+    settings.SetLanguage(7);
     EXPECT_EQ(texts.language(), "en");
-    EXPECT_EQ(settings.getCurrentLanguage(), 7);
+    EXPECT_EQ(settings.GetCurrentLanguage(), 7);
 
     const std::pair<int, int> rates[] = {{0, 300}, {1, 60}, {2, 50}, {3, 40}, {4, 30}, {9, 300}};
     for (auto [id, fps] : rates) {
-        settings.setTargetFPS(id);
+        settings.SetTargetFPS(id);
         EXPECT_EQ(display.targetFrameRate(), fps) << id;
     }
-    settings.setScreenResolution(3);
+    settings.SetScreenResolution(3);
     EXPECT_EQ(display.resolution(), (ScreenSize{1280, 720}));
     display.setNativeSize({640, 480});
-    settings.setScreenResolution(9);  // outside the table: nothing changes
+    settings.SetScreenResolution(9);  // outside the table: nothing changes
     EXPECT_EQ(display.resolution(), (ScreenSize{1280, 720}));
-    settings.setScreenResolution(0);  // the size captured at the first load
+    settings.SetScreenResolution(0);  // the size captured at the first load
     EXPECT_EQ(display.resolution(), (ScreenSize{2560, 1440}));
 
-    settings.setVoiceChatVolume(0.3f);
+    settings.SetVoiceChatVolume(0.3f);
     EXPECT_EQ(volumeEvents, 1);
-    settings.setSoundsVolume(0.2f);
-    settings.setMusicVolume(0.4f);
+    settings.SetSoundsVolume(0.2f);
+    settings.SetMusicVolume(0.4f);
     EXPECT_EQ(volumeEvents, 3);
 
-    settings.setMotorAccelerationFactor(2);
-    settings.setSlopeFactor(0.5f);
-    EXPECT_FLOAT_EQ(settings.motorAccelerationFactor, 1);
-    settings.resetMotorAccelerationFactor();
-    EXPECT_FLOAT_EQ(settings.motorAccelerationFactor, 0.5f);
+    settings.SetMotorAccelerationFactor(2);
+    settings.SetSlopeFactor(0.5f);
+    EXPECT_FLOAT_EQ(settings.MotorAccelerationFactor, 1);
+    settings.ResetMotorAccelerationFactor();
+    EXPECT_FLOAT_EQ(settings.MotorAccelerationFactor, 0.5f);
 }
 
 TEST_F(SettingsFixture, RememberedPasswordStaysOutOfTheStore) {
-    settings.rememberAccount("nick", "hunter2");
-    EXPECT_TRUE(settings.haveLoginData());
-    EXPECT_EQ(settings.getPass(), "hunter2");
+    settings.RememberAccount("nick", "hunter2");
+    EXPECT_TRUE(settings.HaveLoginData());
+    EXPECT_EQ(settings.GetPass(), "hunter2");
     for (const char* key : {"pass", "log"})
         EXPECT_NE(store.getString(key), std::optional<std::string>("hunter2"));
-    settings.clearLoginData();
-    EXPECT_FALSE(settings.haveLoginData());
-    EXPECT_EQ(settings.getLogin(), "");
+    settings.ClearLoginData();
+    EXPECT_FALSE(settings.HaveLoginData());
+    EXPECT_EQ(settings.GetLogin(), "");
 }
 
 TEST(Shuffle, LongListsFinishAndEveryPlaceIsReached) {
     SeededRandomBytes bytes(42);
     ShuffleHelper shuffle(bytes);
     std::vector<int> none, one{1};
-    shuffle.shuffle(none);
-    shuffle.shuffle(one);
+    shuffle.Shuffle(none);
+    shuffle.Shuffle(one);
     EXPECT_EQ(one, std::vector<int>{1});
     for (size_t n : {256u, 300u, 70000u}) {
         std::vector<int> list(n);
         for (size_t i = 0; i < n; ++i) list[i] = static_cast<int>(i);
-        shuffle.shuffle(list);
+        shuffle.Shuffle(list);
         auto sorted = list;
         std::sort(sorted.begin(), sorted.end());
         for (size_t i = 0; i < n; ++i) ASSERT_EQ(sorted[i], static_cast<int>(i));
@@ -141,16 +141,16 @@ TEST(Shuffle, LongListsFinishAndEveryPlaceIsReached) {
 }
 
 TEST(Helpers, JsonListsAndMoves) {
-    EXPECT_EQ(JsonHelper::toJson(std::vector<int>{}), "{\"Items\":[]}");
-    EXPECT_TRUE(JsonHelper::fromJson<int>("{\"Items\":[]}").empty());
-    EXPECT_EQ(JsonHelper::fromJson<std::string>(JsonHelper::toJson(std::vector<std::string>{"a", "б"})),
+    EXPECT_EQ(JsonHelper::ToJson(std::vector<int>{}), "{\"Items\":[]}");
+    EXPECT_TRUE(JsonHelper::FromJson<int>("{\"Items\":[]}").empty());
+    EXPECT_EQ(JsonHelper::FromJson<std::string>(JsonHelper::ToJson(std::vector<std::string>{"a", "б"})),
               (std::vector<std::string>{"a", "б"}));
-    EXPECT_TRUE(JsonHelper::fromJson<int>("not json").empty());
+    EXPECT_TRUE(JsonHelper::FromJson<int>("not json").empty());
     std::vector<int> v{1, 2, 3};
-    ListExtensions::move(v, 0, true);
+    ListExtensions::Move(v, 0, true);
     EXPECT_EQ(v, (std::vector<int>{2, 1, 3}));
-    ListExtensions::move(v, 0, false);
-    ListExtensions::move(v, 2, true);
+    ListExtensions::Move(v, 0, false);
+    ListExtensions::Move(v, 2, true);
     EXPECT_EQ(v, (std::vector<int>{2, 1, 3}));
 }
 
@@ -188,39 +188,39 @@ struct BankFixture : SettingsFixture {
 };
 
 TEST_F(BankFixture, TheMixFollowsTheVolumeSettings) {
-    live().load();
-    bank->playMusic("Main Menu");
+    live().Load();
+    bank->PlayMusic("Main Menu");
     float quiet = loudness();  // music at 0.15
-    live().setMusicVolume(0.6f);
+    live().SetMusicVolume(0.6f);
     loudness(0.05);
     EXPECT_NEAR(loudness() / quiet, 4, 0.4);
-    live().setMusicVolume(0);
+    live().SetMusicVolume(0);
     loudness(0.05);
     EXPECT_LT(loudness(), 0.001f);
 
     // The sound volume reaches a sound at its next play.
-    live().setSoundsVolume(1);
-    bank->play("Menu Button");
+    live().SetSoundsVolume(1);
+    bank->Play("Menu Button");
     float loud = loudness();
-    live().setSoundsVolume(0.25f);
-    bank->play("Menu Button");
+    live().SetSoundsVolume(0.25f);
+    bank->Play("Menu Button");
     loudness(0.05);
     EXPECT_NEAR(loudness() / loud, 0.25f, 0.05f);
 }
 
 TEST_F(BankFixture, MusicDoesNotRestartAndTheFirstSoundOfANameWins) {
-    bank->playMusic("Main Menu");
+    bank->PlayMusic("Main Menu");
     AudioSource& music = *bank->backgroundMusic;
     EXPECT_EQ(music.clip, "song");
     loudness(0.5);
-    bank->playMusic("Main Menu");  // same track: keeps playing
-    bank->playMusic("");
-    bank->playMusic("No Such Track");
+    bank->PlayMusic("Main Menu");  // same track: keeps playing
+    bank->PlayMusic("");
+    bank->PlayMusic("No Such Track");
     EXPECT_EQ(music.clip, "song");
-    bank->playMusic("Shop Menu");
+    bank->PlayMusic("Shop Menu");
     EXPECT_EQ(music.clip, "other");
     EXPECT_TRUE(music.isPlaying());
-    bank->play("Menu Button");
+    bank->Play("Menu Button");
     EXPECT_TRUE(bank->sounds[0].source->isPlaying());
     EXPECT_FALSE(bank->sounds[1].source->isPlaying());
     // A second bank in the same world removes itself.
