@@ -1,6 +1,8 @@
 // Vector and matrix types shared by the whole engine.
 #pragma once
 
+#include <string_view>
+
 #define GLM_FORCE_RADIANS
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
