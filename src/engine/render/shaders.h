@@ -1,6 +1,6 @@
 // The GLSL ES 3.00 programs. The mesh program is built in variants by defines: PER_PIXEL (light per
 // pixel, else per vertex), BAKED (merged static geometry: light baked into vertices), UNLIT, SHADOWS,
-// OUTLINE (a silhouette grown along the normals by a number of pixels) and DEPTH (shadow casters).
+// OUTLINE (a silhouette grown by a number of pixels) and DEPTH (shadow casters).
 #pragma once
 
 namespace hb::shaders {
@@ -70,8 +70,11 @@ void main() {
 #endif
     gl_Position = uViewProj * world;
 #if defined(OUTLINE)
-    vec4 clipNormal = uViewProj * vec4(n, 0.0);
-    vec2 dir = length(clipNormal.xy) > 0.0001 ? normalize(clipNormal.xy) : vec2(0.0);
+    // Grow away from the part's projected origin, in pixels: hard-edged meshes have face normals
+    // that point at the camera and would not grow at all.
+    vec4 origin = uViewProj * uModel * vec4(0.0, 0.0, 0.0, 1.0);
+    vec2 away = (gl_Position.xy / gl_Position.w - origin.xy / origin.w) * uViewportSize;
+    vec2 dir = length(away) > 0.0001 ? normalize(away) : vec2(0.0);
     gl_Position.xy += dir * uOutlineWidth * 2.0 / uViewportSize * gl_Position.w;
 #endif
 }
