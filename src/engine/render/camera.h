@@ -25,7 +25,7 @@ struct Ray {
 
 class Camera : public Component {
     HB_COMPONENT(Camera)
-public:
+  public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.1f;   // metres
     float farClip = 1000;    // metres

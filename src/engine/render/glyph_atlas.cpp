@@ -35,7 +35,8 @@ GlyphAtlas::GlyphAtlas(const std::string& fontPath, int pixelHeight)
     image_ = std::make_shared<Image>();
     image_->width = image_->height = kStartSize;
     image_->rgba.assign(static_cast<size_t>(kStartSize) * kStartSize * 4, 0);
-    for (size_t i = 0; i < image_->rgba.size(); i += 4) image_->rgba[i] = image_->rgba[i + 1] = image_->rgba[i + 2] = 255;
+    for (size_t i = 0; i < image_->rgba.size(); i += 4)
+        image_->rgba[i] = image_->rgba[i + 1] = image_->rgba[i + 2] = 255;
     image_->version = 1;
 }
 
@@ -76,7 +77,8 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(char32_t codepoint) {
             g.uvMin = {penX_ * iw, penY_ * ih};
             g.uvMax = {(penX_ + w) * iw, (penY_ + h) * ih};
             g.size = {static_cast<float>(w), static_cast<float>(h)};
-            g.bearing = {static_cast<float>(face->glyph->bitmap_left), static_cast<float>(-face->glyph->bitmap_top)};
+            g.bearing = {static_cast<float>(face->glyph->bitmap_left),
+                         static_cast<float>(-face->glyph->bitmap_top)};
             penX_ += w + kPadding;
             rowHeight_ = std::max(rowHeight_, h);
             ++image_->version;
@@ -90,7 +92,8 @@ float GlyphAtlas::kerning(char32_t left, char32_t right) {
     FT_Face face = face_->face;
     if (!FT_HAS_KERNING(face)) return 0;
     FT_Vector k{};
-    FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT, &k);
+    FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT,
+                   &k);
     return k.x / 64.0f;
 }
 

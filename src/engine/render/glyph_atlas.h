@@ -12,11 +12,13 @@
 
 namespace hb {
 
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf";
-inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf";
+inline constexpr const char* kDefaultFontPath =
+    "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf";
+inline constexpr const char* kBoldFontPath =
+    "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf";
 
 class GlyphAtlas {
-public:
+  public:
     struct Glyph {
         Vec2 uvMin{0}, uvMax{0};  // in the atlas picture, y down
         Vec2 size{0};             // pixels
@@ -42,7 +44,7 @@ public:
 
     static std::u32string decodeUtf8(std::string_view utf8);
 
-private:
+  private:
     void grow();
     struct Face;
     std::unique_ptr<Face> face_;

@@ -6,12 +6,24 @@
 
 namespace hb::gpu {
 
-void deleteBuffer(GLuint id) { glDeleteBuffers(1, &id); }
-void deleteTexture(GLuint id) { glDeleteTextures(1, &id); }
-void deleteFramebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
-void deleteRenderbuffer(GLuint id) { glDeleteRenderbuffers(1, &id); }
-void deleteVertexArray(GLuint id) { glDeleteVertexArrays(1, &id); }
-void deleteProgram(GLuint id) { glDeleteProgram(id); }
+void deleteBuffer(GLuint id) {
+    glDeleteBuffers(1, &id);
+}
+void deleteTexture(GLuint id) {
+    glDeleteTextures(1, &id);
+}
+void deleteFramebuffer(GLuint id) {
+    glDeleteFramebuffers(1, &id);
+}
+void deleteRenderbuffer(GLuint id) {
+    glDeleteRenderbuffers(1, &id);
+}
+void deleteVertexArray(GLuint id) {
+    glDeleteVertexArrays(1, &id);
+}
+void deleteProgram(GLuint id) {
+    glDeleteProgram(id);
+}
 
 Buffer makeBuffer() {
     GLuint id = 0;
@@ -61,7 +73,10 @@ GLuint compile(GLenum kind, const std::string& source) {
 }  // namespace
 
 Program::Program(const std::string& vertex, const std::string& fragment, const std::string& defines) {
-    const std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2DShadow;\n" + defines + "\n";
+    const std::string head =
+        "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump "
+        "sampler2DShadow;\n" +
+        defines + "\n";
     GLuint vs = compile(GL_VERTEX_SHADER, head + vertex);
     GLuint fs = 0;
     try {
@@ -101,7 +116,9 @@ GLint Program::uniform(const char* name) {
     return loc;
 }
 
-void Program::set(const char* name, const Mat4& m) { glUniformMatrix4fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m)); }
+void Program::set(const char* name, const Mat4& m) {
+    glUniformMatrix4fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
 void Program::set(const char* name, const glm::mat3& m) {
     glUniformMatrix3fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }

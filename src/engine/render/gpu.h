@@ -14,7 +14,7 @@ namespace hb::gpu {
 // One GL name with its delete function.
 template <void (*Delete)(GLuint)>
 class Name {
-public:
+  public:
     Name() = default;
     explicit Name(GLuint id) : id_(id) {}
     ~Name() { reset(); }
@@ -33,7 +33,7 @@ public:
         id_ = 0;
     }
 
-private:
+  private:
     GLuint id_ = 0;
 };
 
@@ -59,7 +59,7 @@ VertexArray makeVertexArray();
 // A linked program; `defines` are lines such as "#define PER_PIXEL 1" put after the version line.
 // Throws std::runtime_error with the compiler's log on failure.
 class Program {
-public:
+  public:
     Program() = default;
     Program(const std::string& vertex, const std::string& fragment, const std::string& defines = {});
     void use() const { glUseProgram(id_.id()); }
@@ -73,7 +73,7 @@ public:
     void set(const char* name, const Mat4& m);
     void set(const char* name, const glm::mat3& m);
 
-private:
+  private:
     Name<deleteProgram> id_;
     std::unordered_map<std::string, GLint> uniforms_;
 };

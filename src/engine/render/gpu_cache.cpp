@@ -14,15 +14,20 @@ void uploadMesh(MeshBuffers& out, const Mesh& mesh, bool dynamic) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.indices.id());
         const GLsizei stride = sizeof(MeshVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, rgba)));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, rgba)));
         glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, bake)));
+        glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, bake)));
     } else {
         glBindVertexArray(out.vao.id());
         glBindBuffer(GL_ARRAY_BUFFER, out.vertices.id());
@@ -48,7 +53,9 @@ const MeshBuffers& MeshCache::get(const std::shared_ptr<const Mesh>& mesh) {
     return e.buffers;
 }
 
-void MeshCache::collect() { std::erase_if(entries_, [](const auto& kv) { return kv.second.source.expired(); }); }
+void MeshCache::collect() {
+    std::erase_if(entries_, [](const auto& kv) { return kv.second.source.expired(); });
+}
 
 TextureCache::TextureCache() {
     white_ = makeTexture();
@@ -81,11 +88,12 @@ void TextureCache::bind(int unit, const std::shared_ptr<const Image>& image, boo
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, GL_RGBA, GL_UNSIGNED_BYTE,
                             image->rgba.data());
         else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         image->rgba.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, image->rgba.data());
         e.mipmaps = image->linearFilter;
         if (e.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, e.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        e.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, image->linearFilter ? GL_LINEAR : GL_NEAREST);
         e.version = image->version;
         e.size = {image->width, image->height};
@@ -95,6 +103,8 @@ void TextureCache::bind(int unit, const std::shared_ptr<const Image>& image, boo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
-void TextureCache::collect() { std::erase_if(entries_, [](const auto& kv) { return kv.second.source.expired(); }); }
+void TextureCache::collect() {
+    std::erase_if(entries_, [](const auto& kv) { return kv.second.source.expired(); });
+}
 
 }  // namespace hb::gpu

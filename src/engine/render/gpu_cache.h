@@ -22,11 +22,11 @@ struct MeshBuffers {
 void uploadMesh(MeshBuffers& out, const Mesh& mesh, bool dynamic = false);
 
 class MeshCache {
-public:
+  public:
     const MeshBuffers& get(const std::shared_ptr<const Mesh>& mesh);
     void collect();
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<const Mesh> source;
         uint64_t version = 0;
@@ -36,13 +36,13 @@ private:
 };
 
 class TextureCache {
-public:
+  public:
     TextureCache();
     // Binds the picture (white when null) to a texture unit, with repeating or clamped edges.
     void bind(int unit, const std::shared_ptr<const Image>& image, bool repeat);
     void collect();
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<const Image> source;
         uint64_t version = 0;

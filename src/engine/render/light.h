@@ -18,7 +18,7 @@ struct EnumNames<LightType> {
 
 class Light : public Component {
     HB_COMPONENT(Light)
-public:
+  public:
     LightType lightType = LightType::Directional;
     Color color{1, 0.96f, 0.9f, 1};
     float intensity = 1;
@@ -29,11 +29,11 @@ public:
 // Scene-wide look: the sky's gradient, the fog and the ambient light. The first active one counts.
 class Environment : public Component {
     HB_COMPONENT(Environment)
-public:
+  public:
     Color skyTop{0.36f, 0.62f, 0.98f, 1};
     Color skyHorizon{0.78f, 0.9f, 1.0f, 1};
     Color skyBottom{0.55f, 0.6f, 0.66f, 1};
-    Color ambient{0.55f, 0.6f, 0.7f, 1};  // light from the sky on surfaces facing up
+    Color ambient{0.55f, 0.6f, 0.7f, 1};         // light from the sky on surfaces facing up
     Color groundAmbient{0.35f, 0.32f, 0.3f, 1};  // light bounced from the ground on surfaces facing down
     bool fog = true;
     Color fogColor{0.78f, 0.9f, 1.0f, 1};

@@ -58,7 +58,8 @@ void disc(Mesh& m, float y, float radius, Vec3 normal, int segments) {
         Vec3 p{std::cos(a) * radius, y, std::sin(a) * radius};
         m.vertices.push_back({p, normal, Vec2(0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f)});
     }
-    for (int s = 0; s < segments; ++s) m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+    for (int s = 0; s < segments; ++s)
+        m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
 }
 
 Mesh finish(Mesh m) {
@@ -128,7 +129,9 @@ Mesh sphere(int segments) {
     std::vector<ProfilePoint> profile;
     for (int r = 0; r <= rings; ++r) {
         float a = kPi * r / rings - kPi / 2;
-        profile.push_back({std::cos(a) * 0.5f, std::sin(a) * 0.5f, {std::cos(a), std::sin(a)},
+        profile.push_back({std::cos(a) * 0.5f,
+                           std::sin(a) * 0.5f,
+                           {std::cos(a), std::sin(a)},
                            static_cast<float>(r) / rings});
     }
     lathe(m, profile, segments);
@@ -196,8 +199,8 @@ Mesh quad() {
 Mesh wedge() {
     Mesh m;
     const float h = 0.5f;
-    m.addQuad({-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, -kUp);           // bottom
-    m.addQuad({-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});     // back
+    m.addQuad({-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, -kUp);                         // bottom
+    m.addQuad({-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});                   // back
     m.addQuad({-h, h, -h}, {h, h, -h}, {h, -h, h}, {-h, -h, h}, glm::normalize(Vec3(0, 1, 1)));  // slope
     for (float x : {-h, h}) {
         Vec3 n{x > 0 ? 1.0f : -1.0f, 0, 0};

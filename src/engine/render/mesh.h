@@ -35,25 +35,25 @@ struct Mesh {
 
 // Unit-sized shapes centred on the origin.
 namespace primitives {
-Mesh cube();                           // 1 x 1 x 1
-Mesh sphere(int segments = 24);        // diameter 1
-Mesh capsule(int segments = 16);       // height 2, radius 0.5, along y
-Mesh cylinder(int segments = 24);      // height 2, radius 0.5, along y
-Mesh cone(int segments = 24);          // height 1, base radius 0.5, tip up
-Mesh plane(int cells = 10);            // 10 x 10 on the xz plane, facing up, split into cells
-Mesh quad();                           // 1 x 1 on the xy plane, facing -z
-Mesh wedge();                          // a 1 x 1 x 1 ramp: full height at -z, down to nothing at +z
+Mesh cube();                       // 1 x 1 x 1
+Mesh sphere(int segments = 24);    // diameter 1
+Mesh capsule(int segments = 16);   // height 2, radius 0.5, along y
+Mesh cylinder(int segments = 24);  // height 2, radius 0.5, along y
+Mesh cone(int segments = 24);      // height 1, base radius 0.5, tip up
+Mesh plane(int cells = 10);        // 10 x 10 on the xz plane, facing up, split into cells
+Mesh quad();                       // 1 x 1 on the xy plane, facing -z
+Mesh wedge();                      // a 1 x 1 x 1 ramp: full height at -z, down to nothing at +z
 }  // namespace primitives
 
 // Meshes by name: the primitives above, and any that code registers.
 class MeshLibrary {
-public:
+  public:
     MeshLibrary();
     void add(const std::string& name, std::shared_ptr<const Mesh> mesh) { meshes_[name] = std::move(mesh); }
     // Null when there is no mesh of that name.
     std::shared_ptr<const Mesh> find(const std::string& name) const;
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes_;
 };
 

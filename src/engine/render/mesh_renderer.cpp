@@ -11,7 +11,8 @@ HB_DEFINE_COMPONENT(MeshRenderer, "MeshRenderer") {
         .field("castShadows", &MeshRenderer::castShadows)
         // Shorthands for the commonest material settings.
         .field("color", [](MeshRenderer& r, const Data& d, LoadContext&) { r.material.color = d.asColor(); })
-        .field("texture", [](MeshRenderer& r, const Data& d, LoadContext&) { r.material.texture = d.text(); });
+        .field("texture",
+               [](MeshRenderer& r, const Data& d, LoadContext&) { r.material.texture = d.text(); });
 }
 
 HB_DEFINE_COMPONENT(StaticBatch, "StaticBatch") {}

@@ -17,7 +17,7 @@ namespace hb {
 
 class MeshRenderer : public Component {
     HB_COMPONENT(MeshRenderer)
-public:
+  public:
     std::string mesh = "cube";
     Material material;
     bool isStatic = false;

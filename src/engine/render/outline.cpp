@@ -4,6 +4,8 @@
 
 namespace hb {
 
-HB_DEFINE_COMPONENT(Outline, "Outline") { t.field("color", &Outline::color).field("width", &Outline::width); }
+HB_DEFINE_COMPONENT(Outline, "Outline") {
+    t.field("color", &Outline::color).field("width", &Outline::width);
+}
 
 }  // namespace hb

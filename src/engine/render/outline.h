@@ -8,7 +8,7 @@ namespace hb {
 
 class Outline : public Component {
     HB_COMPONENT(Outline)
-public:
+  public:
     Color color{1, 0.85f, 0.2f, 1};
     float width = 3;  // pixels of the drawn image
 };

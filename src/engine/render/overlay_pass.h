@@ -10,14 +10,14 @@
 namespace hb {
 
 class OverlayPass {
-public:
+  public:
     OverlayPass();
     // Draws into the bound framebuffer of size `target`. `scene` is the 3D image as a texture (for
     // the blur), of size `sceneSize`.
-    void draw(const DrawList2D& list, glm::ivec2 target, GLuint scene, glm::ivec2 sceneSize, gpu::TextureCache& textures,
-              int& drawCalls);
+    void draw(const DrawList2D& list, glm::ivec2 target, GLuint scene, glm::ivec2 sceneSize,
+              gpu::TextureCache& textures, int& drawCalls);
 
-private:
+  private:
     void makeBlur(GLuint scene, glm::ivec2 sceneSize, int& drawCalls);
     gpu::Program plain_, blurBehind_, blur_;
     gpu::VertexArray vao_;

@@ -33,7 +33,9 @@ void ParticleEmitter::start() {
     if (burstOnStart > 0) burst(burstOnStart);
 }
 
-void ParticleEmitter::update() { simulate(world().deltaTime()); }
+void ParticleEmitter::update() {
+    simulate(world().deltaTime());
+}
 
 void ParticleEmitter::burst(int count) {
     int n = static_cast<int>(std::ceil(std::max(0, count) * std::clamp(qualityScale, 0.0f, 1.0f)));

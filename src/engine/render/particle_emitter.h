@@ -12,7 +12,7 @@ namespace hb {
 
 class ParticleEmitter : public Component {
     HB_COMPONENT(ParticleEmitter)
-public:
+  public:
     struct Particle {
         Vec3 position;
         Vec3 velocity;
@@ -20,11 +20,11 @@ public:
         float lifetime;
     };
 
-    float rate = 10;      // particles a second
-    float lifetime = 1.5f;  // seconds
-    float speed = 2;      // metres a second
-    float spread = 25;    // degrees from the up axis
-    float gravity = 0;    // metres a second squared, downwards
+    float rate = 10;                         // particles a second
+    float lifetime = 1.5f;                   // seconds
+    float speed = 2;                         // metres a second
+    float spread = 25;                       // degrees from the up axis
+    float gravity = 0;                       // metres a second squared, downwards
     float startSize = 0.3f, endSize = 0.1f;  // metres
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
@@ -45,7 +45,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     void emit();
     std::vector<Particle> particles_;
     float pending_ = 0;

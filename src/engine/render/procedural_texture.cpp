@@ -86,7 +86,9 @@ float valueNoise(float x, float y, int cells, int seed) {
     float fx = x - x0, fy = y - y0;
     fx = fx * fx * (3 - 2 * fx);
     fy = fy * fy * (3 - 2 * fy);
-    auto at = [&](int ix, int iy) { return hash2(((ix % cells) + cells) % cells, ((iy % cells) + cells) % cells, seed); };
+    auto at = [&](int ix, int iy) {
+        return hash2(((ix % cells) + cells) % cells, ((iy % cells) + cells) % cells, seed);
+    };
     float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
     return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
 }
@@ -133,7 +135,8 @@ std::shared_ptr<Image> makeProceduralTexture(std::string_view text, std::string*
         for (int y = 0; y < kTextureSize; ++y)
             for (int x = 0; x < kTextureSize; ++x) {
                 float u = x * cells / n, v = y * cells / n;
-                float t = 0.65f * valueNoise(u, v, cells, seed) + 0.35f * valueNoise(u * 2, v * 2, cells * 2, seed + 7);
+                float t = 0.65f * valueNoise(u, v, cells, seed) +
+                          0.35f * valueNoise(u * 2, v * 2, cells * 2, seed + 7);
                 put(*img, x, y, mix(a, b, t));
             }
     } else if (r.name == "gradient") {

@@ -24,12 +24,14 @@ std::shared_ptr<Image> makeProceduralTexture(std::string_view recipe, std::strin
 
 // Textures by name: pictures that code registers, otherwise recipes made on first use.
 class TextureLibrary {
-public:
-    void add(const std::string& name, std::shared_ptr<const Image> image) { images_[name] = std::move(image); }
+  public:
+    void add(const std::string& name, std::shared_ptr<const Image> image) {
+        images_[name] = std::move(image);
+    }
     // Null for an empty name or a recipe that cannot be read (reported once through `error`).
     std::shared_ptr<const Image> find(const std::string& nameOrRecipe, std::string* error = nullptr);
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<const Image>, std::less<>> images_;
 };
 

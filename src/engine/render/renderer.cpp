@@ -27,10 +27,10 @@ namespace hb {
 
 namespace {
 
-constexpr int kTextPixelHeight = 64;       // world text is rasterised at this size and scaled
-constexpr float kShadowHalfWidth = 30;     // metres covered by the shadow map on each side of its centre
-constexpr float kShadowDepth = 160;        // metres from the shadow camera to its far plane
-constexpr int kMaxPointLights = 4;         // per object, the nearest ones
+constexpr int kTextPixelHeight = 64;    // world text is rasterised at this size and scaled
+constexpr float kShadowHalfWidth = 30;  // metres covered by the shadow map on each side of its centre
+constexpr float kShadowDepth = 160;     // metres from the shadow camera to its far plane
+constexpr int kMaxPointLights = 4;      // per object, the nearest ones
 constexpr const char* kParticleTexture = "dot(#ffffff)";
 
 enum ProgramFlag { PerPixel = 1, Baked = 2, Unlit = 4, Shadows = 8, OutlineShell = 16, DepthOnly = 32 };
@@ -71,7 +71,9 @@ float maxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
 
-Vec3 rgb(Color c, float intensity = 1) { return Vec3(c.r, c.g, c.b) * intensity; }
+Vec3 rgb(Color c, float intensity = 1) {
+    return Vec3(c.r, c.g, c.b) * intensity;
+}
 
 struct PointLight {
     Vec3 position;
@@ -171,7 +173,8 @@ struct Renderer::Impl {
 
     GlyphAtlas& font(bool bold) {
         auto& slot = bold ? boldFont : regularFont;
-        if (!slot) slot = std::make_unique<GlyphAtlas>(bold ? kBoldFontPath : kDefaultFontPath, kTextPixelHeight);
+        if (!slot)
+            slot = std::make_unique<GlyphAtlas>(bold ? kBoldFontPath : kDefaultFontPath, kTextPixelHeight);
         return *slot;
     }
 
@@ -236,14 +239,18 @@ struct Renderer::Impl {
     Vec3 findSun(World& world, Color* color = nullptr, bool* shadows = nullptr) {
         for (Light* l : world.findComponents<Light>()) {
             if (!l->enabled() || l->lightType != LightType::Directional) continue;
-            if (color) *color = Color(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity);
+            if (color)
+                *color =
+                    Color(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity);
             if (shadows) *shadows = l->castShadows;
             return -glm::normalize(l->transform().forward());
         }
         return Vec3(0);
     }
 
-    static bool isStatic(const MeshRenderer& r) { return r.isStatic || r.object().getInParent<StaticBatch>() != nullptr; }
+    static bool isStatic(const MeshRenderer& r) {
+        return r.isStatic || r.object().getInParent<StaticBatch>() != nullptr;
+    }
 
     void clearMerged() {
         merged.clear();
@@ -259,7 +266,8 @@ struct Renderer::Impl {
             return;
         }
         Vec3 sun = findSun(world);
-        bool dirty = staticDirty || mergedScene != &world.activeScene() || glm::length(sun - mergedSun) > 0.01f;
+        bool dirty =
+            staticDirty || mergedScene != &world.activeScene() || glm::length(sun - mergedSun) > 0.01f;
         for (size_t i = 0; !dirty && i < mergedSources.size(); ++i)
             if (!mergedSources[i] || !mergedSources[i]->isActiveAndEnabled()) dirty = true;
         if (!dirty) return;
@@ -272,7 +280,8 @@ struct Renderer::Impl {
             if (!r->enabled() || !isStatic(*r)) continue;
             auto mesh = meshOf(world, *r);
             if (!mesh || mesh->indices.empty()) continue;
-            pieces.push_back({mesh, r->transform().worldMatrix(), r->material, r->object().layer(), r->castShadows});
+            pieces.push_back(
+                {mesh, r->transform().worldMatrix(), r->material, r->object().layer(), r->castShadows});
             mergedSources.emplace_back(r);
             mergedSet.insert(r);
         }
@@ -291,7 +300,9 @@ struct Renderer::Impl {
         stats.triangles += b.indexCount / 3;
     }
 
-    const gpu::MeshBuffers& buffersOf(const DrawItem& item) { return item.buffers ? *item.buffers : meshCache.get(item.mesh); }
+    const gpu::MeshBuffers& buffersOf(const DrawItem& item) {
+        return item.buffers ? *item.buffers : meshCache.get(item.mesh);
+    }
 
     void drawItem(World& world, const DrawItem& item, const View& v) {
         const Material& m = *item.material;
@@ -364,20 +375,22 @@ struct Renderer::Impl {
         v.shadows = v.hasSun && sunShadows && quality().shadowMapSize > 0;
         for (Light* l : world.findComponents<Light>())
             if (l->enabled() && l->lightType == LightType::Point && cam.seesLayer(l->object().layer()))
-                v.points.push_back({l->transform().position(), std::max(0.01f, l->range), rgb(l->color, l->intensity)});
+                v.points.push_back(
+                    {l->transform().position(), std::max(0.01f, l->range), rgb(l->color, l->intensity)});
         return v;
     }
 
     // Gathers what the view sees, dropping what is outside it, too far, or on a hidden layer.
-    void gather(World& world, const View& v, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
-                bool forShadows) {
+    void gather(World& world, const View& v, std::vector<DrawItem>& opaque,
+                std::vector<DrawItem>& transparent, bool forShadows) {
         const Camera& cam = *v.camera;
         float alpha = world.interpolationAlpha();
         for (size_t i = 0; i < merged.size(); ++i) {
             const MergedMesh& m = merged[i];
             if (!cam.seesLayer(m.layer) || (forShadows && !m.castShadows)) continue;
             float d = glm::length(m.centre - v.cameraPos);
-            if (!v.frustum.sees(m.centre, m.radius) || (!forShadows && d - m.radius > v.drawDistance)) continue;
+            if (!v.frustum.sees(m.centre, m.radius) || (!forShadows && d - m.radius > v.drawDistance))
+                continue;
             DrawItem item;
             item.buffers = mergedBuffers[i].get();
             item.material = &m.material;
@@ -403,7 +416,8 @@ struct Renderer::Impl {
             item.radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * maxScale(item.model);
             item.distance = glm::length(item.centre - v.cameraPos);
             item.mirrored = glm::determinant(glm::mat3(item.model)) < 0;
-            if (!v.frustum.sees(item.centre, item.radius) || (!forShadows && item.distance - item.radius > v.drawDistance)) {
+            if (!v.frustum.sees(item.centre, item.radius) ||
+                (!forShadows && item.distance - item.radius > v.drawDistance)) {
                 if (!forShadows) ++stats.objectsCulled;
                 continue;
             }
@@ -418,7 +432,8 @@ struct Renderer::Impl {
             shadowSize = size;
             shadowMap = gpu::makeTexture();
             glBindTexture(GL_TEXTURE_2D, shadowMap.id());
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                         GL_UNSIGNED_INT, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -442,7 +457,8 @@ struct Renderer::Impl {
         lc = glm::floor(lc / texel) * texel;
         Vec3 snapped = Vec3(glm::inverse(lightView) * Vec4(lc, 1));
         lightView = glm::lookAt(snapped + v.toSun * (kShadowDepth * 0.5f), snapped, up);
-        Mat4 lightProj = glm::ortho(-kShadowHalfWidth, kShadowHalfWidth, -kShadowHalfWidth, kShadowHalfWidth, 0.5f, kShadowDepth);
+        Mat4 lightProj = glm::ortho(-kShadowHalfWidth, kShadowHalfWidth, -kShadowHalfWidth, kShadowHalfWidth,
+                                    0.5f, kShadowDepth);
 
         View sv = v;
         sv.stamp = ++viewStamp;
@@ -490,7 +506,8 @@ struct Renderer::Impl {
 
     const TextEntry* textMesh(TextMesh& t) {
         GlyphAtlas& atlas = font(t.bold);
-        std::string key = t.text + '\x1f' + std::to_string(t.size) + '\x1f' + std::to_string(static_cast<int>(t.align));
+        std::string key =
+            t.text + '\x1f' + std::to_string(t.size) + '\x1f' + std::to_string(static_cast<int>(t.align));
         TextEntry& e = texts[&t];
         if (e.owner.get() != &t) e = TextEntry{};
         e.owner = &t;
@@ -563,7 +580,8 @@ struct Renderer::Impl {
             item.distance = glm::length(item.centre - v.cameraPos);
             item.onTop = t->alwaysOnTop;
             item.mirrored = glm::determinant(glm::mat3(item.model)) < 0;
-            if (!v.frustum.sees(item.centre, item.radius) || item.distance - item.radius > v.drawDistance) continue;
+            if (!v.frustum.sees(item.centre, item.radius) || item.distance - item.radius > v.drawDistance)
+                continue;
             transparent.push_back(std::move(item));
         }
     }
@@ -589,7 +607,8 @@ struct Renderer::Impl {
             }
         }
         if (quads.empty()) return;
-        std::sort(quads.begin(), quads.end(), [](const Quad& a, const Quad& b) { return a.distance > b.distance; });
+        std::sort(quads.begin(), quads.end(),
+                  [](const Quad& a, const Quad& b) { return a.distance > b.distance; });
         Vec3 right = v.cameraRotation * kRight, up = v.cameraRotation * kUp, toward = -v.cameraForward;
         Mesh& m = *particleMesh;
         m.vertices.clear();
@@ -618,7 +637,8 @@ struct Renderer::Impl {
             std::vector<std::pair<std::shared_ptr<const Mesh>, Mat4>> parts;
             for (MeshRenderer* r : o->object().getAllInChildren<MeshRenderer>())
                 if (r->enabled())
-                    if (auto mesh = meshOf(world, *r)) parts.emplace_back(mesh, drawMatrixOf(r->object(), alpha));
+                    if (auto mesh = meshOf(world, *r))
+                        parts.emplace_back(mesh, drawMatrixOf(r->object(), alpha));
             if (parts.empty()) continue;
             // Mark the silhouette in the stencil, then draw a grown shell everywhere outside it.
             glClear(GL_STENCIL_BUFFER_BIT);
@@ -653,7 +673,8 @@ struct Renderer::Impl {
         }
     }
 
-    void drawCamera(World& world, Camera& cam, glm::ivec2 targetSize, GLuint fbo, bool transparentBackground) {
+    void drawCamera(World& world, Camera& cam, glm::ivec2 targetSize, GLuint fbo,
+                    bool transparentBackground) {
         Vec4 vp = glm::clamp(cam.viewport, Vec4(0), Vec4(1));
         int x0 = static_cast<int>(std::lround(vp.x * targetSize.x));
         int x1 = static_cast<int>(std::lround(std::min(1.0f, vp.x + vp.z) * targetSize.x));
@@ -711,7 +732,8 @@ struct Renderer::Impl {
         gather(world, v, opaque, transparent, false);
         gatherText(world, v, transparent);
         // Near things first, so that the depth test spares the fill of what they hide.
-        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+        std::sort(opaque.begin(), opaque.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
         std::sort(transparent.begin(), transparent.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
@@ -750,8 +772,8 @@ struct Renderer::Impl {
 
     // Draws the cameras into `target` (multisampled at some levels) and resolves into `resolved`.
     // Returns the framebuffer that holds the single-sampled picture.
-    const gpu::Target& drawWorld(World& world, const std::vector<Camera*>& cams, glm::ivec2 size, gpu::Target& target,
-                                 gpu::Target& resolved, bool transparentBackground) {
+    const gpu::Target& drawWorld(World& world, const std::vector<Camera*>& cams, glm::ivec2 size,
+                                 gpu::Target& target, gpu::Target& resolved, bool transparentBackground) {
         int samples = quality().msaaSamples;
         target.ensure(size, samples, true);
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo.id());
@@ -771,7 +793,8 @@ struct Renderer::Impl {
 
     void beginFrame(World& world) {
         stats = RenderStats{};
-        for (ParticleEmitter* e : world.findComponents<ParticleEmitter>()) e->qualityScale = quality().particleScale;
+        for (ParticleEmitter* e : world.findComponents<ParticleEmitter>())
+            e->qualityScale = quality().particleScale;
         syncStatic(world);
         stats.mergedMeshes = static_cast<int>(merged.size());
         std::erase_if(texts, [](const auto& kv) { return !kv.second.owner; });
@@ -783,12 +806,24 @@ struct Renderer::Impl {
 Renderer::Renderer(Window& window) : impl_(std::make_unique<Impl>(window)) {}
 Renderer::~Renderer() = default;
 
-MeshLibrary& Renderer::meshes() { return impl_->meshes; }
-TextureLibrary& Renderer::textures() { return impl_->textures; }
-GlyphAtlas& Renderer::font(bool bold) { return impl_->font(bold); }
-void Renderer::setQualityLevel(int level) { impl_->level = std::clamp(level, 0, qualityLevelCount() - 1); }
-int Renderer::qualityLevel() const { return impl_->level; }
-const QualityLevel& Renderer::quality() const { return impl_->quality(); }
+MeshLibrary& Renderer::meshes() {
+    return impl_->meshes;
+}
+TextureLibrary& Renderer::textures() {
+    return impl_->textures;
+}
+GlyphAtlas& Renderer::font(bool bold) {
+    return impl_->font(bold);
+}
+void Renderer::setQualityLevel(int level) {
+    impl_->level = std::clamp(level, 0, qualityLevelCount() - 1);
+}
+int Renderer::qualityLevel() const {
+    return impl_->level;
+}
+const QualityLevel& Renderer::quality() const {
+    return impl_->quality();
+}
 std::string_view Renderer::qualityLevelName(int level) {
     return kQualityLevels[std::clamp(level, 0, qualityLevelCount() - 1)].name;
 }
@@ -796,8 +831,12 @@ void Renderer::setStaticMerging(bool on) {
     impl_->merging = on;
     impl_->staticDirty = true;
 }
-void Renderer::invalidateStatic() { impl_->staticDirty = true; }
-const RenderStats& Renderer::stats() const { return impl_->stats; }
+void Renderer::invalidateStatic() {
+    impl_->staticDirty = true;
+}
+const RenderStats& Renderer::stats() const {
+    return impl_->stats;
+}
 
 void Renderer::render(World& world, const DrawList2D* overlay) {
     Impl& r = *impl_;
@@ -805,14 +844,16 @@ void Renderer::render(World& world, const DrawList2D* overlay) {
     r.beginFrame(world);
     glm::ivec2 drawable = r.window.drawableSize();
     glm::ivec2 size = r.window.renderResolution();
-    const gpu::Target& picture = r.drawWorld(world, r.camerasOf(world), size, r.sceneTarget, r.resolvedTarget, false);
+    const gpu::Target& picture =
+        r.drawWorld(world, r.camerasOf(world), size, r.sceneTarget, r.resolvedTarget, false);
     // Scale the world's picture up to the window, then lay the interface over it at full size.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo.id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
                       size == drawable ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (overlay) r.overlay->draw(*overlay, drawable, picture.color.id(), size, r.textureCache, r.stats.drawCalls);
+    if (overlay)
+        r.overlay->draw(*overlay, drawable, picture.color.id(), size, r.textureCache, r.stats.drawCalls);
 }
 
 namespace {
@@ -851,7 +892,8 @@ Image Renderer::renderToImage(World& world, Camera& camera, glm::ivec2 size, boo
     r.window.makeCurrent();
     size = glm::clamp(size, glm::ivec2(1), glm::ivec2(4096));
     r.beginFrame(world);
-    const gpu::Target& picture = r.drawWorld(world, {&camera}, size, r.imageTarget, r.imageResolved, transparentBackground);
+    const gpu::Target& picture =
+        r.drawWorld(world, {&camera}, size, r.imageTarget, r.imageResolved, transparentBackground);
     glBindFramebuffer(GL_FRAMEBUFFER, picture.fbo.id());
     Image img = readPixels(size);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -23,16 +23,16 @@ class World;
 class Camera;
 
 struct RenderStats {
-    int drawCalls = 0;       // 3D and 2D draw calls of the last frame
-    int triangles = 0;       // 3D triangles submitted
-    int objectsDrawn = 0;    // dynamic renderers drawn
-    int objectsCulled = 0;   // dynamic renderers outside a view, too far or on a hidden layer
-    int mergedMeshes = 0;    // merged static meshes that exist
+    int drawCalls = 0;      // 3D and 2D draw calls of the last frame
+    int triangles = 0;      // 3D triangles submitted
+    int objectsDrawn = 0;   // dynamic renderers drawn
+    int objectsCulled = 0;  // dynamic renderers outside a view, too far or on a hidden layer
+    int mergedMeshes = 0;   // merged static meshes that exist
     int cameras = 0;
 };
 
 class Renderer {
-public:
+  public:
     // Needs the window's context current; throws std::runtime_error if the shaders cannot be built.
     explicit Renderer(Window& window);
     ~Renderer();
@@ -66,7 +66,7 @@ public:
 
     const RenderStats& stats() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

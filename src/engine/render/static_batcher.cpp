@@ -10,8 +10,8 @@ namespace hb {
 
 namespace {
 
-constexpr float kAreaSize = 32;        // metres: merged meshes cover areas this wide, so far ones can be culled
-constexpr float kOcclusionCell = 4;     // metres: spatial hash for the corner shading
+constexpr float kAreaSize = 32;      // metres: merged meshes cover areas this wide, so far ones can be culled
+constexpr float kOcclusionCell = 4;  // metres: spatial hash for the corner shading
 constexpr float kSampleDistance = 0.35f;  // metres from the surface where corner samples look
 constexpr float kCornerDarkening = 0.6f;  // ambient lost when every sample is buried
 constexpr float kThinExtent = 0.01f;      // thinner than this (planes, quads) counts as a slab
@@ -33,7 +33,8 @@ struct CellKey {
 };
 struct CellHash {
     size_t operator()(const CellKey& k) const {
-        return static_cast<size_t>(k.x) * 73856093u ^ static_cast<size_t>(k.y) * 19349663u ^ static_cast<size_t>(k.z) * 83492791u;
+        return static_cast<size_t>(k.x) * 73856093u ^ static_cast<size_t>(k.y) * 19349663u ^
+               static_cast<size_t>(k.z) * 83492791u;
     }
 };
 CellKey cellOf(Vec3 p, float size) {
@@ -42,7 +43,7 @@ CellKey cellOf(Vec3 p, float size) {
 }
 
 class SolidIndex {
-public:
+  public:
     explicit SolidIndex(const std::vector<StaticPiece>& pieces) {
         solids_.reserve(pieces.size());
         for (size_t i = 0; i < pieces.size(); ++i) {
@@ -75,16 +76,17 @@ public:
         return false;
     }
 
-private:
+  private:
     std::vector<Solid> solids_;
     std::unordered_map<CellKey, std::vector<int>, CellHash> grid_;
 };
 
 float ambientVisibility(const SolidIndex& index, Vec3 p, Vec3 n, int self) {
-    Vec3 t1 = std::abs(n.y) < 0.9f ? glm::normalize(glm::cross(n, kUp)) : glm::normalize(glm::cross(n, kRight));
+    Vec3 t1 =
+        std::abs(n.y) < 0.9f ? glm::normalize(glm::cross(n, kUp)) : glm::normalize(glm::cross(n, kRight));
     Vec3 t2 = glm::cross(n, t1);
-    const Vec3 dirs[] = {n, glm::normalize(n * 0.6f + t1), glm::normalize(n * 0.6f - t1), glm::normalize(n * 0.6f + t2),
-                         glm::normalize(n * 0.6f - t2)};
+    const Vec3 dirs[] = {n, glm::normalize(n * 0.6f + t1), glm::normalize(n * 0.6f - t1),
+                         glm::normalize(n * 0.6f + t2), glm::normalize(n * 0.6f - t2)};
     int hits = 0;
     for (Vec3 d : dirs)
         if (index.solidAt(p + n * 0.02f + d * kSampleDistance, self)) ++hits;

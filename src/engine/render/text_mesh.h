@@ -19,7 +19,7 @@ struct EnumNames<TextAlign> {
 
 class TextMesh : public Component {
     HB_COMPONENT(TextMesh)
-public:
+  public:
     std::string text;
     float size = 0.5f;  // metres per line
     Color color{1, 1, 1, 1};

@@ -78,14 +78,24 @@ void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
 }
 
-void Window::resize(glm::ivec2 size) { SDL_SetWindowSize(window_, std::max(1, size.x), std::max(1, size.y)); }
+void Window::resize(glm::ivec2 size) {
+    SDL_SetWindowSize(window_, std::max(1, size.x), std::max(1, size.y));
+}
 
-void Window::setVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+void Window::setVsync(bool on) {
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
 
-void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void Window::setTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
 
-void Window::present() { SDL_GL_SwapWindow(window_); }
+void Window::present() {
+    SDL_GL_SwapWindow(window_);
+}
 
-void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+void Window::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
 
 }  // namespace hb

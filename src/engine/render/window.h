@@ -16,7 +16,7 @@ namespace hb {
 
 // The window or its context could not be made; the text is one line a player can act on.
 class WindowError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -31,7 +31,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     // Throws WindowError.
     explicit Window(const WindowOptions& options = {});
     ~Window();
@@ -55,7 +55,7 @@ public:
 
     SDL_Window* sdlWindow() const { return window_; }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;

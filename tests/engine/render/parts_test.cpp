@@ -27,12 +27,13 @@ TEST(ProceduralTexture, RecipesMakePicturesAndFaultsAreNamed) {
         bool ok;
         const char* errorPart;
     };
-    for (const Case& c : {Case{"checker(#ff0000, #0000ff, 2)", true, ""}, Case{"stripes(#ffffff, #000000, 4, 90)", true, ""},
-                          Case{"noise(#7bc950, #5fa83c, 8, 3)", true, ""}, Case{"gradient(#ffffff, #000000)", true, ""},
-                          Case{"dot(#ffffff)", true, ""}, Case{"checker", false, "form"},
-                          Case{"plaid(#ffffff)", false, "unknown texture recipe"},
-                          Case{"checker(#gg0000)", false, "bad colour"}, Case{"checker(#ffffff, 3x)", false, "bad number"},
-                          Case{"checker(4, #ffffff)", false, "colours come before"}}) {
+    for (const Case& c :
+         {Case{"checker(#ff0000, #0000ff, 2)", true, ""}, Case{"stripes(#ffffff, #000000, 4, 90)", true, ""},
+          Case{"noise(#7bc950, #5fa83c, 8, 3)", true, ""}, Case{"gradient(#ffffff, #000000)", true, ""},
+          Case{"dot(#ffffff)", true, ""}, Case{"checker", false, "form"},
+          Case{"plaid(#ffffff)", false, "unknown texture recipe"},
+          Case{"checker(#gg0000)", false, "bad colour"}, Case{"checker(#ffffff, 3x)", false, "bad number"},
+          Case{"checker(4, #ffffff)", false, "colours come before"}}) {
         std::string error;
         auto img = makeProceduralTexture(c.recipe, &error);
         EXPECT_EQ(img != nullptr, c.ok) << c.recipe;
@@ -77,11 +78,13 @@ TEST(Meshes, PrimitivesFaceOutwardsAndFitTheirSize) {
         EXPECT_LT(glm::length(size - c.size), 0.02f) << c.name;
         Vec3 mid = (m->boundsMin + m->boundsMax) * 0.5f;
         for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
-            const auto &a = m->vertices[m->indices[i]], &b = m->vertices[m->indices[i + 1]], &d = m->vertices[m->indices[i + 2]];
+            const auto &a = m->vertices[m->indices[i]], &b = m->vertices[m->indices[i + 1]],
+                       &d = m->vertices[m->indices[i + 2]];
             Vec3 face = glm::cross(b.position - a.position, d.position - a.position);
             if (glm::length(face) < 1e-6f || c.size.y == 0 || c.size.z == 0) continue;
             // Convex shapes: every face points away from the middle.
-            EXPECT_GE(glm::dot(face, (a.position + b.position + d.position) / 3.0f - mid), -1e-4f) << c.name << " " << i;
+            EXPECT_GE(glm::dot(face, (a.position + b.position + d.position) / 3.0f - mid), -1e-4f)
+                << c.name << " " << i;
         }
     }
     EXPECT_EQ(lib.find("teapot"), nullptr);
@@ -95,7 +98,9 @@ TEST(GlyphAtlas, MeasuresAndDecodes) {
     atlas.glyph(U'∞');
     EXPECT_GT(atlas.image()->version, before);
     EXPECT_EQ(GlyphAtlas::decodeUtf8("a\xd0\x96"), std::u32string(U"a\u0416"));
-    EXPECT_EQ(GlyphAtlas::decodeUtf8("a\xff" "b\xd0"), std::u32string(U"a\ufffdb\ufffd"));
+    EXPECT_EQ(GlyphAtlas::decodeUtf8("a\xff"
+                                     "b\xd0"),
+              std::u32string(U"a\ufffdb\ufffd"));
     EXPECT_THROW(GlyphAtlas("/no/such/font.ttf", 16), std::runtime_error);
 }
 
@@ -128,8 +133,10 @@ TEST(RenderComponents, ReadTheirFieldsFromData) {
     auto& o = world.createObject("box");
     auto& r = static_cast<MeshRenderer&>(o.add(*type));
     LoadContext ctx(world, &o);
-    Data d = Data::parse("mesh: wedge\nstatic: true\nmaterial: {color: '#ff0000', texture: 'checker(#ffffff, #000000)', unlit: true}\n",
-                         "box.yaml");
+    Data d = Data::parse(
+        "mesh: wedge\nstatic: true\nmaterial: {color: '#ff0000', texture: 'checker(#ffffff, #000000)', "
+        "unlit: true}\n",
+        "box.yaml");
     for (const auto& [key, value] : d.entries()) (*type->findField(key))(r, value, ctx);
     EXPECT_EQ(r.mesh, "wedge");
     EXPECT_TRUE(r.isStatic);

@@ -28,7 +28,8 @@ inline Pixel pixelAt(const Image& img, int x, int y) {
 struct RenderFixture : ::testing::Test {
     static constexpr int kWidth = 160, kHeight = 120;
     VirtualClock clock;
-    Window window{WindowOptions{.title = "test", .width = kWidth, .height = kHeight, .hidden = true, .vsync = false}};
+    Window window{
+        WindowOptions{.title = "test", .width = kWidth, .height = kHeight, .hidden = true, .vsync = false}};
     Renderer renderer{window};
     World world{"render-test", clock, 1};
     Camera* camera = nullptr;

@@ -67,7 +67,8 @@ TEST_F(RenderFixture, CamerasDrawInDepthOrderIntoTheirViewports) {
     inset.clearFlags = ClearFlags::Color;
     inset.backgroundColor = Color(1, 1, 0);
     Image img = draw();
-    Pixel topRight = pixelAt(img, kWidth * 3 / 4, kHeight / 4), bottomLeft = pixelAt(img, kWidth / 4, kHeight * 3 / 4);
+    Pixel topRight = pixelAt(img, kWidth * 3 / 4, kHeight / 4),
+          bottomLeft = pixelAt(img, kWidth / 4, kHeight * 3 / 4);
     EXPECT_EQ(topRight.distance({255, 255, 0, 255}), 0);
     EXPECT_EQ(bottomLeft.distance({0, 0, 255, 255}), 0);
     // Drawn first, the inset is covered by the main camera's clear.
@@ -132,7 +133,8 @@ TEST_F(RenderFixture, MergingStaticGeometryCutsDrawCallsAndKeepsThePicture) {
     camera->transform().setPosition({0, 6, -12});
     camera->transform().setEuler({25, 0, 0});
     for (int x = -3; x <= 3; ++x)
-        for (int z = 0; z < 3; ++z) addShape("box", "cube", {x * 1.5f, 0.5f, z * 2.0f}, Color(0.9f, 0.7f, 0.2f)).isStatic = true;
+        for (int z = 0; z < 3; ++z)
+            addShape("box", "cube", {x * 1.5f, 0.5f, z * 2.0f}, Color(0.9f, 0.7f, 0.2f)).isStatic = true;
     addShape("floor", "plane", {0, 0, 0}, Color(0.4f, 0.8f, 0.4f)).isStatic = true;
     renderer.setStaticMerging(false);
     Image apart = draw();
