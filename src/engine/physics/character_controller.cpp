@@ -25,7 +25,7 @@ constexpr float kFloorNormalY = 0.05f;  // a surface whose normal points up at l
 }  // namespace
 
 HB_DEFINE_COMPONENT(CharacterController, "CharacterController") {
-    t.field("center", &CharacterController::center)
+    t.field("center", static_cast<Vec3 CharacterController::*>(&Collider::center))
         .field("height", &CharacterController::height)
         .field("radius", &CharacterController::radius)
         .field("skinWidth", &CharacterController::skinWidth)
@@ -34,7 +34,9 @@ HB_DEFINE_COMPONENT(CharacterController, "CharacterController") {
         .field("minMoveDistance", &CharacterController::minMoveDistance);
 }
 
-void CharacterController::awake() { transform().interpolate = true; }
+void CharacterController::awake() {
+    transform().interpolate = true;
+}
 
 std::unique_ptr<btCollisionShape> CharacterController::makeShape(Vec3 scale) const {
     float across = std::max(scale.x, scale.z);
@@ -47,16 +49,12 @@ int CharacterController::move(Vec3 displacement) {
     PhysicsWorld* physics = physics_;
     Transform& tr = transform();
     Vec3 start = tr.position();
-    if (physics && physics->stepCount() != snapshotStep_) {
-        // First move of this physics step: drawing blends from here.
-        snapshotStep_ = physics->stepCount();
-        tr.snapshot();
-    }
     if (!physics || glm::length(displacement) < minMoveDistance) {
         if (!physics) tr.setPosition(start + displacement);
         flags_ = kCollidedNone;
         return flags_;
     }
+    physics->sync();
     physics->syncCollider(*this);
     if (!standalone_ || !shape_) {
         tr.setPosition(start + displacement);
@@ -66,7 +64,7 @@ int CharacterController::move(Vec3 displacement) {
     Vec3 scale = glm::abs(tr.lossyScale());
     Vec3 offset = center * scale;
     Vec3 pos = start + offset;
-    pos += physics->depenetrate(*standalone_, pos);
+    pos += physics->depenetrate(*standalone_, pos, kContactGap);
 
     float cosLimit = std::cos(glm::radians(glm::clamp(slopeLimit, 0.0f, 90.0f)));
     int flags = kCollidedNone;
@@ -132,7 +130,7 @@ int CharacterController::move(Vec3 displacement) {
         if (!hit) break;
         Vec3 n = hit->normal;
         flags |= classify(n);
-        if (n.y >= cosLimit) break;  // standing ground: stay put
+        if (n.y >= cosLimit) break;          // standing ground: stay put
         way = left - n * glm::dot(left, n);  // too steep: slide down along it
         if (way.y > 0) way.y = 0;
     }

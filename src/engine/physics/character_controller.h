@@ -16,14 +16,15 @@ enum CollisionFlags : int {
 
 class CharacterController : public Collider {
     HB_COMPONENT(CharacterController)
-    float height = 2;        // including both caps
+    float height = 2;  // including both caps
     float radius = 0.5f;
     float skinWidth = 0.08f;  // read by movement code for its probes; the capsule keeps a smaller gap itself
-    float slopeLimit = 45;   // degrees: steeper ground is slid down rather than stood on
+    float slopeLimit = 45;    // degrees: steeper ground is slid down rather than stood on
     float stepOffset = 0.3f;  // the highest ledge walked onto without a jump
     float minMoveDistance = 0;
 
-    // Moves by `displacement` (world units) and returns where the capsule touched something.
+    // Moves by `displacement` (world units) and returns where the capsule touched something. Call it from
+    // fixedUpdate: the capsule is drawn interpolated between physics steps.
     int move(Vec3 displacement);
     bool isGrounded() const { return grounded_; }
     int collisionFlags() const { return flags_; }
@@ -32,16 +33,15 @@ class CharacterController : public Collider {
 
     void awake() override;
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     ShapeKey shapeKey() const override { return {height, radius, center.x, center.y, center.z}; }
     bool upright() const override { return true; }
 
-private:
+  private:
     bool grounded_ = false;
     int flags_ = kCollidedNone;
     Vec3 velocity_{0};
-    uint64_t snapshotStep_ = ~0ull;
 };
 
 }  // namespace hb

@@ -25,7 +25,9 @@ void Collider::onDisable() {
     physics_ = nullptr;
 }
 
-void Collider::onDestroy() { onDisable(); }
+void Collider::onDestroy() {
+    onDisable();
+}
 
 Bounds Collider::bounds() const {
     if (!shape_) return {};

@@ -27,7 +27,7 @@ struct Bounds {
 };
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -45,7 +45,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-protected:
+  protected:
     // Builds the shape at the given world scale. Sizes are in the object's local units.
     virtual std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const = 0;
     // Every value the shape is built from; a change rebuilds the shape.
@@ -54,7 +54,7 @@ protected:
     // True for shapes that keep their own world pose (the character capsule does not rotate).
     virtual bool upright() const { return false; }
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class CharacterController;
     PhysicsWorld* physics_ = nullptr;
@@ -68,5 +68,12 @@ private:
     bool dirty_ = true;
     bool moved_ = false;  // has moved since it was placed: treated as kinematic
 };
+
+// The fields every collider type lists for data files.
+template <class C>
+void describeColliderFields(TypeBuilder<C>& t) {
+    t.field("isTrigger", static_cast<bool C::*>(&Collider::isTrigger))
+        .field("center", static_cast<Vec3 C::*>(&Collider::center));
+}
 
 }  // namespace hb

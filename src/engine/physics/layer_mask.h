@@ -13,8 +13,12 @@ inline constexpr int kIgnoreRaycastLayer = 2;
 inline constexpr LayerMask kAllLayers = 0xffffffffu;
 inline constexpr LayerMask kDefaultRaycastLayers = kAllLayers & ~(1u << kIgnoreRaycastLayer);
 
-constexpr LayerMask layerBit(int layer) { return 1u << (layer & 31); }
-constexpr bool inMask(LayerMask mask, int layer) { return (mask & layerBit(layer)) != 0; }
+constexpr LayerMask layerBit(int layer) {
+    return 1u << (layer & 31);
+}
+constexpr bool inMask(LayerMask mask, int layer) {
+    return (mask & layerBit(layer)) != 0;
+}
 
 // Whether a query meets trigger volumes.
 enum class QueryTriggers { Collide, Ignore };

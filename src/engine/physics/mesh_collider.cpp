@@ -16,7 +16,7 @@ struct MeshHolder {
 };
 
 class OwnedMeshShape : private MeshHolder, public btBvhTriangleMeshShape {
-public:
+  public:
     explicit OwnedMeshShape(std::unique_ptr<btTriangleMesh> m)
         : MeshHolder{std::move(m)}, btBvhTriangleMeshShape(mesh.get(), true) {}
 };
@@ -24,10 +24,8 @@ public:
 }  // namespace
 
 HB_DEFINE_COMPONENT(MeshCollider, "MeshCollider") {
-    t.field("isTrigger", &MeshCollider::isTrigger)
-        .field("center", &MeshCollider::center)
-        .field("vertices", &MeshCollider::vertices)
-        .field("triangles", &MeshCollider::triangles);
+    describeColliderFields(t);
+    t.field("vertices", &MeshCollider::vertices).field("triangles", &MeshCollider::triangles);
 }
 
 void MeshCollider::setMesh(std::vector<Vec3> newVertices, std::vector<int> newTriangles) {
@@ -42,7 +40,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) const {
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
         int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-        mesh->addTriangle(toBt(vertices[a] * scale), toBt(vertices[b] * scale), toBt(vertices[c] * scale), true);
+        mesh->addTriangle(toBt(vertices[a] * scale), toBt(vertices[b] * scale), toBt(vertices[c] * scale),
+                          true);
     }
     if (mesh->getNumTriangles() == 0) return nullptr;  // nothing to collide with
     auto shape = std::make_unique<OwnedMeshShape>(std::move(mesh));

@@ -17,14 +17,18 @@ class MeshCollider : public Collider {
     // Replaces the mesh; indices outside the vertex list drop their triangle.
     void setMesh(std::vector<Vec3> newVertices, std::vector<int> newTriangles);
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     ShapeKey shapeKey() const override {
-        return {static_cast<float>(vertices.size()), static_cast<float>(triangles.size()), center.x, center.y,
-                center.z, static_cast<float>(revision_)};
+        return {static_cast<float>(vertices.size()),
+                static_cast<float>(triangles.size()),
+                center.x,
+                center.y,
+                center.z,
+                static_cast<float>(revision_)};
     }
 
-private:
+  private:
     int revision_ = 0;
 };
 

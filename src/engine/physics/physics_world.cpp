@@ -18,6 +18,8 @@ namespace {
 
 // Contacts closer than this count as touching (Bullet keeps points a little apart in its manifolds).
 constexpr double kTouchDistance = 0.001;
+// A sweep whose direction is this close to parallel with the surface (cosine to its normal) slides on.
+constexpr double kGrazing = 1e-3;
 
 Object* objectOf(const btCollisionObject* o) {
     if (o->getUserIndex() == kOwnerCollider) return &static_cast<Collider*>(o->getUserPointer())->object();
@@ -70,8 +72,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = colliderOf(o, nullptr, o->getUserIndex() == kOwnerBody ? child : -1);
         if (!c) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n =
+            normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit hit;
         hit.point = toHb(from.lerp(to, r.m_hitFraction));
         hit.normal = safeDirection(toHb(n));
@@ -97,21 +99,24 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     QueryTriggers triggers;
     const btCollisionObject* self;
     btVector3 direction;
+    bool missStartOverlap;
     std::optional<PhysicsWorld::SweepHit> best;
 
-    SweepCallback(LayerMask m, QueryTriggers t, const btCollisionObject* s, btVector3 d)
-        : mask(m), triggers(t), self(s), direction(d) {}
+    SweepCallback(LayerMask m, QueryTriggers t, const btCollisionObject* s, btVector3 d, bool missStart)
+        : mask(m), triggers(t), self(s), direction(d.normalized()), missStartOverlap(missStart) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return o != self && accepts(o, mask, triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* o = r.m_hitCollisionObject;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        // A surface the shape is already leaving does not stop it, and a shape that starts inside a
-        // volume does not meet it (Bullet reports those at fraction 0).
-        if (n.dot(direction) >= 0 || r.m_hitFraction <= 0) return m_closestHitFraction;
+        btVector3 n =
+            normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // A surface the shape is already leaving does not stop it. A cast that starts inside a volume does
+        // not meet it (Bullet reports those at fraction 0); the character, which starts touching, does.
+        // Grazing contacts (moving along a surface) do not stop it either.
+        if (n.normalized().dot(direction) > -kGrazing || (missStartOverlap && r.m_hitFraction <= 0))
+            return m_closestHitFraction;
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = colliderOf(o, nullptr, o->getUserIndex() == kOwnerBody ? child : -1);
         if (!c) return m_closestHitFraction;
@@ -139,7 +144,8 @@ struct TouchCallback : btCollisionWorld::ContactResultCallback {
         if (cp.getDistance() > kTouchDistance) return 0;
         bool selfFirst = w0->getCollisionObject() == self;
         const btCollisionObjectWrapper* other = selfFirst ? w1 : w0;
-        Collider* c = colliderOf(other->getCollisionObject(), other->getCollisionShape(), selfFirst ? index1 : index0);
+        Collider* c =
+            colliderOf(other->getCollisionObject(), other->getCollisionShape(), selfFirst ? index1 : index0);
         if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
         return 0;
     }
@@ -204,7 +210,9 @@ PhysicsWorld& PhysicsWorld::install(World& world) {
     return physics;
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->dynamics; }
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
+    return impl_->dynamics;
+}
 
 void PhysicsWorld::setGravity(Vec3 g) {
     gravity_ = g;
@@ -268,20 +276,29 @@ void PhysicsWorld::remove(Rigidbody& b) {
 
 namespace {
 
-Vec3 absScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+Vec3 absScale(const Transform& t) {
+    return glm::abs(t.lossyScale());
+}
 
 }  // namespace
 
-void PhysicsWorld::sync() {
+void PhysicsWorld::syncTransforms() {
     for (size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
     for (Rigidbody* b : bodies_) syncBody(*b);
+}
+
+void PhysicsWorld::sync() {
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]->dirty_) syncCollider(*colliders_[i]);
+    for (Rigidbody* b : bodies_)
+        if (b->dirty_) syncBody(*b);
 }
 
 void PhysicsWorld::syncCollider(Collider& c) {
     Vec3 scale = absScale(c.transform());
     Collider::ShapeKey key = c.shapeKey();
     key.back() += c.isTrigger ? 0.5f : 0;  // a trigger switch rebuilds too
-    if (c.dirty_ || !c.shape_ || key != c.builtKey_ || scale != c.builtScale_) {
+    if (c.dirty_ || key != c.builtKey_ || scale != c.builtScale_) {
         c.dirty_ = false;
         c.builtKey_ = key;
         c.builtScale_ = scale;
@@ -295,7 +312,8 @@ void PhysicsWorld::syncCollider(Collider& c) {
         return;
     }
     if (c.standalone_) {
-        Vec3 p = c.upright() ? c.transform().position() + c.center * scale : c.transform().transformPoint(c.center);
+        Vec3 p = c.upright() ? c.transform().position() + c.center * scale
+                             : c.transform().transformPoint(c.center);
         Quat q = c.upright() ? Quat(1, 0, 0, 0) : c.transform().rotation();
         if (p != c.placedPosition_ || q != c.placedRotation_) {
             if (!c.moved_) {
@@ -379,7 +397,8 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     Vec3 scale = absScale(b.transform());
     for (Collider* c : colliders_) {
         if (c->body_ != &b || !c->shape_) continue;
-        b.compound_->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(c->center * scale)), c->shape_.get());
+        b.compound_->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(c->center * scale)),
+                                   c->shape_.get());
     }
     b.dirty_ = false;
     b.builtMass_ = b.mass;
@@ -410,6 +429,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     }
     b.writtenPosition_ = b.transform().position();
     b.writtenRotation_ = b.transform().rotation();
+    applySettings(b);
 }
 
 void PhysicsWorld::syncBody(Rigidbody& b) {
@@ -435,6 +455,12 @@ void PhysicsWorld::syncBody(Rigidbody& b) {
         b.writtenPosition_ = p;
         b.writtenRotation_ = q;
     }
+    applySettings(b);
+}
+
+void PhysicsWorld::applySettings(Rigidbody& b) {
+    if (!b.body_ || b.isKinematic) return;
+    btRigidBody& body = *b.body_;
     bool gravityOff = (body.getFlags() & BT_DISABLE_WORLD_GRAVITY) != 0;
     if (gravityOff == b.useGravity) {
         body.setFlags(b.useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
@@ -445,10 +471,10 @@ void PhysicsWorld::syncBody(Rigidbody& b) {
     // Drag is "fraction lost per second" in spirit: exp keeps any value in range.
     body.setDamping(1 - std::exp(-std::max(0.0f, b.drag)), 1 - std::exp(-std::max(0.0f, b.angularDrag)));
     int k = b.constraints;
-    body.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
-                                   k & kFreezePositionZ ? 0 : 1));
-    body.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
-                                    k & kFreezeRotationZ ? 0 : 1));
+    body.setLinearFactor(
+        btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
+    body.setAngularFactor(
+        btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
 }
 
 void PhysicsWorld::writeBackBodies() {
@@ -467,13 +493,11 @@ void PhysicsWorld::writeBackBodies() {
 
 void PhysicsWorld::fixedStep(float dt) {
     if (dt <= 0) return;
-    sync();
-    for (Rigidbody* b : bodies_)
-        if (b->body_ && !b->isKinematic) b->transform().snapshot();
+    syncTransforms();  // the world has already taken each interpolated transform's snapshot for this step
     impl_->dynamics.stepSimulation(dt, 0);
     ++steps_;
     writeBackBodies();
-    sync();  // colliders that ride on bodies (triggers on a projectile) follow them
+    syncTransforms();  // colliders that ride on bodies (triggers on a projectile) follow them
     detectTriggers();
     detectCollisions();
 }
@@ -594,7 +618,8 @@ void PhysicsWorld::detectCollisions() {
         PairKey key = std::minmax<const Collider*>(t.a, t.b);
         auto [it, fresh] = collisionPairs_.try_emplace(key, PairState{t.a, t.b, true});
         it->second.seen = true;
-        events.push_back({t.a, t.b, fresh ? Phase::Enter : Phase::Stay, std::move(t.forA), std::move(t.forB)});
+        events.push_back(
+            {t.a, t.b, fresh ? Phase::Enter : Phase::Stay, std::move(t.forA), std::move(t.forB)});
     }
     for (auto it = collisionPairs_.begin(); it != collisionPairs_.end();) {
         if (!it->second.seen) {
@@ -685,8 +710,8 @@ void PhysicsWorld::deliverCollision(Collider& receiverSide, const Collision& c,
 
 // --- Queries ---
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
-                                                QueryTriggers triggers) {
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                LayerMask mask, QueryTriggers triggers) {
     Vec3 dir = safeDirection(direction);
     if (dir == Vec3(0) || !(maxDistance > 0)) return std::nullopt;
     sync();
@@ -697,8 +722,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     return cb.hits.front();
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
-                                                 QueryTriggers triggers) {
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 LayerMask mask, QueryTriggers triggers) {
     Vec3 dir = safeDirection(direction);
     if (dir == Vec3(0) || !(maxDistance > 0)) return {};
     sync();
@@ -706,7 +731,8 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     RayCallback cb(mask, triggers, true, from, to);
     impl_->dynamics.rayTest(from, to, cb);
     std::vector<RaycastHit> hits = std::move(cb.hits);
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 
@@ -716,15 +742,16 @@ std::optional<RaycastHit> PhysicsWorld::linecast(Vec3 from, Vec3 to, LayerMask m
     return raycast(from, to - from, len, mask, triggers);
 }
 
-std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                                   LayerMask mask, QueryTriggers triggers) {
+std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction,
+                                                   float maxDistance, LayerMask mask,
+                                                   QueryTriggers triggers) {
     Vec3 dir = safeDirection(direction);
     if (dir == Vec3(0) || !(maxDistance > 0) || !(radius > 0)) return std::nullopt;
     sync();
     float len = std::min(maxDistance, kMaxDistance);
     btSphereShape sphere(radius);
     btVector3 from = toBt(origin), to = toBt(origin + dir * len);
-    SweepCallback cb(mask, triggers, nullptr, to - from);
+    SweepCallback cb(mask, triggers, nullptr, to - from, true);
     impl_->dynamics.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), to), cb);
     if (!cb.best) return std::nullopt;
@@ -751,24 +778,28 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, La
     return cb.found;
 }
 
-std::optional<PhysicsWorld::SweepHit> PhysicsWorld::sweep(const btConvexShape& shape, const btCollisionObject* self,
-                                                          Vec3 from, Vec3 to, LayerMask mask) {
+std::optional<PhysicsWorld::SweepHit> PhysicsWorld::sweep(const btConvexShape& shape,
+                                                          const btCollisionObject* self, Vec3 from, Vec3 to,
+                                                          LayerMask mask) {
     if (from == to) return std::nullopt;
     btVector3 a = toBt(from), b = toBt(to);
-    SweepCallback cb(mask, QueryTriggers::Ignore, self, b - a);
+    SweepCallback cb(mask, QueryTriggers::Ignore, self, b - a, false);
     impl_->dynamics.convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), a),
                                     btTransform(btQuaternion::getIdentity(), b), cb);
     return cb.best;
 }
 
-Vec3 PhysicsWorld::depenetrate(btCollisionObject& self, Vec3 position, int iterations) {
+Vec3 PhysicsWorld::depenetrate(btCollisionObject& self, Vec3 position, float gap, int iterations) {
     Vec3 total(0);
     for (int i = 0; i < iterations; ++i) {
         self.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(position + total)));
         PenetrationCallback cb(&self);
         impl_->dynamics.contactTest(&self, cb);
         if (cb.deepest >= 0) break;
-        total += toHb(cb.push);
+        btVector3 push = cb.push;
+        double len = push.length();
+        if (len > 0) push *= (len + gap) / len;  // out, and a little further, so the next sweep starts clear
+        total += toHb(push);
     }
     return total;
 }

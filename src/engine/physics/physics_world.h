@@ -32,7 +32,7 @@ class Rigidbody;
 void registerPhysicsComponents(ComponentRegistry& registry);
 
 class PhysicsWorld : public System {
-public:
+  public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -58,7 +58,8 @@ public:
     std::optional<RaycastHit> linecast(Vec3 from, Vec3 to, LayerMask mask = kDefaultRaycastLayers,
                                        QueryTriggers triggers = QueryTriggers::Collide);
     // A sphere swept along the direction; `distance` is how far its centre travelled.
-    std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = kMaxDistance,
+    std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction,
+                                         float maxDistance = kMaxDistance,
                                          LayerMask mask = kDefaultRaycastLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);
     // Colliders that touch or lie within the sphere.
@@ -69,7 +70,10 @@ public:
         return !overlapSphere(center, radius, mask, triggers).empty();
     }
 
-    // Brings every collider and body up to date with its object now (queries and steps do this first).
+    // Queries see colliders added, removed or changed at once, but objects moved by code only from the
+    // next physics step on, which keeps a query from walking every transform. syncTransforms brings every
+    // collider and body to its object's pose now.
+    void syncTransforms();
     void sync();
 
     // System.
@@ -89,12 +93,13 @@ public:
         Vec3 point;
         Collider* collider;
     };
-    std::optional<SweepHit> sweep(const btConvexShape& shape, const btCollisionObject* self, Vec3 from, Vec3 to,
-                                  LayerMask mask = kAllLayers);
-    // Pushes a collision object out of every solid it overlaps; returns the total correction.
-    Vec3 depenetrate(btCollisionObject& self, Vec3 position, int iterations = 4);
+    std::optional<SweepHit> sweep(const btConvexShape& shape, const btCollisionObject* self, Vec3 from,
+                                  Vec3 to, LayerMask mask = kAllLayers);
+    // Pushes a collision object at `position` out of every solid it overlaps, leaving `gap` between them;
+    // returns the total correction.
+    Vec3 depenetrate(btCollisionObject& self, Vec3 position, float gap, int iterations = 4);
 
-private:
+  private:
     friend class CharacterController;
     struct Impl;
     struct PairState {
@@ -108,13 +113,15 @@ private:
     void placeStandalone(Collider& c);
     void attach(Collider& c, Rigidbody* body);
     void syncBody(Rigidbody& b);
+    void applySettings(Rigidbody& b);
     void rebuildBody(Rigidbody& b);
     void writeBackBodies();
     void detectTriggers();
     void detectCollisions();
     void dropPairsOf(const Collider& c);
     void deliverTrigger(Collider& receiverSide, Collider& other, void (Component::*fn)(Collider&));
-    void deliverCollision(Collider& receiverSide, const Collision& c, void (Component::*fn)(const Collision&));
+    void deliverCollision(Collider& receiverSide, const Collision& c,
+                          void (Component::*fn)(const Collision&));
 
     World& world_;
     std::unique_ptr<Impl> impl_;

@@ -20,7 +20,8 @@ constexpr float kSmallest = 1e-4f;  // metres: a shape never shrinks to nothing
 }  // namespace
 
 HB_DEFINE_COMPONENT(BoxCollider, "BoxCollider") {
-    t.field("isTrigger", &BoxCollider::isTrigger).field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+    describeColliderFields(t);
+    t.field("size", &BoxCollider::size);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
@@ -31,9 +32,8 @@ std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
 }
 
 HB_DEFINE_COMPONENT(SphereCollider, "SphereCollider") {
-    t.field("isTrigger", &SphereCollider::isTrigger)
-        .field("center", &SphereCollider::center)
-        .field("radius", &SphereCollider::radius);
+    describeColliderFields(t);
+    t.field("radius", &SphereCollider::radius);
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vec3 scale) const {
@@ -42,9 +42,8 @@ std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vec3 scale) const {
 }
 
 HB_DEFINE_COMPONENT(CapsuleCollider, "CapsuleCollider") {
-    t.field("isTrigger", &CapsuleCollider::isTrigger)
-        .field("center", &CapsuleCollider::center)
-        .field("radius", &CapsuleCollider::radius)
+    describeColliderFields(t);
+    t.field("radius", &CapsuleCollider::radius)
         .field("height", &CapsuleCollider::height)
         .field("direction", &CapsuleCollider::direction);
 }
@@ -57,9 +56,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale) const {
     // A capsule shorter than its two caps is a sphere.
     float cylinder = std::max(std::abs(height) * along - 2 * r, 0.0f);
     switch (direction) {
-        case Axis::X: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-        case Axis::Z: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-        default: return std::make_unique<btCapsuleShape>(r, cylinder);
+        case Axis::X:
+            return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        case Axis::Z:
+            return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        default:
+            return std::make_unique<btCapsuleShape>(r, cylinder);
     }
 }
 

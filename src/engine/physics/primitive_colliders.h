@@ -10,7 +10,7 @@ class BoxCollider : public Collider {
     HB_COMPONENT(BoxCollider)
     Vec3 size{1};
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     ShapeKey shapeKey() const override { return {size.x, size.y, size.z, center.x, center.y, center.z}; }
 };
@@ -20,7 +20,7 @@ class SphereCollider : public Collider {
     HB_COMPONENT(SphereCollider)
     float radius = 0.5f;
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     ShapeKey shapeKey() const override { return {radius, center.x, center.y, center.z}; }
 };
@@ -33,7 +33,7 @@ class CapsuleCollider : public Collider {
     float height = 2;
     Axis direction = Axis::Y;
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     ShapeKey shapeKey() const override {
         return {radius, height, static_cast<float>(direction), center.x, center.y, center.z};

@@ -27,7 +27,9 @@ Rigidbody::~Rigidbody() {
     if (physics_) physics_->remove(*this);
 }
 
-void Rigidbody::awake() { transform().interpolate = true; }
+void Rigidbody::awake() {
+    transform().interpolate = true;
+}
 
 void Rigidbody::onEnable() {
     if (auto* physics = world().services().find<PhysicsWorld>()) physics->add(*this);
@@ -38,9 +40,13 @@ void Rigidbody::onDisable() {
     physics_ = nullptr;
 }
 
-void Rigidbody::onDestroy() { onDisable(); }
+void Rigidbody::onDestroy() {
+    onDisable();
+}
 
-Vec3 Rigidbody::velocity() const { return body_ ? toHb(body_->getLinearVelocity()) : pendingVelocity_; }
+Vec3 Rigidbody::velocity() const {
+    return body_ ? toHb(body_->getLinearVelocity()) : pendingVelocity_;
+}
 
 void Rigidbody::setVelocity(Vec3 v) {
     pendingVelocity_ = v;
@@ -50,7 +56,9 @@ void Rigidbody::setVelocity(Vec3 v) {
     }
 }
 
-Vec3 Rigidbody::angularVelocity() const { return body_ ? toHb(body_->getAngularVelocity()) : pendingAngular_; }
+Vec3 Rigidbody::angularVelocity() const {
+    return body_ ? toHb(body_->getAngularVelocity()) : pendingAngular_;
+}
 
 void Rigidbody::setAngularVelocity(Vec3 w) {
     pendingAngular_ = w;
@@ -71,10 +79,18 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     }
     double m = body_->getInvMass() > 0 ? 1 / body_->getInvMass() : 0;
     switch (mode) {
-        case ForceMode::Force: body_->applyCentralForce(toBt(force)); break;
-        case ForceMode::Acceleration: body_->applyCentralForce(toBt(force) * m); break;
-        case ForceMode::Impulse: body_->applyCentralImpulse(toBt(force)); break;
-        case ForceMode::VelocityChange: body_->applyCentralImpulse(toBt(force) * m); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(toBt(force));
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(toBt(force) * m);
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(toBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            body_->applyCentralImpulse(toBt(force) * m);
+            break;
     }
     body_->activate(true);
 }
@@ -83,9 +99,15 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
     if (physics_ && !body_) physics_->sync();
     if (!body_ || isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(toBt(torque)); break;
-        case ForceMode::Acceleration: body_->applyTorque(toBt(torque) * mass); break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(toBt(torque)); break;
+        case ForceMode::Force:
+            body_->applyTorque(toBt(torque));
+            break;
+        case ForceMode::Acceleration:
+            body_->applyTorque(toBt(torque) * mass);
+            break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(toBt(torque));
+            break;
         case ForceMode::VelocityChange:
             body_->setAngularVelocity(body_->getAngularVelocity() + toBt(torque) * body_->getAngularFactor());
             break;
@@ -93,7 +115,8 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
     body_->activate(true);
 }
 
-void Rigidbody::addExplosionForce(float force, Vec3 position, float radius, float upwardsModifier, ForceMode mode) {
+void Rigidbody::addExplosionForce(float force, Vec3 position, float radius, float upwardsModifier,
+                                  ForceMode mode) {
     Vec3 at = transform().position();
     float distance = glm::length(at - position);
     if (radius > 0 && distance > radius) return;
@@ -115,7 +138,9 @@ void Rigidbody::moveRotation(Quat rotation) {
     if (physics_) physics_->sync();
 }
 
-bool Rigidbody::isSleeping() const { return body_ && body_->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::isSleeping() const {
+    return body_ && body_->getActivationState() == ISLAND_SLEEPING;
+}
 
 void Rigidbody::wakeUp() {
     if (body_) body_->activate(true);

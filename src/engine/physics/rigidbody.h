@@ -36,8 +36,8 @@ class Rigidbody : public Component {
     ~Rigidbody() override;
 
     // Fields read from data files; changes apply at the next physics step.
-    float mass = 1;          // kilograms
-    float drag = 0;          // fraction of linear speed lost per second, roughly
+    float mass = 1;  // kilograms
+    float drag = 0;  // fraction of linear speed lost per second, roughly
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
@@ -65,7 +65,7 @@ class Rigidbody : public Component {
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
     std::unique_ptr<btRigidBody> body_;
