@@ -1,0 +1,53 @@
+// The base of every control: it can be switched off (interactable), shows a pressed state while held
+// and a disabled look while off, by tinting its target graphic (the control's own image by default)
+// and shrinking a little while pressed.
+#pragma once
+
+#include "engine/ui/graphic.h"
+
+namespace hb {
+
+class Selectable : public Component, public PointerTarget {
+public:
+    bool interactable = true;
+    Color normalTint{1, 1, 1, 1};
+    Color pressedTint{0.75f, 0.75f, 0.8f, 1};
+    Color disabledTint{0.55f, 0.55f, 0.6f, 0.6f};
+    float pressedScale = 0.95f;
+    Handle<Graphic> targetGraphic;
+
+    bool pressed() const { return pressed_; }
+    void setInteractable(bool on) { interactable = on; }
+    // Interactable itself and inside interactable groups, as last laid out.
+    bool usable() const { return interactable && groupInteractable_; }
+
+    void onPointerDown(const PointerData&) override;
+    void onPointerUp(const PointerData&, bool inside) override;
+    void onPointerCancel() override;
+    void onDisable() override;
+    void lateUpdate() override;
+
+    // Called by the interface each frame it walks this control.
+    void setGroupInteractable(bool on) { groupInteractable_ = on; }
+    // What the playtest tool sees: the bound operation, or empty.
+    virtual std::string boundOperation() const { return {}; }
+
+protected:
+    bool pressed_ = false;
+    bool groupInteractable_ = true;
+    bool scaled_ = false;
+    Vec3 restScale_{1};
+};
+
+// Registers a control's shared fields.
+template <class C>
+void describeSelectable(TypeBuilder<C>& t) {
+    t.field("interactable", &C::interactable)
+        .field("normalTint", &C::normalTint)
+        .field("pressedTint", &C::pressedTint)
+        .field("disabledTint", &C::disabledTint)
+        .field("pressedScale", &C::pressedScale)
+        .field("targetGraphic", &C::targetGraphic);
+}
+
+}  // namespace hb
