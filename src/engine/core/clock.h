@@ -7,7 +7,7 @@
 namespace hb {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since an arbitrary, fixed origin.
     virtual double now() const = 0;
@@ -16,19 +16,19 @@ public:
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     double now() const override;
     int64_t unixSeconds() const override;
 };
 
 class VirtualClock final : public Clock {
-public:
+  public:
     explicit VirtualClock(int64_t unixStart = 1798761600) : unixStart_(unixStart) {}  // 2027-01-01
     double now() const override { return now_; }
     int64_t unixSeconds() const override { return unixStart_ + static_cast<int64_t>(now_); }
     void advance(double seconds) { now_ += seconds; }
 
-private:
+  private:
     double now_ = 0;
     int64_t unixStart_;
 };

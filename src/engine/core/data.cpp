@@ -125,7 +125,8 @@ Vec3 Data::asVec3() const {
 
 Color Data::asColor() const {
     if (kind_ == Kind::List && (list_.size() == 3 || list_.size() == 4)) {
-        return {list_[0].asFloat(), list_[1].asFloat(), list_[2].asFloat(), list_.size() == 4 ? list_[3].asFloat() : 1};
+        return {list_[0].asFloat(), list_[1].asFloat(), list_[2].asFloat(),
+                list_.size() == 4 ? list_[3].asFloat() : 1};
     }
     bool ok = false;
     Color c = Color::fromHex(text(), &ok);

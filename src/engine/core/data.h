@@ -15,7 +15,7 @@
 namespace hb {
 
 class Data {
-public:
+  public:
     enum class Kind { Null, Scalar, List, Map };
 
     Data() = default;
@@ -62,7 +62,7 @@ public:
 
     [[noreturn]] void fail(const std::string& what) const { throw DataError(file_, line_, what); }
 
-private:
+  private:
     Kind kind_ = Kind::Null;
     std::string text_;
     std::vector<Data> list_;

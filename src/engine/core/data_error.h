@@ -7,13 +7,15 @@
 namespace hb {
 
 class DataError : public std::runtime_error {
-public:
+  public:
     DataError(std::string file, int line, const std::string& what)
-        : std::runtime_error(file + ":" + std::to_string(line) + ": " + what), file_(std::move(file)), line_(line) {}
+        : std::runtime_error(file + ":" + std::to_string(line) + ": " + what),
+          file_(std::move(file)),
+          line_(line) {}
     const std::string& file() const { return file_; }
     int line() const { return line_; }
 
-private:
+  private:
     std::string file_;
     int line_;
 };

@@ -14,7 +14,7 @@ namespace hb {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view line)>;
 
     explicit Log(std::string owner = {});
@@ -25,7 +25,9 @@ public:
 
     void write(LogLevel level, std::string_view text);
     template <class... A>
-    void info(fmt::format_string<A...> f, A&&... a) { write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+    void info(fmt::format_string<A...> f, A&&... a) {
+        write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
     void warning(fmt::format_string<A...> f, A&&... a) {
         write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
@@ -38,7 +40,7 @@ public:
     // The most recent lines, newest last (kept for the playtest tool's failure report).
     const std::vector<std::string>& recent() const { return recent_; }
 
-private:
+  private:
     std::string owner_;
     Sink sink_;
     bool quiet_ = false;

@@ -1,6 +1,8 @@
 // Vector and matrix types shared by the whole engine.
 #pragma once
 
+#include <string_view>
+
 #define GLM_FORCE_RADIANS
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -31,8 +33,12 @@ inline constexpr Vec3 kRight{1, 0, 0};
 Quat quatFromEuler(Vec3 degrees);
 Vec3 eulerFromQuat(Quat q);
 
-inline float lerp(float a, float b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * glm::clamp(t, 0.0f, 1.0f);
+}
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * glm::clamp(t, 0.0f, 1.0f);
+}
 inline Vec3 clampLength(Vec3 v, float maxLength) {
     float len = glm::length(v);
     return len > maxLength && len > 0 ? v * (maxLength / len) : v;

@@ -13,7 +13,9 @@ uint64_t splitmix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::reseed(uint64_t seed) {
@@ -32,7 +34,9 @@ uint64_t Random::next() {  // xoshiro256**
     return result;
 }
 
-float Random::value() { return static_cast<float>(next() >> 40) / static_cast<float>(1ULL << 24); }
+float Random::value() {
+    return static_cast<float>(next() >> 40) / static_cast<float>(1ULL << 24);
+}
 
 int Random::range(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -40,7 +44,9 @@ int Random::range(int lo, int hi) {
     return static_cast<int>(lo + static_cast<int64_t>(next() % span));
 }
 
-float Random::range(float lo, float hi) { return lo + (hi - lo) * value(); }
+float Random::range(float lo, float hi) {
+    return lo + (hi - lo) * value();
+}
 
 void SystemRandomBytes::fill(uint8_t* out, size_t size) {
     while (size > 0) {

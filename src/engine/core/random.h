@@ -8,7 +8,7 @@
 namespace hb {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
     void reseed(uint64_t seed);
     uint64_t next();
@@ -18,12 +18,12 @@ public:
     int range(int lo, int hi);
     float range(float lo, float hi);
 
-private:
+  private:
     uint64_t s_[4]{};
 };
 
 class RandomBytes {
-public:
+  public:
     virtual ~RandomBytes() = default;
     virtual void fill(uint8_t* out, size_t size) = 0;
     uint8_t byte() {
@@ -35,17 +35,17 @@ public:
 
 // The operating system's cryptographic source.
 class SystemRandomBytes final : public RandomBytes {
-public:
+  public:
     void fill(uint8_t* out, size_t size) override;
 };
 
 // Reproducible bytes for tests and scripted runs.
 class SeededRandomBytes final : public RandomBytes {
-public:
+  public:
     explicit SeededRandomBytes(uint64_t seed) : random_(seed) {}
     void fill(uint8_t* out, size_t size) override;
 
-private:
+  private:
     Random random_;
 };
 

@@ -11,7 +11,7 @@
 namespace hb {
 
 class Services {
-public:
+  public:
     Services() = default;
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
@@ -47,7 +47,7 @@ public:
         return *s;
     }
 
-private:
+  private:
     struct Holder {
         std::shared_ptr<void> ptr;
     };

@@ -10,7 +10,7 @@
 namespace hb {
 
 class Subscription {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
     Subscription(Subscription&& o) noexcept : cancel_(std::exchange(o.cancel_, nullptr)) {}
@@ -29,13 +29,13 @@ public:
     }
     bool active() const { return static_cast<bool>(cancel_); }
 
-private:
+  private:
     std::function<void()> cancel_;
 };
 
 template <class... Args>
 class Signal {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Signal() = default;
@@ -64,7 +64,7 @@ public:
     }
     size_t listeners() const { return slots_->size(); }
 
-private:
+  private:
     struct Slot {
         Handler handler;
         bool alive;

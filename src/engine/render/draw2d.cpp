@@ -35,8 +35,8 @@ DrawCommand2D& DrawList2D::commandFor(const std::shared_ptr<const Image>& image)
     Rect clip = clips_.empty() ? Rect{0, 0, targetSize.x, targetSize.y} : clips_.back();
     if (!commands_.empty()) {
         auto& last = commands_.back();
-        if (last.image == image && last.blurBehind == blur_ && last.clip.x == clip.x && last.clip.y == clip.y &&
-            last.clip.w == clip.w && last.clip.h == clip.h)
+        if (last.image == image && last.blurBehind == blur_ && last.clip.x == clip.x &&
+            last.clip.y == clip.y && last.clip.w == clip.w && last.clip.h == clip.h)
             return last;
     }
     commands_.push_back({image, clip, static_cast<uint32_t>(indices_.size()), 0, blur_});

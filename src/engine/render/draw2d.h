@@ -40,12 +40,13 @@ struct DrawCommand2D {
 };
 
 class DrawList2D {
-public:
+  public:
     void clear();
     // Coordinates are in target pixels, origin top left.
     void pushClip(Rect clip);
     void popClip();
-    void quad(Rect r, Color color, const std::shared_ptr<const Image>& image = nullptr, Rect uv = {0, 0, 1, 1});
+    void quad(Rect r, Color color, const std::shared_ptr<const Image>& image = nullptr,
+              Rect uv = {0, 0, 1, 1});
     void triangles(const std::vector<Vertex2D>& vertices, const std::vector<uint32_t>& indices,
                    const std::shared_ptr<const Image>& image);
     void setBlurBehind(bool on) { blur_ = on; }
@@ -55,7 +56,7 @@ public:
     const std::vector<DrawCommand2D>& commands() const { return commands_; }
     Vec2 targetSize{1920, 1080};
 
-private:
+  private:
     DrawCommand2D& commandFor(const std::shared_ptr<const Image>& image);
     std::vector<Vertex2D> vertices_;
     std::vector<uint32_t> indices_;

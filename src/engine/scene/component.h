@@ -28,7 +28,7 @@ class Gui;
 class Tween;
 
 class Component : public Lifetime {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     virtual const TypeInfo& type() const = 0;
@@ -91,9 +91,10 @@ public:
     // does not fit.
     bool call(std::string_view op, const Value& arg = {});
 
-private:
+  private:
     friend class Object;
     friend class World;
+    friend class SceneLibrary;
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

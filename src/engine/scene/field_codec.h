@@ -39,7 +39,9 @@ struct FieldCodec<bool> {
 };
 template <>
 struct FieldCodec<std::string> {
-    static void read(std::string& out, const Data& d, LoadContext&) { out = d.isNull() ? std::string() : d.text(); }
+    static void read(std::string& out, const Data& d, LoadContext&) {
+        out = d.isNull() ? std::string() : d.text();
+    }
 };
 template <>
 struct FieldCodec<Vec2> {

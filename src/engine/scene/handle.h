@@ -8,31 +8,30 @@ namespace hb {
 
 // Base of everything a handle may point at: it carries the token whose expiry marks destruction.
 class Lifetime {
-public:
+  public:
     Lifetime() = default;
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
     bool alive() const { return static_cast<bool>(token_); }
     std::weak_ptr<const void> token() const { return token_; }
 
-protected:
+  protected:
     void endLife() { token_.reset(); }
 
-private:
+  private:
     std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) : ptr_(target) {
         if (target) token_ = target->token();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.get()) {}
 
     T* get() const { return token_.expired() ? nullptr : ptr_; }
     T* operator->() const { return get(); }
@@ -41,7 +40,7 @@ public:
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<const void> token_;
 };

@@ -14,7 +14,7 @@ class Object;
 class World;
 
 class LoadContext {
-public:
+  public:
     LoadContext(World& world, Object* root) : world_(world), root_(root) {}
     World& world() const { return world_; }
     Object* current() const { return current_; }
@@ -22,13 +22,14 @@ public:
     Object* root() const { return root_; }
     void setRoot(Object* root) { root_ = root; }
 
-    // "@path" names an object: "@./a/b" below the current object, otherwise below the root of the
-    // template instance or scene being built, or else anywhere in the world. `resolve` runs once all
+    // "@path" names an object: "@self" the current object, "@./a/b" below it, "@root" and "@root/a" the
+    // root of the template instance or object list being built, "@a/b" below that root or else anywhere
+    // in the world. `resolve` runs once all
     // objects exist; a path that names nothing fails with the data's file and line.
     void reference(const Data& data, std::function<void(Object&)> resolve);
     void resolveAll();
 
-private:
+  private:
     struct Pending {
         Data data;
         Object* from;

@@ -16,7 +16,7 @@ class Scene;
 class World;
 
 class Object : public Lifetime {
-public:
+  public:
     Object(World& world, Scene& scene, std::string name);
     ~Object();
 
@@ -109,10 +109,16 @@ public:
     void destroy(float delay = 0);
     bool destroying() const { return destroying_; }
 
-private:
+    // The data this object was built from, when it came from a data file; World::instantiate copies
+    // an object by building that data again.
+    const std::shared_ptr<const Data>& spec() const { return spec_; }
+    void setSpec(std::shared_ptr<const Data> spec) { spec_ = std::move(spec); }
+
+  private:
     friend class World;
     friend class Scene;
     friend class Component;
+    friend class SceneLibrary;
     template <class T>
     void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !active_) return;
@@ -134,6 +140,7 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<const Data> spec_;
 };
 
 }  // namespace hb

@@ -9,7 +9,7 @@
 namespace hb {
 
 class ComponentRegistry {
-public:
+  public:
     template <class T>
     void add() {
         add(T::staticType());
@@ -20,7 +20,7 @@ public:
         return it == types_.end() ? nullptr : it->second;
     }
 
-private:
+  private:
     std::map<std::string, const TypeInfo*> types_;
 };
 

@@ -26,12 +26,14 @@ struct RoutineWait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
         std::coroutine_handle<promise_type> parent;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -69,7 +71,7 @@ public:
         if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
     }
 
-private:
+  private:
     void destroy() {
         if (h_) std::exchange(h_, {}).destroy();
     }
@@ -86,12 +88,20 @@ struct WaitAwaitable {
     }
     void await_resume() const noexcept {}
 };
-inline WaitAwaitable nextFrame() { return {RoutineWait::Kind::Frame, 0}; }
-inline WaitAwaitable nextFixedStep() { return {RoutineWait::Kind::FixedStep, 0}; }
+inline WaitAwaitable nextFrame() {
+    return {RoutineWait::Kind::Frame, 0};
+}
+inline WaitAwaitable nextFixedStep() {
+    return {RoutineWait::Kind::FixedStep, 0};
+}
 // Scaled game seconds.
-inline WaitAwaitable wait(double seconds) { return {RoutineWait::Kind::Seconds, seconds}; }
+inline WaitAwaitable wait(double seconds) {
+    return {RoutineWait::Kind::Seconds, seconds};
+}
 // Real seconds, unaffected by the time scale.
-inline WaitAwaitable waitRealtime(double seconds) { return {RoutineWait::Kind::RealSeconds, seconds}; }
+inline WaitAwaitable waitRealtime(double seconds) {
+    return {RoutineWait::Kind::RealSeconds, seconds};
+}
 
 struct UntilAwaitable {
     std::function<bool()> condition;
@@ -102,6 +112,8 @@ struct UntilAwaitable {
     void await_resume() const noexcept {}
 };
 // Resumes on the first frame on which the condition holds.
-inline UntilAwaitable waitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+inline UntilAwaitable waitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
 
 }  // namespace hb

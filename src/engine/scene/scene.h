@@ -10,7 +10,7 @@
 namespace hb {
 
 class Scene {
-public:
+  public:
     Scene(World& world, std::string name, int index) : world_(world), name_(std::move(name)), index_(index) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -26,7 +26,7 @@ public:
 
     Object* find(std::string_view nameOrPath) const;
 
-private:
+  private:
     friend class World;
     friend class Object;
     World& world_;

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@ class Scene;
 class Object;
 
 class SceneLibrary {
-public:
+  public:
     // Reads data/templates/ and data/scenes/list.yaml below `dataRoot`. Throws DataError on a faulty file.
     explicit SceneLibrary(std::string dataRoot);
 
@@ -33,6 +35,8 @@ public:
     const std::string* sceneName(int index) const;
     bool hasScene(const std::string& name) const;
     bool hasTemplate(const std::string& name) const { return templates_.contains(name); }
+    // Layer names: the built-in ones and those of data/layers.yaml.
+    std::optional<int> layerIndex(const std::string& name) const;
 
     // Parses a scene's file with its includes; the result is cached.
     const Data& sceneData(const std::string& name);
@@ -43,18 +47,23 @@ public:
     // Builds objects from an object list of any data (tests, tools).
     void buildObjects(World& world, Scene& scene, const Data& objects, Object* parent);
 
-private:
+  private:
     void readTemplates(const Data& file);
     void readStyles(const Data& file);
     Data merged(const Data& spec, int depth) const;
     Object& buildObject(World& world, Scene& scene, const Data& spec, Object* parent, class LoadContext& ctx,
                         std::vector<Object*>& built);
+    void wake(World& world, const std::vector<Object*>& built);
+    int layer(const Data& d) const;
 
     std::string root_;
     std::vector<std::string> scenes_;
     std::map<std::string, Data> templates_;
     std::map<std::string, Data> styles_;  // "Type.name" -> fields
     std::map<std::string, Data> sceneCache_;
+    std::map<std::string, int> layers_;
+    std::set<std::string> included_;
+    std::vector<Object*> keep_;
 };
 
 }  // namespace hb

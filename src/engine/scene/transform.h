@@ -8,7 +8,7 @@ namespace hb {
 class Object;
 
 class Transform {
-public:
+  public:
     explicit Transform(Object& owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
@@ -35,7 +35,9 @@ public:
     Mat4 localMatrix() const;
     Mat4 worldMatrix() const;
     Vec3 transformPoint(Vec3 local) const { return Vec3(worldMatrix() * Vec4(local, 1)); }
-    Vec3 inverseTransformPoint(Vec3 world) const { return Vec3(glm::inverse(worldMatrix()) * Vec4(world, 1)); }
+    Vec3 inverseTransformPoint(Vec3 world) const {
+        return Vec3(glm::inverse(worldMatrix()) * Vec4(world, 1));
+    }
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
 
     void translate(Vec3 delta) { setPosition(position() + delta); }
@@ -56,7 +58,7 @@ public:
 
     Object& object() const { return owner_; }
 
-private:
+  private:
     Object& owner_;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};

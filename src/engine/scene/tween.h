@@ -9,7 +9,7 @@ enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutBack };
 float applyEase(Ease ease, float t);
 
 class Tween {
-public:
+  public:
     Tween(float duration, std::function<void(float)> apply) : duration_(duration), apply_(std::move(apply)) {}
     Tween& ease(Ease e) {
         ease_ = e;
@@ -35,7 +35,7 @@ public:
     // Advances by dt; returns false once finished.
     bool advance(float dt);
 
-private:
+  private:
     float duration_;
     std::function<void(float)> apply_;
     std::function<void()> complete_;

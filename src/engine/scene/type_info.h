@@ -30,17 +30,17 @@ struct FieldCodec;
 
 template <class T>
 class RecordBuilder {
-public:
+  public:
     template <class F>
     RecordBuilder& field(std::string name, F T::*member);
     void read(T& out, const Data& data, LoadContext& ctx) const;
 
-private:
+  private:
     std::vector<std::pair<std::string, std::function<void(T&, const Data&, LoadContext&)>>> fields_;
 };
 
 class TypeInfo {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     using FieldSetter = std::function<void(Component&, const Data&, LoadContext&)>;
     using Operation = std::function<bool(Component&, const Value&)>;  // false: the argument did not fit
@@ -54,10 +54,12 @@ public:
     const std::vector<std::pair<std::string, FieldSetter>>& fields() const { return fields_; }
     const std::vector<std::pair<std::string, Operation>>& ops() const { return ops_; }
 
-    void addField(std::string name, FieldSetter setter) { fields_.emplace_back(std::move(name), std::move(setter)); }
+    void addField(std::string name, FieldSetter setter) {
+        fields_.emplace_back(std::move(name), std::move(setter));
+    }
     void addOp(std::string name, Operation op) { ops_.emplace_back(std::move(name), std::move(op)); }
 
-private:
+  private:
     std::string name_;
     Factory factory_;
     std::vector<std::pair<std::string, FieldSetter>> fields_;
@@ -66,7 +68,7 @@ private:
 
 template <class C>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F>
@@ -103,32 +105,35 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
 }  // namespace hb
 
 // Inside a component class: declares its type information.
-#define HB_COMPONENT(Class)                                   \
-public:                                                       \
-    static const ::hb::TypeInfo& staticType();                \
-    const ::hb::TypeInfo& type() const override { return staticType(); } \
-                                                              \
-private:                                                      \
-    static void describeType(::hb::TypeBuilder<Class>& t);    \
-                                                              \
-public:
+#define HB_COMPONENT(Class)                                \
+  public:                                                  \
+    static const ::hb::TypeInfo& staticType();             \
+    const ::hb::TypeInfo& type() const override {          \
+        return staticType();                               \
+    }                                                      \
+                                                           \
+  private:                                                 \
+    static void describeType(::hb::TypeBuilder<Class>& t); \
+                                                           \
+  public:
 
 // In the component's .cpp: names the type and lists its fields and operations in the block that follows.
-#define HB_DEFINE_COMPONENT(Class, Name)                                                          \
-    const ::hb::TypeInfo& Class::staticType() {                                                   \
-        static const ::hb::TypeInfo info = [] {                                                   \
-            ::hb::TypeInfo i(Name, [] { return std::unique_ptr<::hb::Component>(std::make_unique<Class>()); }); \
-            ::hb::TypeBuilder<Class> b(i);                                                        \
-            describeType(b);                                                                      \
-            return i;                                                                             \
-        }();                                                                                      \
-        return info;                                                                              \
-    }                                                                                             \
+#define HB_DEFINE_COMPONENT(Class, Name)                                                                  \
+    const ::hb::TypeInfo& Class::staticType() {                                                           \
+        static const ::hb::TypeInfo info = [] {                                                           \
+            ::hb::TypeInfo i(Name,                                                                        \
+                             [] { return std::unique_ptr<::hb::Component>(std::make_unique<Class>()); }); \
+            ::hb::TypeBuilder<Class> b(i);                                                                \
+            describeType(b);                                                                              \
+            return i;                                                                                     \
+        }();                                                                                              \
+        return info;                                                                                      \
+    }                                                                                                     \
     void Class::describeType([[maybe_unused]] ::hb::TypeBuilder<Class>& t)

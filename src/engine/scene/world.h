@@ -23,7 +23,7 @@ class SceneLibrary;
 
 // Engine parts that run with the frame loop (physics, sound, interface). They register with the world.
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void fixedStep(float /*dt*/) {}
     virtual void frame(float /*dt*/) {}
@@ -41,7 +41,7 @@ struct SceneLoad {
 };
 
 class World {
-public:
+  public:
     World(std::string name, const Clock& clock, uint64_t seed);
     ~World();
     World(const World&) = delete;
@@ -75,7 +75,8 @@ public:
     // --- Objects ---
     Object& createObject(std::string name, Object* parent = nullptr);
     // A new object from a named template; nullptr (with a log line) when there is no such template.
-    Object* instantiate(const std::string& templateName, Vec3 position, Quat rotation, Object* parent = nullptr);
+    Object* instantiate(const std::string& templateName, Vec3 position, Quat rotation,
+                        Object* parent = nullptr);
     Object* instantiate(const Object& original, Object* parent = nullptr);
     void destroy(Object& object, float delay = 0);
     void destroy(Component& component);
@@ -112,7 +113,8 @@ public:
     // --- Frame loop ---
     // Runs one frame of `dt` real seconds: fixed steps, updates, routines, timers, tweens, late updates.
     void frame(double dt);
-    double time() const { return time_; }
+    // Game seconds: inside a physics step, the time of that step.
+    double time() const { return inFixedStep_ ? fixedTime_ : time_; }
     double unscaledTime() const { return unscaledTime_; }
     float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -138,9 +140,10 @@ public:
     const std::vector<std::string>& errors() const { return errors_; }
     void reportError(const std::string& where, const std::exception& e);
 
-private:
+  private:
     friend class Component;
     friend class Object;
+    friend class SceneLibrary;
     struct RoutineEntry {
         Handle<Component> owner;
         std::string name;
@@ -199,7 +202,7 @@ private:
     std::mutex postMutex_;
     std::deque<std::function<void()>> posted_;
 
-    double time_ = 0, unscaledTime_ = 0, accumulator_ = 0;
+    double time_ = 0, fixedTime_ = 0, unscaledTime_ = 0, accumulator_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02f, timeScale_ = 1, alpha_ = 0;
     uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
