@@ -76,6 +76,12 @@ public:
     virtual bool wantsTextInput() const { return true; }
 };
 
+// A base class's field as a field of the derived type, for type descriptions: as(&Graphic::color).
+template <class C, class B, class F>
+F C::*as(F B::*member) {
+    return static_cast<F C::*>(member);
+}
+
 // The interface system of the component's world, or null when it has none.
 InterfaceSystem* interfaceOf(const Component& c);
 

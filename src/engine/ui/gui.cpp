@@ -162,8 +162,6 @@ bool Gui::textField(Rect r, std::string& text, int maxLength, const GuiStyle* s)
         }
     }
     drawBox(r, st);
-    GuiStyle plain = st;
-    plain.wrap = false;
     TextStyle t;
     t.size = st.fontSize;
     t.rich = false;

@@ -7,8 +7,8 @@
 namespace hb {
 
 HB_DEFINE_COMPONENT(UiImage, "Image") {
-    t.field("color", &UiImage::color)
-        .field("raycastTarget", &UiImage::raycastTarget)
+    t.field("color", as<UiImage>(&Graphic::color))
+        .field("raycastTarget", as<UiImage>(&Graphic::raycastTarget))
         .field("sprite", &UiImage::sprite)
         .field("cornerRadius", &UiImage::cornerRadius)
         .field("fillMethod", &UiImage::fillMethod)

@@ -25,13 +25,13 @@ void setChildRect(RectTransform& child, Vec2 pos, Vec2 size) {
 
 template <class C>
 void describeGroup(TypeBuilder<C>& t) {
-    t.field("padding", &C::padding)
-        .field("spacing", &C::spacing)
-        .field("childAlignment", &C::childAlignment)
-        .field("controlChildWidth", &C::controlChildWidth)
-        .field("controlChildHeight", &C::controlChildHeight)
-        .field("childForceExpandWidth", &C::childForceExpandWidth)
-        .field("childForceExpandHeight", &C::childForceExpandHeight);
+    t.field("padding", as<C>(&LayoutGroup::padding))
+        .field("spacing", as<C>(&LayoutGroup::spacing))
+        .field("childAlignment", as<C>(&LayoutGroup::childAlignment))
+        .field("controlChildWidth", as<C>(&LayoutGroup::controlChildWidth))
+        .field("controlChildHeight", as<C>(&LayoutGroup::controlChildHeight))
+        .field("childForceExpandWidth", as<C>(&LayoutGroup::childForceExpandWidth))
+        .field("childForceExpandHeight", as<C>(&LayoutGroup::childForceExpandHeight));
 }
 
 }  // namespace
@@ -146,8 +146,8 @@ void HorizontalLayoutGroup::arrange(RectTransform& self, Font& font) {
 Vec2 HorizontalLayoutGroup::preferred(Font& font) { return stackPreferred(*this, font, layoutChildren(), false); }
 
 HB_DEFINE_COMPONENT(GridLayoutGroup, "GridLayoutGroup") {
-    t.field("padding", &GridLayoutGroup::padding)
-        .field("childAlignment", &GridLayoutGroup::childAlignment)
+    t.field("padding", as<GridLayoutGroup>(&LayoutGroup::padding))
+        .field("childAlignment", as<GridLayoutGroup>(&LayoutGroup::childAlignment))
         .field("cellSize", &GridLayoutGroup::cellSize)
         .field("spacing", &GridLayoutGroup::gridSpacing)
         .field("constraint", &GridLayoutGroup::constraint)

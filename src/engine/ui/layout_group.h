@@ -45,8 +45,9 @@ public:
     virtual void arrange(RectTransform& self, Font& font) = 0;
     virtual Vec2 preferred(Font& font) = 0;
 
-protected:
+    // The active children that take part, in order.
     std::vector<RectTransform*> layoutChildren() const;
+    // Where spare room goes: 0 before, 0.5 around, 1 after the children, per axis.
     Vec2 alignFactor() const;
 };
 

@@ -10,7 +10,7 @@
 namespace hb {
 
 namespace {
-constexpr float kStopSpeed = 1;  // canvas units per second
+constexpr float kStopSpeed = 30;  // canvas units per second; slower drifts stop
 }
 
 HB_DEFINE_COMPONENT(ScrollRect, "ScrollRect") {

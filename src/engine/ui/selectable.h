@@ -3,9 +3,27 @@
 // and shrinking a little while pressed.
 #pragma once
 
+#include "engine/scene/field_codec.h"
 #include "engine/ui/graphic.h"
 
 namespace hb {
+
+// "@path" to an object whose first graphic (image or text) a control drives.
+template <>
+struct FieldCodec<Handle<Graphic>> {
+    static void read(Handle<Graphic>& out, const Data& d, LoadContext& ctx) {
+        if (d.isNull()) {
+            out = nullptr;
+            return;
+        }
+        Data where = d;
+        ctx.reference(d, [&out, where](Object& o) {
+            Graphic* g = o.get<Graphic>();
+            if (!g) where.fail("object '" + o.name() + "' has no image or text");
+            out = g;
+        });
+    }
+};
 
 class Selectable : public Component, public PointerTarget {
 public:
@@ -42,12 +60,12 @@ protected:
 // Registers a control's shared fields.
 template <class C>
 void describeSelectable(TypeBuilder<C>& t) {
-    t.field("interactable", &C::interactable)
-        .field("normalTint", &C::normalTint)
-        .field("pressedTint", &C::pressedTint)
-        .field("disabledTint", &C::disabledTint)
-        .field("pressedScale", &C::pressedScale)
-        .field("targetGraphic", &C::targetGraphic);
+    t.field("interactable", as<C>(&Selectable::interactable))
+        .field("normalTint", as<C>(&Selectable::normalTint))
+        .field("pressedTint", as<C>(&Selectable::pressedTint))
+        .field("disabledTint", as<C>(&Selectable::disabledTint))
+        .field("pressedScale", as<C>(&Selectable::pressedScale))
+        .field("targetGraphic", as<C>(&Selectable::targetGraphic));
 }
 
 }  // namespace hb

@@ -6,8 +6,8 @@ namespace hb {
 
 HB_DEFINE_COMPONENT(Text, "Text") {
     t.field("text", &Text::text)
-        .field("color", &Text::color)
-        .field("raycastTarget", &Text::raycastTarget)
+        .field("color", as<Text>(&Graphic::color))
+        .field("raycastTarget", as<Text>(&Graphic::raycastTarget))
         .field("fontSize", &Text::fontSize)
         .field("bold", &Text::bold)
         .field("align", &Text::align)

@@ -14,7 +14,7 @@ namespace hb {
 namespace {
 template <class C>
 void describeTouch(TypeBuilder<C>& t) {
-    t.field("control", &C::control).field("interactable", &C::interactable).field("opacity", &C::opacity);
+    t.field("control", as<C>(&TouchControl::control)).field("interactable", as<C>(&TouchControl::interactable)).field("opacity", as<C>(&TouchControl::opacity));
 }
 
 // The key that drives a control on a desktop, as a short hint on its button.
