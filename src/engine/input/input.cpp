@@ -27,13 +27,16 @@ const Touch* Input::touch(int id) const {
     return nullptr;
 }
 
-bool Input::anyKey() const { return std::any_of(keys_.begin() + 1, keys_.end(), [](bool b) { return b; }); }
+bool Input::anyKey() const {
+    return std::any_of(keys_.begin() + 1, keys_.end(), [](bool b) { return b; });
+}
 
 void Input::handle(const InputEvent& event) {
     events_.push_back(event);
     if (auto* p = std::get_if<PointerEvent>(&event)) {
         if (p->touch) {
-            auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == p->id; });
+            auto it =
+                std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == p->id; });
             if (p->phase == PointerPhase::Down) {
                 if (it == touches_.end()) it = touches_.insert(touches_.end(), Touch{p->id});
                 *it = Touch{p->id, TouchPhase::Began, p->position, p->position, Vec2(0)};

@@ -23,7 +23,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // Clears what lasts one frame (pressed and released keys, typed text, events, ended touches).
     void beginFrame();
     void handle(const InputEvent& event);
@@ -56,7 +56,7 @@ public:
     void setScreenSize(Vec2 size) { screen_ = size; }
     Vec2 screenSize() const { return screen_; }
 
-private:
+  private:
     static size_t index(Key k) {
         auto i = static_cast<size_t>(k);
         return i < kKeys ? i : 0;

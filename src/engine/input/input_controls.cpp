@@ -12,10 +12,12 @@ constexpr double kMoveThreshold = 0.1;
 
 InputControls::InputControls() {
     bindings_ = {
-        {std::string(controls::kJump), Key::Space, -1},   {std::string(controls::kReload), Key::R, -1},
+        {std::string(controls::kJump), Key::Space, -1},
+        {std::string(controls::kReload), Key::R, -1},
         {std::string(controls::kFire), Key::Unknown, kMouseLeft},
         {std::string(controls::kFire2), Key::Unknown, kMouseRight},
-        {std::string(controls::kCrouch), Key::C, -1},     {std::string(controls::kRun), Key::LeftShift, -1},
+        {std::string(controls::kCrouch), Key::C, -1},
+        {std::string(controls::kRun), Key::LeftShift, -1},
         {std::string(controls::kPickUp), Key::E, -1},
     };
 }

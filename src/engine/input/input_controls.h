@@ -32,7 +32,7 @@ struct KeyBinding {
 };
 
 class InputControls {
-public:
+  public:
     InputControls();
 
     // --- Reading (game code) ---
@@ -74,7 +74,7 @@ public:
     void forceAxis(std::string_view name, Vec2 value);
     void clearForced();
 
-private:
+  private:
     struct Action {
         std::map<const void*, bool> sources;
         bool wasHeld = false;

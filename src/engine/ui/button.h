@@ -12,7 +12,7 @@ namespace hb {
 
 class Button : public Selectable {
     HB_COMPONENT(Button)
-public:
+  public:
     UiAction onClick;
     std::function<void()> onClickFn;
     Signal<> clicked;

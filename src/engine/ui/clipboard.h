@@ -7,18 +7,18 @@
 namespace hb {
 
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
     virtual std::string text() const = 0;
     virtual void setText(const std::string& text) = 0;
 };
 
 class MemoryClipboard final : public Clipboard {
-public:
+  public:
     std::string text() const override { return text_; }
     void setText(const std::string& text) override { text_ = text; }
 
-private:
+  private:
     std::string text_;
 };
 

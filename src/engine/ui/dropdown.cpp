@@ -77,7 +77,8 @@ void Dropdown::open() {
     float height = itemHeight * static_cast<float>(options.size()) + 16;
     Vec2 canvasSize = canvasRect ? canvasRect->size() : Vec2(1920, 1080);
     float top = r.y + r.h - origin.y;
-    if (top + height > canvasSize.y) top = std::max(0.0f, r.y - origin.y - height);  // open upwards near the bottom
+    if (top + height > canvasSize.y)
+        top = std::max(0.0f, r.y - origin.y - height);  // open upwards near the bottom
     panel.add<RectTransform>().place({0, 0}, {r.x - origin.x, top}, {r.w, height}, {0, 0});
     auto& bg = panel.add<UiImage>();
     bg.color = theme.surface;
@@ -121,7 +122,8 @@ void Dropdown::drawLook(DrawContext& ctx) {
         // The image draws the background; only the caption and the arrow remain.
     } else {
         Color tint = !usable() ? disabledTint : pressed_ ? pressedTint : normalTint;
-        ctx.painter.roundedRect(ctx.rect, ctx.theme.radius / 2, withAlpha(multiply(ctx.theme.surface, tint), ctx.alpha));
+        ctx.painter.roundedRect(ctx.rect, ctx.theme.radius / 2,
+                                withAlpha(multiply(ctx.theme.surface, tint), ctx.alpha));
     }
     Rect r = ctx.rect;
     float pad = 24 * ctx.scale;

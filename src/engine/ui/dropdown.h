@@ -13,7 +13,7 @@ namespace hb {
 
 class Dropdown : public Selectable {
     HB_COMPONENT(Dropdown)
-public:
+  public:
     std::vector<std::string> options;
     int value = 0;
     float fontSize = 36;
@@ -32,7 +32,7 @@ public:
     std::string boundOperation() const override { return onValueChanged.describe(); }
     void drawLook(DrawContext& ctx);
 
-private:
+  private:
     Handle<Object> list_;
 };
 

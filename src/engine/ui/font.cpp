@@ -20,24 +20,24 @@ struct IconName {
 };
 // The icons the interface uses, by their names in the icon font.
 constexpr std::array kIcons{
-    IconName{"add", 0xE145},           IconName{"arrow_back", 0xE5C4},      IconName{"arrow_forward", 0xE5C8},
-    IconName{"check", 0xE5CA},         IconName{"close", 0xE5CD},           IconName{"menu", 0xE5D2},
-    IconName{"more_vert", 0xE5D4},     IconName{"refresh", 0xE5D5},         IconName{"expand_more", 0xE5CF},
-    IconName{"expand_less", 0xE5CE},   IconName{"chevron_left", 0xE5CB},    IconName{"chevron_right", 0xE5CC},
-    IconName{"settings", 0xE8B8},      IconName{"search", 0xE8B6},          IconName{"home", 0xE88A},
-    IconName{"person", 0xE7FD},        IconName{"people", 0xE7FB},          IconName{"group", 0xE7EF},
-    IconName{"person_add", 0xE7FE},    IconName{"chat", 0xE0B7},            IconName{"send", 0xE163},
-    IconName{"mail", 0xE158},          IconName{"delete", 0xE872},          IconName{"edit", 0xE3C9},
-    IconName{"star", 0xE838},          IconName{"star_border", 0xE83A},     IconName{"favorite", 0xE87D},
-    IconName{"lock", 0xE897},          IconName{"visibility", 0xE8F4},      IconName{"visibility_off", 0xE8F5},
-    IconName{"shopping_cart", 0xE8CC}, IconName{"play_arrow", 0xE037},      IconName{"pause", 0xE034},
-    IconName{"volume_up", 0xE050},     IconName{"volume_off", 0xE04F},      IconName{"mic", 0xE029},
-    IconName{"mic_off", 0xE02B},       IconName{"info", 0xE88E},            IconName{"help", 0xE887},
-    IconName{"warning", 0xE002},       IconName{"error", 0xE000},           IconName{"share", 0xE80D},
+    IconName{"add", 0xE145},           IconName{"arrow_back", 0xE5C4},    IconName{"arrow_forward", 0xE5C8},
+    IconName{"check", 0xE5CA},         IconName{"close", 0xE5CD},         IconName{"menu", 0xE5D2},
+    IconName{"more_vert", 0xE5D4},     IconName{"refresh", 0xE5D5},       IconName{"expand_more", 0xE5CF},
+    IconName{"expand_less", 0xE5CE},   IconName{"chevron_left", 0xE5CB},  IconName{"chevron_right", 0xE5CC},
+    IconName{"settings", 0xE8B8},      IconName{"search", 0xE8B6},        IconName{"home", 0xE88A},
+    IconName{"person", 0xE7FD},        IconName{"people", 0xE7FB},        IconName{"group", 0xE7EF},
+    IconName{"person_add", 0xE7FE},    IconName{"chat", 0xE0B7},          IconName{"send", 0xE163},
+    IconName{"mail", 0xE158},          IconName{"delete", 0xE872},        IconName{"edit", 0xE3C9},
+    IconName{"star", 0xE838},          IconName{"star_border", 0xE83A},   IconName{"favorite", 0xE87D},
+    IconName{"lock", 0xE897},          IconName{"visibility", 0xE8F4},    IconName{"visibility_off", 0xE8F5},
+    IconName{"shopping_cart", 0xE8CC}, IconName{"play_arrow", 0xE037},    IconName{"pause", 0xE034},
+    IconName{"volume_up", 0xE050},     IconName{"volume_off", 0xE04F},    IconName{"mic", 0xE029},
+    IconName{"mic_off", 0xE02B},       IconName{"info", 0xE88E},          IconName{"help", 0xE887},
+    IconName{"warning", 0xE002},       IconName{"error", 0xE000},         IconName{"share", 0xE80D},
     IconName{"exit_to_app", 0xE879},   IconName{"notifications", 0xE7F4}, IconName{"account_circle", 0xE853},
-    IconName{"card_giftcard", 0xE8F6}, IconName{"timer", 0xE425},           IconName{"gamepad", 0xE30F},
-    IconName{"language", 0xE894},      IconName{"done", 0xE876},            IconName{"remove", 0xE15B},
-    IconName{"thumb_up", 0xE8DC},      IconName{"photo_camera", 0xE412},    IconName{"fullscreen", 0xE5D0},
+    IconName{"card_giftcard", 0xE8F6}, IconName{"timer", 0xE425},         IconName{"gamepad", 0xE30F},
+    IconName{"language", 0xE894},      IconName{"done", 0xE876},          IconName{"remove", 0xE15B},
+    IconName{"thumb_up", 0xE8DC},      IconName{"photo_camera", 0xE412},  IconName{"fullscreen", 0xE5D0},
 };
 }  // namespace
 
@@ -85,7 +85,8 @@ void Font::resetAtlas() {
     atlas_->rgba.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
     // A 4x4 white block in the corner serves plain shapes.
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) std::memset(&atlas_->rgba[(static_cast<size_t>(y) * kAtlasSize + x) * 4], 255, 4);
+        for (int x = 0; x < 4; ++x)
+            std::memset(&atlas_->rgba[(static_cast<size_t>(y) * kAtlasSize + x) * 4], 255, 4);
     ++atlas_->version;
     glyphs_.clear();
     shelfX_ = 6;

@@ -22,7 +22,7 @@ struct Glyph {
 };
 
 struct FontMetrics {
-    float ascender = 0;  // pixels above the baseline
+    float ascender = 0;   // pixels above the baseline
     float descender = 0;  // pixels below (positive)
     float lineHeight = 0;
 };
@@ -36,7 +36,7 @@ struct FontPaths {
 };
 
 class Font {
-public:
+  public:
     // A face that fails to load leaves its text undrawn (with a message in `error()`), never a crash.
     explicit Font(const FontPaths& paths = {});
     ~Font();
@@ -59,7 +59,7 @@ public:
     // An icon's code point by its name ("settings", "close"); 0 when unknown.
     static char32_t iconCode(std::string_view name);
 
-private:
+  private:
     struct Faces;
     std::unique_ptr<Faces> faces_;
     std::shared_ptr<Image> atlas_;

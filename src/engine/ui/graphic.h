@@ -29,7 +29,7 @@ struct DrawContext {
 
 // A component that draws something in its element's rectangle.
 class Graphic : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;  // blocks and receives touches
     // Set by the control that owns this graphic (pressed and disabled looks); multiplies `color`.
@@ -49,7 +49,7 @@ struct PointerData {
 };
 
 class PointerTarget {
-public:
+  public:
     virtual ~PointerTarget() = default;
     virtual void onPointerDown(const PointerData&) {}
     // Released without a drag; `inside` tells whether it is still over the element.
@@ -68,7 +68,7 @@ public:
 };
 
 class KeyTarget {
-public:
+  public:
     virtual ~KeyTarget() = default;
     virtual void onFocus(bool /*focused*/) {}
     virtual void onKey(const KeyEvent&) {}

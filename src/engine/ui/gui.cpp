@@ -27,7 +27,9 @@ Gui::Gui(InterfaceSystem& ui) : ui_(ui) {
 
 Gui::~Gui() = default;
 
-Vec2 Gui::screenSize() const { return ui_.input().screenSize(); }
+Vec2 Gui::screenSize() const {
+    return ui_.input().screenSize();
+}
 
 GuiStyle& Gui::style(std::string_view name) {
     auto it = styles_.find(name);
@@ -50,7 +52,10 @@ void Gui::begin(DrawList2D& list) {
     keys_.clear();
     for (const InputEvent& ev : ui_.input().events()) {
         if (auto* k = std::get_if<KeyEvent>(&ev); k && k->down) {
-            char32_t c = k->key == Key::Enter ? U'\n' : k->key == Key::Backspace ? U'\b' : k->key == Key::Tab ? U'\t' : 0;
+            char32_t c = k->key == Key::Enter       ? U'\n'
+                         : k->key == Key::Backspace ? U'\b'
+                         : k->key == Key::Tab       ? U'\t'
+                                                    : 0;
             keys_.push_back({k->key, c, k->mods});
         } else if (auto* t = std::get_if<TextEvent>(&ev)) {
             for (char32_t c : utf8::decode(t->text)) keys_.push_back({Key::Unknown, c, 0});
@@ -110,13 +115,16 @@ void Gui::box(Rect r, std::string_view text, const GuiStyle* s) {
     drawText(r, text, st);
 }
 
-void Gui::label(Rect r, std::string_view text, const GuiStyle* s) { drawText(r, text, s ? *s : style("label")); }
+void Gui::label(Rect r, std::string_view text, const GuiStyle* s) {
+    drawText(r, text, s ? *s : style("label"));
+}
 
 bool Gui::button(Rect r, std::string_view text, const GuiStyle* s) {
     const GuiStyle& st = s ? *s : style("button");
     int id = nextId();
     bool clicked = false;
-    Rect clip = groups_.empty() || !groups_.back().scroll ? Rect{-1e9f, -1e9f, 2e9f, 2e9f} : groups_.back().view;
+    Rect clip =
+        groups_.empty() || !groups_.back().scroll ? Rect{-1e9f, -1e9f, 2e9f, 2e9f} : groups_.back().view;
     for (const InputEvent& ev : ui_.input().events()) {
         auto* p = std::get_if<PointerEvent>(&ev);
         if (!p || (!p->touch && p->id != kMouseLeft)) continue;
@@ -176,7 +184,8 @@ bool Gui::textField(Rect r, std::string& text, int maxLength, const GuiStyle* s)
     if (focused) {
         float lh = l.lineHeight > 0 ? l.lineHeight : st.fontSize;
         float y = inner.y + (inner.h - lh) / 2;
-        painter_->roundedRect({inner.x - shift + l.size.x + 1, y + lh * 0.1f, kCaretWidth, lh * 0.8f}, 0, t.color);
+        painter_->roundedRect({inner.x - shift + l.size.x + 1, y + lh * 0.1f, kCaretWidth, lh * 0.8f}, 0,
+                              t.color);
     }
     painter_->popClip();
     if (!text.empty()) shown_.push_back(text);
@@ -193,7 +202,9 @@ void Gui::beginArea(Rect r) {
     groups_.push_back(g);
 }
 
-void Gui::endArea() { endGroup(); }
+void Gui::endArea() {
+    endGroup();
+}
 
 void Gui::beginGroup(bool horizontal, const GuiStyle* style, float width) {
     int id = ++groupCounter_;
@@ -234,10 +245,18 @@ void Gui::endGroup() {
     if (g.scroll) painter_->popClip();
 }
 
-void Gui::beginVertical(const GuiStyle* s, float width) { beginGroup(false, s, width); }
-void Gui::endVertical() { endGroup(); }
-void Gui::beginHorizontal(const GuiStyle* s, float width) { beginGroup(true, s, width); }
-void Gui::endHorizontal() { endGroup(); }
+void Gui::beginVertical(const GuiStyle* s, float width) {
+    beginGroup(false, s, width);
+}
+void Gui::endVertical() {
+    endGroup();
+}
+void Gui::beginHorizontal(const GuiStyle* s, float width) {
+    beginGroup(true, s, width);
+}
+void Gui::endHorizontal() {
+    endGroup();
+}
 
 Rect Gui::next(Vec2 size) {
     if (groups_.empty()) beginArea({0, 0, screenSize().x, screenSize().y});
@@ -268,9 +287,11 @@ void Gui::flexibleSpace() {
     if (groups_.empty()) return;
     Group& g = groups_.back();
     const Measured& last = measured_[g.id];
-    float room = g.horizontal ? g.rect.w : g.rect.h;
+    // A scroll view shares out its visible height, not its content's.
+    float room = g.scroll ? g.view.h : g.horizontal ? g.rect.w : g.rect.h;
     // Shares out what was left over last frame among the flexible spaces.
-    float each = last.flexible > 0 ? std::max(0.0f, room - last.fixed) / static_cast<float>(last.flexible) : 0;
+    float each =
+        last.flexible > 0 ? std::max(0.0f, room - last.fixed) / static_cast<float>(last.flexible) : 0;
     g.cursor += each;
     ++g.flexible;
 }
@@ -310,7 +331,8 @@ Vec2 Gui::beginScrollView(Vec2 scroll, float height) {
     float content = last.total;
     // Wheel and drag move the view; the position stays within the content.
     for (const InputEvent& ev : ui_.input().events()) {
-        if (auto* w = std::get_if<WheelEvent>(&ev); w && view.contains(w->position)) scroll.y -= w->delta.y * kWheelStep;
+        if (auto* w = std::get_if<WheelEvent>(&ev); w && view.contains(w->position))
+            scroll.y -= w->delta.y * kWheelStep;
         if (auto* p = std::get_if<PointerEvent>(&ev)) {
             if (p->phase == PointerPhase::Down && view.contains(p->position)) {
                 dragScroll_ = id;
@@ -335,6 +357,8 @@ Vec2 Gui::beginScrollView(Vec2 scroll, float height) {
     return scroll;
 }
 
-void Gui::endScrollView() { endGroup(); }
+void Gui::endScrollView() {
+    endGroup();
+}
 
 }  // namespace hb

@@ -39,7 +39,7 @@ struct GuiKey {
 };
 
 class Gui {
-public:
+  public:
     explicit Gui(InterfaceSystem& ui);
     ~Gui();
 
@@ -89,18 +89,18 @@ public:
     bool wantsText() const { return fieldFocusedThisFrame_; }
     const std::vector<std::string>& shownTexts() const { return shown_; }
 
-private:
+  private:
     struct Group {
         int id = 0;
         Rect rect;
         bool horizontal = false;
-        float cursor = 0;      // along the axis
-        float cross = 0;       // largest item across the axis
-        float fixed = 0;       // along the axis, flexible spaces excluded
+        float cursor = 0;  // along the axis
+        float cross = 0;   // largest item across the axis
+        float fixed = 0;   // along the axis, flexible spaces excluded
         int flexible = 0;
         bool area = false;
         bool scroll = false;
-        Rect view;             // the scroll view's visible rectangle
+        Rect view;  // the scroll view's visible rectangle
         const GuiStyle* style = nullptr;
     };
     struct Measured {
@@ -127,8 +127,8 @@ private:
     std::vector<std::string> shown_;
     std::string nextName_, focused_;
     int controlCounter_ = 0, groupCounter_ = 0;
-    int activeControl_ = 0;     // pressed, waiting for the release
-    int dragScroll_ = 0;        // scroll view being dragged
+    int activeControl_ = 0;  // pressed, waiting for the release
+    int dragScroll_ = 0;     // scroll view being dragged
     Vec2 dragLast_{0};
     bool fieldFocusedThisFrame_ = false;
 };

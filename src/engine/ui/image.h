@@ -17,7 +17,7 @@ struct EnumNames<FillMethod> {
 
 class UiImage : public Graphic {
     HB_COMPONENT(UiImage)
-public:
+  public:
     std::string sprite;  // a picture registered with the interface by name; empty: plain colour
     float cornerRadius = 0;
     FillMethod fillMethod = FillMethod::None;

@@ -42,18 +42,24 @@ bool InputField::allowed(char32_t c, size_t at) const {
     auto ascii = [&](char32_t x) { return x < 0x80; };
     switch (contentType) {
         case ContentType::Standard:
-        case ContentType::Password: return true;
+        case ContentType::Password:
+            return true;
         case ContentType::Pin:
         case ContentType::IntegerNumber:
-            return (c >= '0' && c <= '9') || (contentType == ContentType::IntegerNumber && c == '-' && at == 0);
+            return (c >= '0' && c <= '9') ||
+                   (contentType == ContentType::IntegerNumber && c == '-' && at == 0);
         case ContentType::DecimalNumber:
             return (c >= '0' && c <= '9') || (c == '-' && at == 0) ||
                    ((c == '.' || c == ',') && text.find_first_of(".,") == std::string::npos);
         case ContentType::Alphanumeric:
             return !ascii(c) ? c >= 0xC0 : std::isalnum(static_cast<int>(c)) != 0;
-        case ContentType::Name: return c == ' ' || c == '-' || c == '\'' || !ascii(c) || std::isalpha(static_cast<int>(c));
+        case ContentType::Name:
+            return c == ' ' || c == '-' || c == '\'' || !ascii(c) || std::isalpha(static_cast<int>(c));
         case ContentType::Email:
-            return ascii(c) && c != ' ' && (std::isalnum(static_cast<int>(c)) || std::string_view("@._-+!#$%&'*/=?^`{|}~").find(static_cast<char>(c)) != std::string_view::npos);
+            return ascii(c) && c != ' ' &&
+                   (std::isalnum(static_cast<int>(c)) ||
+                    std::string_view("@._-+!#$%&'*/=?^`{|}~").find(static_cast<char>(c)) !=
+                        std::string_view::npos);
     }
     return true;
 }
@@ -141,7 +147,9 @@ void InputField::deactivate() {
     if (auto* ui = interfaceOf(*this); ui && ui->focus() == this) ui->setFocus(nullptr);
 }
 
-void InputField::onTap(const PointerData&) { activate(); }
+void InputField::onTap(const PointerData&) {
+    activate();
+}
 
 void InputField::onFocus(bool focused) {
     if (focused == focused_) return;
@@ -165,12 +173,24 @@ void InputField::onKey(const KeyEvent& e) {
     if (!e.down) return;
     bool ctrl = (e.mods & ModCtrl) != 0;
     switch (e.key) {
-        case Key::Backspace: backspace(); break;
-        case Key::Delete: deleteForward(); break;
-        case Key::Left: moveCaret(-1); break;
-        case Key::Right: moveCaret(1); break;
-        case Key::Home: caretToStart(); break;
-        case Key::End: caretToEnd(); break;
+        case Key::Backspace:
+            backspace();
+            break;
+        case Key::Delete:
+            deleteForward();
+            break;
+        case Key::Left:
+            moveCaret(-1);
+            break;
+        case Key::Right:
+            moveCaret(1);
+            break;
+        case Key::Home:
+            caretToStart();
+            break;
+        case Key::End:
+            caretToEnd();
+            break;
         case Key::V:
             if (ctrl) paste();
             break;
@@ -186,8 +206,11 @@ void InputField::onKey(const KeyEvent& e) {
                 deactivate();
             }
             break;
-        case Key::Escape: deactivate(); break;
-        default: break;
+        case Key::Escape:
+            deactivate();
+            break;
+        default:
+            break;
     }
     focusTime_ = world().unscaledTime();  // the caret shows solid while typing
 }

@@ -16,13 +16,13 @@ namespace hb {
 enum class ContentType { Standard, Password, IntegerNumber, DecimalNumber, Alphanumeric, Name, Email, Pin };
 template <>
 struct EnumNames<ContentType> {
-    static constexpr std::array<std::string_view, 8> names{"Standard", "Password", "IntegerNumber", "DecimalNumber",
-                                                           "Alphanumeric", "Name", "Email", "Pin"};
+    static constexpr std::array<std::string_view, 8> names{
+        "Standard", "Password", "IntegerNumber", "DecimalNumber", "Alphanumeric", "Name", "Email", "Pin"};
 };
 
 class InputField : public Selectable, public KeyTarget {
     HB_COMPONENT(InputField)
-public:
+  public:
     std::string text;
     std::string placeholder;
     ContentType contentType = ContentType::Standard;
@@ -35,8 +35,8 @@ public:
     float cornerRadius = 20;
     float paddingX = 24;
     HAlign align = HAlign::Left;
-    UiAction onSubmit;     // Enter; receives the text unless the action gives an argument
-    UiAction onEndEdit;    // editing ended (focus lost or Enter)
+    UiAction onSubmit;   // Enter; receives the text unless the action gives an argument
+    UiAction onEndEdit;  // editing ended (focus lost or Enter)
     UiAction onValueChanged;
     Signal<const std::string&> changed;
     Signal<const std::string&> submitted;
@@ -69,7 +69,7 @@ public:
 
     void drawField(DrawContext& ctx);
 
-private:
+  private:
     bool allowed(char32_t c, size_t at) const;
     void notifyChanged();
     size_t caret_ = 0;

@@ -24,13 +24,21 @@ namespace {
 // A press that moves this far (canvas units) becomes a drag: a scroll list takes it from a button.
 constexpr float kDragThreshold = 16;
 
-bool overlaps(const Rect& a, const Rect& b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
-Rect scaled(const Rect& r, float s) { return {r.x * s, r.y * s, r.w * s, r.h * s}; }
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+Rect scaled(const Rect& r, float s) {
+    return {r.x * s, r.y * s, r.w * s, r.h * s};
+}
 
-PointerTarget* asTarget(Component* c) { return c ? dynamic_cast<PointerTarget*>(c) : nullptr; }
+PointerTarget* asTarget(Component* c) {
+    return c ? dynamic_cast<PointerTarget*>(c) : nullptr;
+}
 }  // namespace
 
-InterfaceSystem* interfaceOf(const Component& c) { return c.world().services().find<InterfaceSystem>(); }
+InterfaceSystem* interfaceOf(const Component& c) {
+    return c.world().services().find<InterfaceSystem>();
+}
 
 void registerUiComponents(ComponentRegistry& r) {
     r.add<RectTransform>();
@@ -65,14 +73,18 @@ InterfaceSystem::InterfaceSystem(World& world, const FontPaths& fonts) : world_(
     world.addSystem(*this);
 }
 
-InterfaceSystem::~InterfaceSystem() { world_.removeSystem(*this); }
+InterfaceSystem::~InterfaceSystem() {
+    world_.removeSystem(*this);
+}
 
 std::shared_ptr<const Image> InterfaceSystem::sprite(const std::string& name) const {
     auto it = sprites_.find(name);
     return it == sprites_.end() ? nullptr : it->second;
 }
 
-KeyTarget* InterfaceSystem::focus() const { return focus_ ? dynamic_cast<KeyTarget*>(focus_.get()) : nullptr; }
+KeyTarget* InterfaceSystem::focus() const {
+    return focus_ ? dynamic_cast<KeyTarget*>(focus_.get()) : nullptr;
+}
 
 void InterfaceSystem::setFocus(KeyTarget* target) {
     KeyTarget* old = focus();
@@ -102,10 +114,12 @@ void InterfaceSystem::walkAll(bool draw) {
     for (Canvas* c : world_.findComponents<Canvas>()) {
         if (!c->enabled()) continue;
         bool nested = false;
-        for (Object* o = c->object().parent(); o && !nested; o = o->parent()) nested = o->get<Canvas>() != nullptr;
+        for (Object* o = c->object().parent(); o && !nested; o = o->parent())
+            nested = o->get<Canvas>() != nullptr;
         if (!nested) roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : roots) {
         float s = c->scaleFor(screen);
         c->setScale(s);
@@ -117,8 +131,8 @@ void InterfaceSystem::walkAll(bool draw) {
     }
 }
 
-void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, WalkState st, Painter& painter, bool draw,
-                           float canvasScale) {
+void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, WalkState st, Painter& painter,
+                           bool draw, float canvasScale) {
     if (!o.activeSelf()) return;
     Rect rect = parent;
     float scale = parentScale;
@@ -161,8 +175,10 @@ void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, Wal
             tap.name = o.name();
             tap.operation = sel->boundOperation();
             if (auto* t = o.getInChildren<Text>()) tap.text = stripMarkup(t->text);
-            if (auto* f = dynamic_cast<InputField*>(c)) tap.text = f->text.empty() ? f->placeholder : f->shownText();
-            if (auto* d = dynamic_cast<Dropdown*>(c); d && d->value >= 0 && d->value < static_cast<int>(d->options.size()))
+            if (auto* f = dynamic_cast<InputField*>(c))
+                tap.text = f->text.empty() ? f->placeholder : f->shownText();
+            if (auto* d = dynamic_cast<Dropdown*>(c);
+                d && d->value >= 0 && d->value < static_cast<int>(d->options.size()))
                 tap.text = d->options[d->value];
             Rect vis = rect.intersect(st.clip);
             tap.centre = Vec2(vis.x + vis.w / 2, vis.y + vis.h / 2) * canvasScale;
@@ -214,7 +230,8 @@ Component* InterfaceSystem::targetAt(Vec2 window, float* scale) const {
         const HitEntry& h = hits_[i];
         if (!h.screen.contains(window)) continue;
         Object* o = h.object.get();
-        if (!o || !h.interactable) return nullptr;  // the topmost element takes the touch, even when switched off
+        if (!o || !h.interactable)
+            return nullptr;  // the topmost element takes the touch, even when switched off
         if (scale) *scale = h.scale;
         for (Object* a = o; a; a = a->parent())
             for (const auto& c : a->components())
@@ -352,7 +369,9 @@ void InterfaceSystem::lateFrame(float) {
     runGui();
 }
 
-void InterfaceSystem::refresh() { walkAll(true); }
+void InterfaceSystem::refresh() {
+    walkAll(true);
+}
 
 void InterfaceSystem::runGui() {
     gui_->begin(drawList_);
@@ -397,9 +416,12 @@ bool InterfaceSystem::locate(std::string_view target, TapTarget& out, std::strin
         }
         return any;
     };
-    const TapTarget* t = find([&](const TapTarget& x) { return !x.operation.empty() && x.operation == target; });
+    const TapTarget* t =
+        find([&](const TapTarget& x) { return !x.operation.empty() && x.operation == target; });
     if (!t) t = find([&](const TapTarget& x) { return x.name == target; });
-    if (!t) t = find([&](const TapTarget& x) { return !x.text.empty() && x.text.find(target) != std::string::npos; });
+    if (!t)
+        t = find(
+            [&](const TapTarget& x) { return !x.text.empty() && x.text.find(target) != std::string::npos; });
     if (!t) {
         why = "no control is bound to, named or shows '" + std::string(target) + "'";
         return false;
@@ -416,11 +438,14 @@ bool InterfaceSystem::locate(std::string_view target, TapTarget& out, std::strin
     for (const TapTarget& x : tapTargets()) {
         if (x.object != object.get()) continue;
         out = x;
-        if (!x.visible || !object->activeInHierarchy()) why = "'" + std::string(target) + "' is hidden";
-        else if (!x.enabled) why = "'" + std::string(target) + "' is disabled";
+        if (!x.visible || !object->activeInHierarchy())
+            why = "'" + std::string(target) + "' is hidden";
+        else if (!x.enabled)
+            why = "'" + std::string(target) + "' is disabled";
         else if (x.covered) {
             Object* top = hitTest(x.centre);
-            why = "'" + std::string(target) + "' is covered by '" + (top ? top->name() : std::string("?")) + "'";
+            why = "'" + std::string(target) + "' is covered by '" + (top ? top->name() : std::string("?")) +
+                  "'";
         }
         return why.empty();
     }

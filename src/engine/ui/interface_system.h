@@ -37,11 +37,11 @@ struct TapTarget {
     Vec2 centre{0};         // window pixels
     bool visible = false;
     bool enabled = false;
-    bool covered = false;   // something else takes a touch at its centre
+    bool covered = false;  // something else takes a touch at its centre
 };
 
 class InterfaceSystem : public System {
-public:
+  public:
     // Registers with the world as a system; makes the world's Input and InputControls services when
     // it has none. Keep it as a service of the same world: world.services().emplace<InterfaceSystem>(world).
     explicit InterfaceSystem(World& world, const FontPaths& fonts = {});
@@ -53,7 +53,9 @@ public:
     Font& font() { return font_; }
     Theme& theme() { return theme_; }
 
-    void addSprite(const std::string& name, std::shared_ptr<const Image> image) { sprites_[name] = std::move(image); }
+    void addSprite(const std::string& name, std::shared_ptr<const Image> image) {
+        sprites_[name] = std::move(image);
+    }
     std::shared_ptr<const Image> sprite(const std::string& name) const;
 
     Clipboard& clipboard() { return clipboard_ ? *clipboard_ : memoryClipboard_; }
@@ -85,7 +87,7 @@ public:
     // is hidden, disabled or covered.
     bool locate(std::string_view target, TapTarget& out, std::string& why);
 
-private:
+  private:
     struct HitEntry {
         Rect screen;
         Handle<Object> object;
@@ -111,7 +113,8 @@ private:
     };
 
     void walkAll(bool draw);
-    void walk(Object& o, const Rect& parent, float parentScale, WalkState st, Painter& painter, bool draw, float canvasScale);
+    void walk(Object& o, const Rect& parent, float parentScale, WalkState st, Painter& painter, bool draw,
+              float canvasScale);
     Component* targetAt(Vec2 window, float* scale) const;
     void routeEvents();
     void pointerEvent(const PointerEvent& e);

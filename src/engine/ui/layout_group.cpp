@@ -72,13 +72,18 @@ Vec2 LayoutGroup::alignFactor() const {
     return {(i % 3) * 0.5f, (i / 3) * 0.5f};
 }
 
-HB_DEFINE_COMPONENT(VerticalLayoutGroup, "VerticalLayoutGroup") { describeGroup(t); }
-HB_DEFINE_COMPONENT(HorizontalLayoutGroup, "HorizontalLayoutGroup") { describeGroup(t); }
+HB_DEFINE_COMPONENT(VerticalLayoutGroup, "VerticalLayoutGroup") {
+    describeGroup(t);
+}
+HB_DEFINE_COMPONENT(HorizontalLayoutGroup, "HorizontalLayoutGroup") {
+    describeGroup(t);
+}
 
 namespace {
 
 // One axis of a row or column: the main axis stacks children, the cross axis aligns them.
-void stack(LayoutGroup& g, RectTransform& self, Font& font, std::vector<RectTransform*> children, bool vertical) {
+void stack(LayoutGroup& g, RectTransform& self, Font& font, std::vector<RectTransform*> children,
+           bool vertical) {
     float s = self.scale() > 0 ? self.scale() : 1;
     Vec2 inner = self.size() / s - Vec2(g.padding.left + g.padding.right, g.padding.top + g.padding.bottom);
     int main = vertical ? 1 : 0, cross = 1 - main;
@@ -138,12 +143,18 @@ Vec2 stackPreferred(LayoutGroup& g, Font& font, const std::vector<RectTransform*
 
 }  // namespace
 
-void VerticalLayoutGroup::arrange(RectTransform& self, Font& font) { stack(*this, self, font, layoutChildren(), true); }
-Vec2 VerticalLayoutGroup::preferred(Font& font) { return stackPreferred(*this, font, layoutChildren(), true); }
+void VerticalLayoutGroup::arrange(RectTransform& self, Font& font) {
+    stack(*this, self, font, layoutChildren(), true);
+}
+Vec2 VerticalLayoutGroup::preferred(Font& font) {
+    return stackPreferred(*this, font, layoutChildren(), true);
+}
 void HorizontalLayoutGroup::arrange(RectTransform& self, Font& font) {
     stack(*this, self, font, layoutChildren(), false);
 }
-Vec2 HorizontalLayoutGroup::preferred(Font& font) { return stackPreferred(*this, font, layoutChildren(), false); }
+Vec2 HorizontalLayoutGroup::preferred(Font& font) {
+    return stackPreferred(*this, font, layoutChildren(), false);
+}
 
 HB_DEFINE_COMPONENT(GridLayoutGroup, "GridLayoutGroup") {
     t.field("padding", as<GridLayoutGroup>(&LayoutGroup::padding))
@@ -158,9 +169,12 @@ int GridLayoutGroup::columnsFor(float width) const {
     size_t n = layoutChildren().size();
     int count = std::max(1, constraintCount);
     switch (constraint) {
-        case GridConstraint::FixedColumnCount: return count;
-        case GridConstraint::FixedRowCount: return std::max(1, static_cast<int>((n + count - 1) / count));
-        case GridConstraint::Flexible: break;
+        case GridConstraint::FixedColumnCount:
+            return count;
+        case GridConstraint::FixedRowCount:
+            return std::max(1, static_cast<int>((n + count - 1) / count));
+        case GridConstraint::Flexible:
+            break;
     }
     float inner = width - padding.left - padding.right;
     return std::max(1, static_cast<int>(std::floor((inner + gridSpacing.x) / (cellSize.x + gridSpacing.x))));
@@ -198,7 +212,8 @@ Vec2 GridLayoutGroup::preferred(Font&) {
 }
 
 HB_DEFINE_COMPONENT(ContentSizeFitter, "ContentSizeFitter") {
-    t.field("horizontalFit", &ContentSizeFitter::horizontalFit).field("verticalFit", &ContentSizeFitter::verticalFit);
+    t.field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
 void ContentSizeFitter::fit(RectTransform& self, Font& font) {

@@ -14,23 +14,36 @@ namespace hb {
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
     static void fields(RecordBuilder<Padding>& b) {
-        b.field("left", &Padding::left).field("right", &Padding::right).field("top", &Padding::top).field("bottom", &Padding::bottom);
+        b.field("left", &Padding::left)
+            .field("right", &Padding::right)
+            .field("top", &Padding::top)
+            .field("bottom", &Padding::bottom);
     }
 };
 
-enum class ChildAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class ChildAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 template <>
 struct EnumNames<ChildAlignment> {
-    static constexpr std::array<std::string_view, 9> names{"UpperLeft",  "UpperCenter", "UpperRight",
+    static constexpr std::array<std::string_view, 9> names{"UpperLeft",  "UpperCenter",  "UpperRight",
                                                            "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                           "LowerLeft",  "LowerCenter", "LowerRight"};
+                                                           "LowerLeft",  "LowerCenter",  "LowerRight"};
 };
 
 // What an element would like to measure, for layout groups and size fitters.
 Vec2 preferredSize(Object& o, Font& font);
 
 class LayoutGroup : public Component {
-public:
+  public:
     Padding padding;
     float spacing = 0;
     ChildAlignment childAlignment = ChildAlignment::UpperLeft;
@@ -53,14 +66,14 @@ public:
 
 class VerticalLayoutGroup : public LayoutGroup {
     HB_COMPONENT(VerticalLayoutGroup)
-public:
+  public:
     void arrange(RectTransform& self, Font& font) override;
     Vec2 preferred(Font& font) override;
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
     HB_COMPONENT(HorizontalLayoutGroup)
-public:
+  public:
     void arrange(RectTransform& self, Font& font) override;
     Vec2 preferred(Font& font) override;
 };
@@ -73,7 +86,7 @@ struct EnumNames<GridConstraint> {
 
 class GridLayoutGroup : public LayoutGroup {
     HB_COMPONENT(GridLayoutGroup)
-public:
+  public:
     Vec2 cellSize{100, 100};
     Vec2 gridSpacing{0, 0};
     GridConstraint constraint = GridConstraint::Flexible;
@@ -92,7 +105,7 @@ struct EnumNames<FitMode> {
 
 class ContentSizeFitter : public Component {
     HB_COMPONENT(ContentSizeFitter)
-public:
+  public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::PreferredSize;
     void fit(RectTransform& self, Font& font);

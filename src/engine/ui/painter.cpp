@@ -22,7 +22,8 @@ std::vector<Vec2> roundedOutline(Rect r, float radius) {
                        {r.x + r.w - radius, r.y + radius},
                        {r.x + r.w - radius, r.y + r.h - radius},
                        {r.x + radius, r.y + r.h - radius}};
-    float start[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 1.5f, 0, std::numbers::pi_v<float> * 0.5f};
+    float start[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 1.5f, 0,
+                      std::numbers::pi_v<float> * 0.5f};
     for (int c = 0; c < 4; ++c) {
         for (int s = 0; s <= segments; ++s) {
             float a = start[c] + (std::numbers::pi_v<float> / 2) * s / segments;
@@ -33,7 +34,8 @@ std::vector<Vec2> roundedOutline(Rect r, float radius) {
 }
 }  // namespace
 
-void Painter::roundedRect(Rect r, float radius, Color color, const std::shared_ptr<const Image>& image, Rect uv) {
+void Painter::roundedRect(Rect r, float radius, Color color, const std::shared_ptr<const Image>& image,
+                          Rect uv) {
     if (r.w <= 0 || r.h <= 0 || color.a <= 0) return;
     Rect t = toTarget(r);
     std::vector<Vec2> pts = roundedOutline(t, radius * scale_);

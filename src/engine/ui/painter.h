@@ -14,7 +14,7 @@
 namespace hb {
 
 class Painter {
-public:
+  public:
     Painter(DrawList2D& list, Font& font) : list_(list), font_(font) {}
 
     // Canvas units to target pixels: target = offset + canvas * scale.
@@ -23,7 +23,9 @@ public:
         offset_ = offset;
     }
     float scale() const { return scale_; }
-    Rect toTarget(Rect r) const { return {offset_.x + r.x * scale_, offset_.y + r.y * scale_, r.w * scale_, r.h * scale_}; }
+    Rect toTarget(Rect r) const {
+        return {offset_.x + r.x * scale_, offset_.y + r.y * scale_, r.w * scale_, r.h * scale_};
+    }
     Vec2 toTarget(Vec2 p) const { return offset_ + p * scale_; }
 
     void pushClip(Rect canvasRect) { list_.pushClip(toTarget(canvasRect)); }
@@ -43,7 +45,7 @@ public:
     Font& font() { return font_; }
     DrawList2D& list() { return list_; }
 
-private:
+  private:
     DrawList2D& list_;
     Font& font_;
     float scale_ = 1;

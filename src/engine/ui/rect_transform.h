@@ -12,7 +12,7 @@ namespace hb {
 
 class RectTransform : public Component {
     HB_COMPONENT(RectTransform)
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -41,7 +41,7 @@ public:
     // Computes this element's rectangle inside `parent` (whose combined scale is parentScale).
     void compute(const Rect& parent, float parentScale);
 
-private:
+  private:
     Rect rect_;
     float scale_ = 1;
 };
@@ -52,7 +52,7 @@ enum class ScreenMatch { WidthOrHeight, Expand, Shrink };
 // scales with the window, matching its width (0), its height (1) or between.
 class Canvas : public Component {
     HB_COMPONENT(Canvas)
-public:
+  public:
     Vec2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;  // higher draws later (on top)
@@ -64,14 +64,14 @@ public:
     float scale() const { return scale_; }
     void setScale(float s) { scale_ = s; }
 
-private:
+  private:
     float scale_ = 1;
 };
 
 // Fades and switches off a whole branch of the interface.
 class CanvasGroup : public Component {
     HB_COMPONENT(CanvasGroup)
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -83,7 +83,7 @@ public:
 // Overrides what a layout group reads from its element.
 class LayoutElement : public Component {
     HB_COMPONENT(LayoutElement)
-public:
+  public:
     bool ignoreLayout = false;
     float preferredWidth = -1;  // below 0: not set
     float preferredHeight = -1;

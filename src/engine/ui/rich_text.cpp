@@ -28,8 +28,9 @@ std::optional<Color> namedColor(std::string_view v) {
         std::string_view name;
         Color color;
     };
-    static constexpr Named kNames[] = {{"white", {1, 1, 1}},       {"black", {0, 0, 0}},   {"red", {1, 0, 0}},
-                                       {"green", {0, 0.5f, 0}},    {"blue", {0, 0, 1}},    {"yellow", {1, 0.92f, 0.016f}},
+    static constexpr Named kNames[] = {{"white", {1, 1, 1}},      {"black", {0, 0, 0}},
+                                       {"red", {1, 0, 0}},        {"green", {0, 0.5f, 0}},
+                                       {"blue", {0, 0, 1}},       {"yellow", {1, 0.92f, 0.016f}},
                                        {"orange", {1, 0.65f, 0}}, {"grey", {0.5f, 0.5f, 0.5f}}};
     for (const auto& n : kNames)
         if (n.name == v) return n.color;
@@ -96,7 +97,7 @@ std::vector<TextSpan> parseRichText(std::string_view text, bool rich) {
         bool handled = false;
 
         if (closing && value.empty()) {
-            std::optional<TagKind> kind = name == "b" ? std::optional(TagKind::Bold)
+            std::optional<TagKind> kind = name == "b"       ? std::optional(TagKind::Bold)
                                           : name == "size"  ? std::optional(TagKind::Size)
                                           : name == "color" ? std::optional(TagKind::Color)
                                                             : std::nullopt;

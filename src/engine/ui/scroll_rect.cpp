@@ -73,10 +73,14 @@ void ScrollRect::scrollIntoView(const RectTransform& target) {
     const Rect& t = target.rect();
     float s = view->scale() > 0 ? view->scale() : 1;
     Vec2 d{0};
-    if (t.y < v.y) d.y = (t.y - v.y) / s;
-    else if (t.y + t.h > v.y + v.h) d.y = (t.y + t.h - v.y - v.h) / s;
-    if (t.x < v.x) d.x = (t.x - v.x) / s;
-    else if (t.x + t.w > v.x + v.w) d.x = (t.x + t.w - v.x - v.w) / s;
+    if (t.y < v.y)
+        d.y = (t.y - v.y) / s;
+    else if (t.y + t.h > v.y + v.h)
+        d.y = (t.y + t.h - v.y - v.h) / s;
+    if (t.x < v.x)
+        d.x = (t.x - v.x) / s;
+    else if (t.x + t.w > v.x + v.w)
+        d.x = (t.x + t.w - v.x - v.w) / s;
     scrollBy(d);
 }
 
@@ -87,7 +91,9 @@ float ScrollRect::normalizedPosition() const {
     return before.x + after.x > 0 ? before.x / (before.x + after.x) : 0;
 }
 
-void ScrollRect::onPointerDown(const PointerData&) { velocity_ = Vec2(0); }
+void ScrollRect::onPointerDown(const PointerData&) {
+    velocity_ = Vec2(0);
+}
 
 void ScrollRect::onDragBegin(const PointerData&) {
     dragging_ = true;
@@ -102,7 +108,9 @@ void ScrollRect::onDrag(const PointerData& p) {
     pending_ += d;
 }
 
-void ScrollRect::onDragEnd(const PointerData&) { dragging_ = false; }
+void ScrollRect::onDragEnd(const PointerData&) {
+    dragging_ = false;
+}
 
 bool ScrollRect::onScroll(Vec2 notches) {
     // A notch up (positive) goes back towards the start.

@@ -10,7 +10,7 @@ namespace hb {
 
 class ScrollRect : public Component, public PointerTarget {
     HB_COMPONENT(ScrollRect)
-public:
+  public:
     Handle<RectTransform> content;
     bool horizontal = false;
     bool vertical = true;
@@ -37,7 +37,7 @@ public:
     bool onScroll(Vec2 notches) override;
     void lateUpdate() override;
 
-private:
+  private:
     // How far the content may still move: how much lies hidden before and after the view.
     void limits(Vec2& before, Vec2& after) const;
     bool dragging_ = false;

@@ -9,9 +9,13 @@ void Selectable::onPointerDown(const PointerData&) {
     if (usable()) pressed_ = true;
 }
 
-void Selectable::onPointerUp(const PointerData&, bool) { pressed_ = false; }
+void Selectable::onPointerUp(const PointerData&, bool) {
+    pressed_ = false;
+}
 
-void Selectable::onPointerCancel() { pressed_ = false; }
+void Selectable::onPointerCancel() {
+    pressed_ = false;
+}
 
 void Selectable::onDisable() {
     pressed_ = false;

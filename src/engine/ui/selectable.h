@@ -26,7 +26,7 @@ struct FieldCodec<Handle<Graphic>> {
 };
 
 class Selectable : public Component, public PointerTarget {
-public:
+  public:
     bool interactable = true;
     Color normalTint{1, 1, 1, 1};
     Color pressedTint{0.75f, 0.75f, 0.8f, 1};
@@ -50,7 +50,7 @@ public:
     // What the playtest tool sees: the bound operation, or empty.
     virtual std::string boundOperation() const { return {}; }
 
-protected:
+  protected:
     bool pressed_ = false;
     bool groupInteractable_ = true;
     bool scaled_ = false;

@@ -32,7 +32,9 @@ float Slider::normalized() const {
     return maxValue == minValue ? 0 : std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::setValueWithoutNotify(float v) { value = clampValue(v); }
+void Slider::setValueWithoutNotify(float v) {
+    value = clampValue(v);
+}
 
 void Slider::setValue(float v) {
     float nv = clampValue(v);
@@ -55,7 +57,9 @@ void Slider::onPointerDown(const PointerData& p) {
     setFromPointer(p.position);
 }
 
-void Slider::onDrag(const PointerData& p) { setFromPointer(p.position); }
+void Slider::onDrag(const PointerData& p) {
+    setFromPointer(p.position);
+}
 
 void Slider::lateUpdate() {
     Selectable::lateUpdate();

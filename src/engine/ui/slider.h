@@ -11,7 +11,7 @@ namespace hb {
 
 class Slider : public Selectable {
     HB_COMPONENT(Slider)
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     float value = 0;
@@ -35,7 +35,7 @@ public:
     // Draws the built-in look; called by the interface for sliders.
     void drawLook(DrawContext& ctx);
 
-private:
+  private:
     void setFromPointer(Vec2 canvasPos);
     float clampValue(float v) const;
 };

@@ -20,7 +20,7 @@ struct EnumNames<VAlign> {
 
 class Text : public Graphic {
     HB_COMPONENT(Text)
-public:
+  public:
     Text() { raycastTarget = false; }
     std::string text;
     float fontSize = 36;

@@ -24,7 +24,9 @@ struct Line {
     float maxSize = 0;
 };
 
-int pixelsFor(float size, float scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
+int pixelsFor(float size, float scale) {
+    return std::max(1, static_cast<int>(std::lround(size * scale)));
+}
 
 TextLayout layoutOnce(Font& font, const std::vector<TextSpan>& spans, const TextStyle& style, Vec2 box,
                       float scale, float baseSize) {
@@ -36,7 +38,8 @@ TextLayout layoutOnce(Font& font, const std::vector<TextSpan>& spans, const Text
     for (const TextSpan& s : spans) {
         float size = (s.size > 0 ? s.size : style.size) * ratio;
         FontFace face = (s.bold || style.bold) ? FontFace::Bold : FontFace::Regular;
-        Color color = s.color ? Color(s.color->r, s.color->g, s.color->b, s.color->a * style.color.a) : style.color;
+        Color color =
+            s.color ? Color(s.color->r, s.color->g, s.color->b, s.color->a * style.color.a) : style.color;
         for (char32_t c : s.text) {
             Item it{c, face, size, color, index++};
             if (c != '\n') {
@@ -100,7 +103,9 @@ TextLayout layoutOnce(Font& font, const std::vector<TextSpan>& spans, const Text
     out.size = {maxWidth, total};
     out.lines = static_cast<int>(lines.size());
     out.lineHeight = baseSize * lineFactor * style.lineSpacing;
-    float y = style.vAlign == VAlign::Top ? 0 : style.vAlign == VAlign::Middle ? (box.y - total) / 2 : box.y - total;
+    float y = style.vAlign == VAlign::Top      ? 0
+              : style.vAlign == VAlign::Middle ? (box.y - total) / 2
+                                               : box.y - total;
     out.firstLineY = y;
     out.caretX.assign(items.size() + 1, 0);
     out.caretLine.assign(items.size() + 1, 0);
@@ -108,7 +113,9 @@ TextLayout layoutOnce(Font& font, const std::vector<TextSpan>& spans, const Text
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& l = lines[li];
         float h = l.maxSize * lineFactor * style.lineSpacing;
-        float x = style.hAlign == HAlign::Left ? 0 : style.hAlign == HAlign::Center ? (box.x - l.width) / 2 : box.x - l.width;
+        float x = style.hAlign == HAlign::Left     ? 0
+                  : style.hAlign == HAlign::Center ? (box.x - l.width) / 2
+                                                   : box.x - l.width;
         FontMetrics m = font.metrics(FontFace::Regular, pixelsFor(l.maxSize, scale));
         float baseline = y + (h - m.lineHeight / scale) / 2 + m.ascender / scale;
         for (size_t k = l.begin; k < l.end; ++k) {
@@ -121,7 +128,8 @@ TextLayout layoutOnce(Font& font, const std::vector<TextSpan>& spans, const Text
                 // Snap to whole target pixels so glyphs stay crisp.
                 float gx = std::round((x + g->left / scale) * scale) / scale;
                 float gy = std::round((baseline - g->top / scale) * scale) / scale;
-                out.glyphs.push_back({{gx, gy, g->width / scale, g->height / scale}, g->uv, it.color, it.index});
+                out.glyphs.push_back(
+                    {{gx, gy, g->width / scale, g->height / scale}, g->uv, it.color, it.index});
             }
             x += it.advance;
         }
@@ -135,7 +143,9 @@ TextLayout layoutOnce(Font& font, const std::vector<TextSpan>& spans, const Text
         y += h;
     }
     if (!items.empty() && items.back().c == '\n') {
-        out.caretX[items.size()] = style.hAlign == HAlign::Left ? 0 : style.hAlign == HAlign::Center ? box.x / 2 : box.x;
+        out.caretX[items.size()] = style.hAlign == HAlign::Left     ? 0
+                                   : style.hAlign == HAlign::Center ? box.x / 2
+                                                                    : box.x;
         out.caretLine[items.size()] = static_cast<int>(lines.size()) - 1;
     }
     return out;

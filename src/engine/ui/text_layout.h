@@ -37,16 +37,17 @@ struct PlacedGlyph {
 
 struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
-    Vec2 size{0};            // the extent of the laid-out text
-    float fontSize = 0;      // the size used (best fit may shrink it)
+    Vec2 size{0};        // the extent of the laid-out text
+    float fontSize = 0;  // the size used (best fit may shrink it)
     int lines = 0;
-    std::vector<float> caretX;  // for plain texts: x of the caret before each character, and after the last
-    std::vector<int> caretLine; // the line of each caret stop
+    std::vector<float> caretX;   // for plain texts: x of the caret before each character, and after the last
+    std::vector<int> caretLine;  // the line of each caret stop
     float lineHeight = 0;
-    float firstLineY = 0;    // top of the first line
+    float firstLineY = 0;  // top of the first line
 };
 
 // `box.x` and `box.y` are ignored; the size bounds wrapping (width) and alignment and best fit.
-TextLayout layoutText(Font& font, std::string_view text, const TextStyle& style, Vec2 box, float pixelScale = 1);
+TextLayout layoutText(Font& font, std::string_view text, const TextStyle& style, Vec2 box,
+                      float pixelScale = 1);
 
 }  // namespace hb

@@ -32,7 +32,11 @@ struct Theme {
     float pressedScale = 0.95f;  // controls shrink a little while held
 };
 
-inline Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-inline Color withAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+inline Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+inline Color withAlpha(Color c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
 
 }  // namespace hb

@@ -27,7 +27,9 @@ void Toggle::onDestroy() {
     if (auto* g = group.get()) g->leave(*this);
 }
 
-void Toggle::setIsOnWithoutNotify(bool on) { isOn = on; }
+void Toggle::setIsOnWithoutNotify(bool on) {
+    isOn = on;
+}
 
 void Toggle::setIsOn(bool on) {
     if (on == isOn) return;
@@ -48,7 +50,9 @@ void Toggle::lateUpdate() {
     if (auto* c = checkmark.get()) c->object().setActive(isOn);
 }
 
-HB_DEFINE_COMPONENT(ToggleGroup, "ToggleGroup") { t.field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+HB_DEFINE_COMPONENT(ToggleGroup, "ToggleGroup") {
+    t.field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
 
 void ToggleGroup::join(Toggle& t) {
     std::erase_if(members_, [](const Handle<Toggle>& h) { return !h; });
@@ -68,9 +72,8 @@ void ToggleGroup::turnedOn(Toggle& t) {
 bool ToggleGroup::canTurnOff(const Toggle& t) const {
     if (allowSwitchOff) return true;
     // Turning off is allowed only when another member takes over.
-    return std::any_of(members_.begin(), members_.end(), [&](const Handle<Toggle>& m) {
-        return m && m.get() != &t && m->isOn;
-    });
+    return std::any_of(members_.begin(), members_.end(),
+                       [&](const Handle<Toggle>& m) { return m && m.get() != &t && m->isOn; });
 }
 
 Toggle* ToggleGroup::active() const {

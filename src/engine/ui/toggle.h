@@ -13,7 +13,7 @@ class ToggleGroup;
 
 class Toggle : public Selectable {
     HB_COMPONENT(Toggle)
-public:
+  public:
     bool isOn = false;
     Handle<Graphic> checkmark;  // shown while on
     Handle<ToggleGroup> group;
@@ -29,13 +29,13 @@ public:
     void onDestroy() override;
     std::string boundOperation() const override { return onValueChanged.describe(); }
 
-private:
+  private:
     ToggleGroup* joined_ = nullptr;
 };
 
 class ToggleGroup : public Component {
     HB_COMPONENT(ToggleGroup)
-public:
+  public:
     bool allowSwitchOff = false;
     void join(Toggle& t);
     void leave(Toggle& t);
@@ -44,7 +44,7 @@ public:
     bool canTurnOff(const Toggle& t) const;
     Toggle* active() const;
 
-private:
+  private:
     std::vector<Handle<Toggle>> members_;
 };
 

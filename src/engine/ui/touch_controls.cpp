@@ -14,7 +14,9 @@ namespace hb {
 namespace {
 template <class C>
 void describeTouch(TypeBuilder<C>& t) {
-    t.field("control", as<C>(&TouchControl::control)).field("interactable", as<C>(&TouchControl::interactable)).field("opacity", as<C>(&TouchControl::opacity));
+    t.field("control", as<C>(&TouchControl::control))
+        .field("interactable", as<C>(&TouchControl::interactable))
+        .field("opacity", as<C>(&TouchControl::opacity));
 }
 
 // The key that drives a control on a desktop, as a short hint on its button.
@@ -26,13 +28,16 @@ std::string keyHint(const InputControls& c, const std::string& control) {
         if (k.key == Key::Space) return "Space";
         if (k.key == Key::LeftShift) return "Shift";
         if (k.key >= Key::A && k.key <= Key::Z)
-            return std::string(1, static_cast<char>('A' + (static_cast<int>(k.key) - static_cast<int>(Key::A))));
+            return std::string(1,
+                               static_cast<char>('A' + (static_cast<int>(k.key) - static_cast<int>(Key::A))));
     }
     return {};
 }
 }  // namespace
 
-InputControls* TouchControl::controls() const { return world().services().find<InputControls>(); }
+InputControls* TouchControl::controls() const {
+    return world().services().find<InputControls>();
+}
 
 HB_DEFINE_COMPONENT(TouchJoystick, "TouchJoystick") {
     describeTouch(t);
@@ -76,9 +81,11 @@ void TouchJoystick::drawLook(DrawContext& ctx) {
     Vec2 centre = active_ ? centre_ : (rt ? rt->centre() : Vec2(0));
     float a = ctx.alpha * opacity;
     ctx.painter.circle(centre, r, withAlpha({1, 1, 1, 0.18f}, a));
-    ctx.painter.outline({centre.x - r, centre.y - r, 2 * r, 2 * r}, r, 4 * ctx.scale, withAlpha({1, 1, 1, 0.5f}, a));
+    ctx.painter.outline({centre.x - r, centre.y - r, 2 * r, 2 * r}, r, 4 * ctx.scale,
+                        withAlpha({1, 1, 1, 0.5f}, a));
     Vec2 knob = centre + Vec2(value_.x, -value_.y) * r;
-    ctx.painter.circle(knob, r * 0.42f, withAlpha(active_ ? Color{1, 1, 1, 0.95f} : Color{1, 1, 1, 0.75f}, a));
+    ctx.painter.circle(knob, r * 0.42f,
+                       withAlpha(active_ ? Color{1, 1, 1, 0.95f} : Color{1, 1, 1, 0.75f}, a));
 }
 
 HB_DEFINE_COMPONENT(TouchPad, "TouchPad") {
@@ -86,7 +93,9 @@ HB_DEFINE_COMPONENT(TouchPad, "TouchPad") {
     t.field("sensitivity", &TouchPad::sensitivity);
 }
 
-void TouchPad::beginFrameInput(InputControls&) { moved_ = Vec2(0); }
+void TouchPad::beginFrameInput(InputControls&) {
+    moved_ = Vec2(0);
+}
 
 void TouchPad::endFrameInput(InputControls& c) {
     TouchControl::endFrameInput(c);
@@ -101,7 +110,9 @@ void TouchPad::release() {
 
 HB_DEFINE_COMPONENT(TouchButton, "TouchButton") {
     describeTouch(t);
-    t.field("icon", &TouchButton::icon).field("label", &TouchButton::label).field("color", &TouchButton::color);
+    t.field("icon", &TouchButton::icon)
+        .field("label", &TouchButton::label)
+        .field("color", &TouchButton::color);
 }
 
 void TouchButton::onPointerDown(const PointerData& p) {
@@ -121,7 +132,8 @@ void TouchButton::drawLook(DrawContext& ctx) {
     float shrink = held() ? 0.92f : 1.0f;
     Rect b{r.x + r.w * (1 - shrink) / 2, r.y + r.h * (1 - shrink) / 2, r.w * shrink, r.h * shrink};
     float radius = std::min(b.w, b.h) / 2;
-    ctx.painter.roundedRect(b, radius, withAlpha(held() ? multiply(color, ctx.theme.pressedTint) : color, a * 0.35f));
+    ctx.painter.roundedRect(b, radius,
+                            withAlpha(held() ? multiply(color, ctx.theme.pressedTint) : color, a * 0.35f));
     ctx.painter.outline(b, radius, 4 * ctx.scale, withAlpha(color, a));
     TextStyle s;
     s.color = withAlpha(color, 1);

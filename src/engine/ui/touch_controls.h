@@ -11,7 +11,7 @@
 namespace hb {
 
 class TouchControl : public Component, public PointerTarget {
-public:
+  public:
     std::string control;  // the named control it feeds
     bool interactable = true;
     float opacity = 1;  // the layout editor's transparency step
@@ -23,7 +23,7 @@ public:
     bool handlesDrag() const override { return true; }
     void onDisable() override { release(); }
 
-protected:
+  protected:
     virtual void release() {}
     InputControls* controls() const;
 };
@@ -32,7 +32,7 @@ protected:
 // radius (y up is forwards). A floating stick centres itself where the finger lands.
 class TouchJoystick : public TouchControl {
     HB_COMPONENT(TouchJoystick)
-public:
+  public:
     TouchJoystick() { control = "Joystick"; }
     float radius = 120;  // canvas units
     bool floating = true;
@@ -45,10 +45,10 @@ public:
     void onPointerCancel() override { release(); }
     void drawLook(DrawContext& ctx) override;
 
-protected:
+  protected:
     void release() override;
 
-private:
+  private:
     void follow(Vec2 p);
     int pointer_ = -1;
     Vec2 centre_{0};
@@ -60,7 +60,7 @@ private:
 // units times `sensitivity`.
 class TouchPad : public TouchControl {
     HB_COMPONENT(TouchPad)
-public:
+  public:
     TouchPad() { control = "Touchpad"; }
     float sensitivity = 0.1f;
 
@@ -70,10 +70,10 @@ public:
     void endFrameInput(InputControls& c) override;
     void drawLook(DrawContext&) override {}
 
-protected:
+  protected:
     void release() override;
 
-private:
+  private:
     Vec2 moved_{0};
 };
 
@@ -81,7 +81,7 @@ private:
 // slides off, so firing goes on while the thumb moves.
 class TouchButton : public TouchControl {
     HB_COMPONENT(TouchButton)
-public:
+  public:
     std::string icon;   // an icon name ("refresh") or a short label
     std::string label;  // text under or instead of the icon
     Color color{1, 1, 1, 0.85f};
@@ -93,10 +93,10 @@ public:
     void onPointerCancel() override { release(); }
     void drawLook(DrawContext& ctx) override;
 
-protected:
+  protected:
     void release() override;
 
-private:
+  private:
     int pointer_ = -1;
 };
 

@@ -1,7 +1,7 @@
 #include "engine/ui/ui_action.h"
 
-#include <charconv>
 #include <fmt/format.h>
+#include <charconv>
 
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"

@@ -18,8 +18,8 @@ HB_DEFINE_COMPONENT(Cells, "Cells") {
         .field("disableHeigh", &Cells::disableHeigh);
 }
 
-bool Cells::compute(Vec2 parentSize, int columns, int row, float paddingLeft, bool keepHeight, float currentHeight,
-                    Vec2& cell) {
+bool Cells::compute(Vec2 parentSize, int columns, int row, float paddingLeft, bool keepHeight,
+                    float currentHeight, Vec2& cell) {
     if (columns <= 0) return false;
     float w = parentSize.x / static_cast<float>(columns) - paddingLeft / kPaddingShare;
     if (keepHeight)

@@ -10,7 +10,7 @@ namespace hb {
 
 class Cells : public Component {
     HB_COMPONENT(Cells)
-public:
+  public:
     Handle<RectTransform> parent;  // whose size is shared out
     int columns = 0;
     int row = 0;                // rows sharing the height; 0: square cells
@@ -19,13 +19,13 @@ public:
     float heigh = 0;            // computed cell height
 
     // The cell size for a parent of `parentSize`, or nothing (false) when columns <= 0.
-    static bool compute(Vec2 parentSize, int columns, int row, float paddingLeft, bool keepHeight, float currentHeight,
-                        Vec2& cell);
+    static bool compute(Vec2 parentSize, int columns, int row, float paddingLeft, bool keepHeight,
+                        float currentHeight, Vec2& cell);
     void recompute();
     void start() override { recompute(); }
     void onEnable() override;
 
-private:
+  private:
     bool started_ = false;
 };
 

@@ -221,7 +221,8 @@ TEST_F(UiFixture, TogglesInAGroupActLikeRadioButtons) {
     auto& group = groupObject.add<ToggleGroup>();
     std::vector<Toggle*> toggles;
     for (int i = 0; i < 3; ++i) {
-        Object& o = element("t" + std::to_string(i), &groupObject, {0, 0.5f}, {100 + 200.f * i, 0}, {150, 100});
+        Object& o =
+            element("t" + std::to_string(i), &groupObject, {0, 0.5f}, {100 + 200.f * i, 0}, {150, 100});
         o.add<UiImage>();
         auto& t = o.add<Toggle>();
         t.group = &group;

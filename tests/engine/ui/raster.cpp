@@ -15,7 +15,8 @@ uint32_t Picture::at(int x, int y) const {
 
 namespace {
 Vec4 unpack(uint32_t c) {
-    return {(c & 255) / 255.f, ((c >> 8) & 255) / 255.f, ((c >> 16) & 255) / 255.f, ((c >> 24) & 255) / 255.f};
+    return {(c & 255) / 255.f, ((c >> 8) & 255) / 255.f, ((c >> 16) & 255) / 255.f,
+            ((c >> 24) & 255) / 255.f};
 }
 Vec4 sample(const Image& img, Vec2 uv) {
     int x = std::clamp(static_cast<int>(uv.x * img.width), 0, img.width - 1);
@@ -37,7 +38,8 @@ Picture rasterise(const DrawList2D& list, int width, int height, Color bg) {
         int cy1 = std::min(height, static_cast<int>(std::ceil(cmd.clip.y + cmd.clip.h)));
         for (uint32_t t = cmd.firstIndex; t + 2 < cmd.firstIndex + cmd.indexCount; t += 3) {
             const Vertex2D &a = v[idx[t]], &b = v[idx[t + 1]], &c = v[idx[t + 2]];
-            float area = (b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) - (b.pos.y - a.pos.y) * (c.pos.x - a.pos.x);
+            float area =
+                (b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) - (b.pos.y - a.pos.y) * (c.pos.x - a.pos.x);
             if (std::abs(area) < 1e-6f) continue;
             int x0 = std::max(cx0, static_cast<int>(std::floor(std::min({a.pos.x, b.pos.x, c.pos.x}))));
             int x1 = std::min(cx1, static_cast<int>(std::ceil(std::max({a.pos.x, b.pos.x, c.pos.x}))));

@@ -2,6 +2,8 @@
 
 namespace hb::test {
 
-HB_DEFINE_COMPONENT(Shop, "Shop") { t.op("OpenShop", &Shop::open).op("SelectShopButton", &Shop::select); }
+HB_DEFINE_COMPONENT(Shop, "Shop") {
+    t.op("OpenShop", &Shop::open).op("SelectShopButton", &Shop::select);
+}
 
 }  // namespace hb::test

@@ -18,7 +18,7 @@ namespace hb::test {
 // A menu-like receiver of control operations.
 class Shop : public Component {
     HB_COMPONENT(Shop)
-public:
+  public:
     int opened = 0;
     int selected = -1;
     void open() { ++opened; }
