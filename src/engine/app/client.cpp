@@ -18,6 +18,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/interface_system.h"
 
 namespace hb {
 
@@ -49,6 +50,7 @@ Client::Client(ClientOptions options, const Clock& clock, std::unique_ptr<Displa
     registerAudioComponents(types);
     registerPhysicsComponents(types);
     registerAnimationComponents(types);
+    registerUiComponents(types);
 
     // Device services.
     Services& s = w.services();
@@ -84,6 +86,9 @@ Client::Client(ClientOptions options, const Clock& clock, std::unique_ptr<Displa
     clips.loadRecipes((fs::path(options_.dataRoot) / "sounds").string());
     if (options_.sound) AudioDevice::install(w, AudioDevice::open(log));
     PhysicsWorld::install(w);
+    auto& ui = s.emplace<InterfaceSystem>(w);
+    ui.setClipboard(&clip);
+    ui.setDesktop(options_.desktop);
 
     if (install) install(*this);
 }
@@ -93,6 +98,18 @@ Client::~Client() {
     world_.reset();
 }
 
-void Client::frame(double dt) { world_->frame(dt); }
+InterfaceSystem& Client::interface() {
+    return world_->service<InterfaceSystem>();
+}
+
+void Client::handle(const InputEvent& event) {
+    interface().input().handle(event);
+}
+
+void Client::frame(double dt) {
+    world_->frame(dt);
+    // Presses and typed text count for one frame.
+    interface().input().beginFrame();
+}
 
 }  // namespace hb

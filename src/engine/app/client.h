@@ -31,7 +31,7 @@ struct ClientOptions {
 };
 
 class Client {
-public:
+  public:
     // Installs the game's own services and component types into the world, after the engine's.
     using Installer = std::function<void(Client&)>;
 
@@ -51,7 +51,7 @@ public:
     // One frame of `dt` real seconds.
     void frame(double dt);
 
-private:
+  private:
     ClientOptions options_;
     std::unique_ptr<SceneLibrary> library_;
     std::unique_ptr<World> world_;

@@ -11,6 +11,8 @@ std::string WindowClipboard::text() const {
     return out;
 }
 
-void WindowClipboard::setText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+void WindowClipboard::setText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
 
 }  // namespace hb

@@ -6,7 +6,7 @@
 namespace hb {
 
 class WindowClipboard final : public Clipboard {
-public:
+  public:
     std::string text() const override;
     void setText(const std::string& text) override;
 };

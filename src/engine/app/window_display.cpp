@@ -11,10 +11,13 @@
 namespace hb {
 
 WindowDisplay::WindowDisplay(Window& window, Renderer& renderer) : window_(window), renderer_(renderer) {
-    for (int i = 0; i < Renderer::qualityLevelCount(); ++i) names_.emplace_back(Renderer::qualityLevelName(i));
+    for (int i = 0; i < Renderer::qualityLevelCount(); ++i)
+        names_.emplace_back(Renderer::qualityLevelName(i));
 }
 
-void WindowDisplay::setVerticalSync(bool on) { window_.setVsync(on); }
+void WindowDisplay::setVerticalSync(bool on) {
+    window_.setVsync(on);
+}
 
 void WindowDisplay::setResolution(int width, int height, bool) {
     // What is drawn follows the setting; the desktop window keeps its size (and --fullscreen its mode).
@@ -36,9 +39,13 @@ ScreenSize WindowDisplay::nativeSize() const {
     return {size.x, size.y};
 }
 
-void WindowDisplay::setQualityLevel(int level, bool) { renderer_.setQualityLevel(level); }
+void WindowDisplay::setQualityLevel(int level, bool) {
+    renderer_.setQualityLevel(level);
+}
 
-int WindowDisplay::qualityLevel() const { return renderer_.qualityLevel(); }
+int WindowDisplay::qualityLevel() const {
+    return renderer_.qualityLevel();
+}
 
 std::string WindowDisplay::systemLanguage() const {
     // The first preferred locale of the desktop, as a two-letter code.

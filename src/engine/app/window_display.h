@@ -12,7 +12,7 @@ class Window;
 class Renderer;
 
 class WindowDisplay final : public Display {
-public:
+  public:
     WindowDisplay(Window& window, Renderer& renderer);
 
     void setTargetFrameRate(int framesPerSecond) override { frameRate_ = framesPerSecond; }
@@ -27,7 +27,7 @@ public:
     std::string systemLanguage() const override;
     void setSleepTimeout(int seconds) override;
 
-private:
+  private:
     Window& window_;
     Renderer& renderer_;
     std::vector<std::string> names_;

@@ -1,5 +1,7 @@
 #include "engine/ui/interface_system.h"
 
+#include "engine/ui/localized_text.h"
+
 #include <algorithm>
 
 #include "engine/scene/object.h"
@@ -47,6 +49,7 @@ void registerUiComponents(ComponentRegistry& r) {
     r.add<LayoutElement>();
     r.add<UiImage>();
     r.add<Text>();
+    r.add<LocalizedText>();
     r.add<Button>();
     r.add<Toggle>();
     r.add<ToggleGroup>();
@@ -353,7 +356,7 @@ void InterfaceSystem::routeEvents() {
     std::erase_if(pointers_, [](auto& kv) { return !kv.second.target; });
 }
 
-void InterfaceSystem::frame(float) {
+void InterfaceSystem::earlyFrame(float) {
     controls_->beginFrame();
     walkAll(false);
     for (auto& h : touchControls_)

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/device/clipboard.h"
 #include "engine/input/input.h"
 #include "engine/input/input_controls.h"
 #include "engine/render/draw2d.h"
 #include "engine/scene/world.h"
-#include "engine/ui/clipboard.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/theme.h"
@@ -70,7 +70,7 @@ class InterfaceSystem : public System {
     bool textInputWanted() const;
 
     // The frame: layout and events before the game's updates, the immediate-mode pass and drawing after.
-    void frame(float dt) override;
+    void earlyFrame(float dt) override;
     void lateFrame(float dt) override;
     // Lays out and draws now, without events (tests and tools between frames).
     void refresh();
