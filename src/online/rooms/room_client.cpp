@@ -62,8 +62,9 @@ void RoomClient::dropped(const std::string& reason) {
     onDisconnected.raise(reason);
     if (wanted_) {
         // Back off, doubling up to the limit, with jitter so a crowd dropped together comes back spread out.
-        reconnectDelay_ = reconnectDelay_ <= 0 ? config_.reconnectFirstDelaySeconds
-                                               : std::min(reconnectDelay_ * 2, config_.reconnectMaxDelaySeconds);
+        reconnectDelay_ = reconnectDelay_ <= 0
+                              ? config_.reconnectFirstDelaySeconds
+                              : std::min(reconnectDelay_ * 2, config_.reconnectMaxDelaySeconds);
         double jitter = 0.5 + 0.5 * (random_.byte() / 255.0);
         reconnectAt_ = clock_.now() + reconnectDelay_ * jitter;
     }
@@ -87,7 +88,8 @@ void RoomClient::service() {
     host_.poll(events, 0);
     for (auto& e : events) onTransport(e);
     double t = clock_.now();
-    if (connection_ == RoomConnection::Offline && wanted_ && reconnectAt_ >= 0 && t >= reconnectAt_) connect();
+    if (connection_ == RoomConnection::Offline && wanted_ && reconnectAt_ >= 0 && t >= reconnectAt_)
+        connect();
     if (connection_ == RoomConnection::Connecting && t - connectStarted_ > config_.connectTimeoutSeconds)
         dropped("connecting timed out");
     if (!paused_) {
@@ -111,7 +113,9 @@ void RoomClient::service() {
     host_.flush();
 }
 
-void RoomClient::sendNow() { host_.flush(); }
+void RoomClient::sendNow() {
+    host_.flush();
+}
 
 void RoomClient::onTransport(NetEvent& event) {
     if (event.peer != peer_ || peer_ == 0) return;
@@ -119,8 +123,11 @@ void RoomClient::onTransport(NetEvent& event) {
         case NetEvent::Type::Connected:
             host_.send(peer_, Lane::Control, Delivery::Reliable, makeHello(ephemeral_.publicKey));
             return;
-        case NetEvent::Type::Disconnected: peer_ = 0; return dropped("connection lost");
-        case NetEvent::Type::Received: break;
+        case NetEvent::Type::Disconnected:
+            peer_ = 0;
+            return dropped("connection lost");
+        case NetEvent::Type::Received:
+            break;
     }
     if (!seal_) {
         auto welcome = readWelcome(event.data);
@@ -232,7 +239,8 @@ void RoomClient::dispatch(std::span<const uint8_t> plain) {
             timeOffset_ = best->offset;
             return;
         }
-        default: break;
+        default:
+            break;
     }
     if (!inRoom()) return;  // room traffic that raced a leave
     switch (type) {
@@ -273,12 +281,14 @@ void RoomClient::dispatch(std::span<const uint8_t> plain) {
         case MsgType::Call: {
             CallMsg m;
             if (!decode(r, m)) return bad();
-            return onCall.raise(RoomCall{m.viewId, std::move(m.method), std::move(m.args), m.sender, m.timestamp});
+            return onCall.raise(
+                RoomCall{m.viewId, std::move(m.method), std::move(m.args), m.sender, m.timestamp});
         }
         case MsgType::Instantiate: {
             InstantiateMsg m;
             if (!decode(r, m)) return bad();
-            NetObject o{m.viewId, m.owner, m.templateName, m.group, m.position, m.rotation, m.timestamp, m.args};
+            NetObject o{m.viewId,   m.owner,    m.templateName, m.group,
+                        m.position, m.rotation, m.timestamp,    m.args};
             auto& stored = objects_[m.viewId] = std::move(o);
             return onInstantiate.raise(stored);
         }
@@ -294,8 +304,8 @@ void RoomClient::dispatch(std::span<const uint8_t> plain) {
             if (!decode(r, m)) return bad();
             for (auto& item : m.items) {
                 if (item.viewId >= kFirstPlayerViewId && !objects_.contains(item.viewId)) continue;
-                tracks_[item.viewId].push(m.timestamp,
-                                          ObservedState{item.position, item.rotation, std::move(item.animator)});
+                tracks_[item.viewId].push(
+                    m.timestamp, ObservedState{item.position, item.rotation, std::move(item.animator)});
             }
             return;
         }
@@ -304,7 +314,8 @@ void RoomClient::dispatch(std::span<const uint8_t> plain) {
             if (!decode(r, m)) return bad();
             return onVoice.raise(m.sender, m.frame);
         }
-        default: return bad();
+        default:
+            return bad();
     }
 }
 
@@ -339,20 +350,31 @@ void RoomClient::setBackgroundTimeout(double seconds) {
     if (peer_) host_.setPeerTimeout(peer_, seconds);
 }
 
-void RoomClient::setPaused(bool paused) { paused_ = paused; }
+void RoomClient::setPaused(bool paused) {
+    paused_ = paused;
+}
 
-void RoomClient::requestRoomList() { sendMessage(encode(ListRoomsMsg{})); }
+void RoomClient::requestRoomList() {
+    sendMessage(encode(ListRoomsMsg{}));
+}
 
 void RoomClient::createRoom(const CreateRoomOptions& o) {
-    if (connection_ != RoomConnection::InLobby) return onJoinFailed.raise(MsgType::CreateRoom, "not in the lobby");
-    CreateRoomMsg m{o.name, static_cast<uint8_t>(std::clamp(o.maxPlayers, 1, kMaxPlayersPerRoom)), o.visible, o.open,
-                    o.props, o.lobbyKeys, joinKeyFor(o.name, o.password)};
+    if (connection_ != RoomConnection::InLobby)
+        return onJoinFailed.raise(MsgType::CreateRoom, "not in the lobby");
+    CreateRoomMsg m{o.name,
+                    static_cast<uint8_t>(std::clamp(o.maxPlayers, 1, kMaxPlayersPerRoom)),
+                    o.visible,
+                    o.open,
+                    o.props,
+                    o.lobbyKeys,
+                    joinKeyFor(o.name, o.password)};
     roomJoinKey_ = m.joinKey;
     if (sendMessage(encode(m))) connection_ = RoomConnection::Joining;
 }
 
 void RoomClient::joinRoom(const std::string& name, const std::string& password) {
-    if (connection_ != RoomConnection::InLobby) return onJoinFailed.raise(MsgType::JoinRoom, "not in the lobby");
+    if (connection_ != RoomConnection::InLobby)
+        return onJoinFailed.raise(MsgType::JoinRoom, "not in the lobby");
     JoinRoomMsg m{name, joinKeyFor(name, password)};
     roomJoinKey_ = m.joinKey;
     if (sendMessage(encode(m))) connection_ = RoomConnection::Joining;
@@ -420,8 +442,10 @@ bool RoomClient::call(int viewId, const std::string& method, Target target, std:
         return false;
     }
     bool runHere = target == Target::All || target == Target::AllBuffered ||
-                   (target == Target::Master && isMaster()) || (target == Target::Player && targetActor == actor_);
-    bool sendOn = !(target == Target::Master && isMaster()) && !(target == Target::Player && targetActor == actor_);
+                   (target == Target::Master && isMaster()) ||
+                   (target == Target::Player && targetActor == actor_);
+    bool sendOn =
+        !(target == Target::Master && isMaster()) && !(target == Target::Player && targetActor == actor_);
     if (sendOn) {
         CallMsg m{actor_, viewId, method, target, targetActor, 0, args};
         if (!sendMessage(encode(m))) return false;
@@ -433,8 +457,8 @@ bool RoomClient::call(int viewId, const std::string& method, Target target, std:
 int RoomClient::instantiate(const std::string& templateName, int group, Vec3 position, Quat rotation,
                             std::vector<Value> args) {
     if (!inRoom() || templateName.empty() || args.size() > kMaxArguments) return 0;
-    int owned = static_cast<int>(std::count_if(objects_.begin(), objects_.end(),
-                                               [&](auto& o) { return o.second.owner == actor_; }));
+    int owned = static_cast<int>(
+        std::count_if(objects_.begin(), objects_.end(), [&](auto& o) { return o.second.owner == actor_; }));
     if (owned >= kMaxObjectsPerActor) return 0;
     int viewId = 0;
     for (int n = 1; n < kViewsPerActor; ++n) {
@@ -444,8 +468,8 @@ int RoomClient::instantiate(const std::string& templateName, int group, Vec3 pos
         }
     }
     if (viewId == 0) return 0;
-    InstantiateMsg m{actor_, viewId, templateName, static_cast<uint8_t>(group), position, rotation,
-                     serverTimeFloat(), std::move(args)};
+    InstantiateMsg m{actor_,   viewId,   templateName,      static_cast<uint8_t>(group),
+                     position, rotation, serverTimeFloat(), std::move(args)};
     if (!sendMessage(encode(m))) return 0;
     NetObject o{viewId, actor_, templateName, group, position, rotation, m.timestamp, std::move(m.args)};
     auto& stored = objects_[viewId] = std::move(o);
@@ -465,7 +489,8 @@ void RoomClient::destroy(int viewId) {
 void RoomClient::updateObserved(int viewId, const ObservedState& state) {
     if (!inRoom()) return;
     auto it = objects_.find(viewId);
-    bool mine = it != objects_.end() ? it->second.owner == actor_ : (viewId < kFirstPlayerViewId && isMaster());
+    bool mine =
+        it != objects_.end() ? it->second.owner == actor_ : (viewId < kFirstPlayerViewId && isMaster());
     if (mine) outgoing_[viewId] = state;
 }
 
@@ -490,7 +515,9 @@ std::optional<ObservedState> RoomClient::observed(int viewId) const {
     return it->second.sample(serverTime() - config_.interpolationDelaySeconds);
 }
 
-double RoomClient::serverTime() const { return inRoom() ? clock_.now() + timeOffset_ : 0; }
+double RoomClient::serverTime() const {
+    return inRoom() ? clock_.now() + timeOffset_ : 0;
+}
 
 void RoomClient::sendVoice(std::span<const uint8_t> frame) {
     if (!inRoom() || frame.size() > kMaxVoiceBytes) return;

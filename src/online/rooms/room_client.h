@@ -25,10 +25,10 @@
 namespace hb::online {
 
 struct RoomClientConfig {
-    std::string address;  // "127.0.0.1:5056", or a loopback host's name
-    std::string version;  // clients see only rooms of their own version
-    std::string userId;   // the account user name; the service checks it against the session
-    std::string ticket;   // the backend session's ticket
+    std::string address;                 // "127.0.0.1:5056", or a loopback host's name
+    std::string version;                 // clients see only rooms of their own version
+    std::string userId;                  // the account user name; the service checks it against the session
+    std::string ticket;                  // the backend session's ticket
     std::optional<room::Key> serverKey;  // when set, a service with another key is refused
     double reconnectFirstDelaySeconds = 0.5;
     double reconnectMaxDelaySeconds = 30;
@@ -150,10 +150,10 @@ class RoomClient {
     // Voice frames ride on their own lane to the other players of the room.
     void sendVoice(std::span<const uint8_t> frame);
 
-    Signal<> onConnected;                                 // logged in, in the lobby
-    Signal<const std::string&> onDisconnected;            // with the reason
+    Signal<> onConnected;                       // logged in, in the lobby
+    Signal<const std::string&> onDisconnected;  // with the reason
     Signal<> onRoomList;
-    Signal<> onJoinedRoom;                                // created or joined
+    Signal<> onJoinedRoom;                                   // created or joined
     Signal<room::MsgType, const std::string&> onJoinFailed;  // CreateRoom or JoinRoom, and why
     Signal<const std::string&> onLeftRoom;
     Signal<int> onPlayerEntered;

@@ -23,7 +23,9 @@ bool initialised() {
     return enet_initialize() == 0;
 }
 
-PeerId idOf(ENetPeer* peer) { return static_cast<PeerId>(reinterpret_cast<uintptr_t>(peer->data)); }
+PeerId idOf(ENetPeer* peer) {
+    return static_cast<PeerId>(reinterpret_cast<uintptr_t>(peer->data));
+}
 }  // namespace
 
 EnetHost::EnetHost(ENetHost* host) : host_(host) {
@@ -67,7 +69,6 @@ PeerId EnetHost::track(ENetPeer* peer) {
     PeerId id = nextId_++;
     peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
     peers_[id] = peer;
-    configure(peer);
     return id;
 }
 
@@ -105,7 +106,9 @@ void EnetHost::disconnect(PeerId id) {
     peers_.erase(it);
 }
 
-void EnetHost::flush() { enet_host_flush(host_); }
+void EnetHost::flush() {
+    enet_host_flush(host_);
+}
 
 void EnetHost::poll(std::vector<NetEvent>& out, double timeoutSeconds) {
     ENetEvent event;
@@ -116,8 +119,10 @@ void EnetHost::poll(std::vector<NetEvent>& out, double timeoutSeconds) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 PeerId id = event.peer->data ? idOf(event.peer) : track(event.peer);
-                // A connected peer gets the ordinary time-out instead of the connect one.
+                // A connected peer gets the ordinary time-out instead of the connect one. The
+                // throttle is set only now: a throttle command sent while connecting breaks the connect.
                 enet_peer_timeout(event.peer, 0, 0, 0);
+                configure(event.peer);
                 out.push_back(NetEvent{NetEvent::Type::Connected, id});
                 break;
             }
@@ -140,7 +145,8 @@ void EnetHost::poll(std::vector<NetEvent>& out, double timeoutSeconds) {
                 }
                 break;
             }
-            case ENET_EVENT_TYPE_NONE: break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
         }
         result = enet_host_check_events(host_, &event);
         if (result == 0) result = enet_host_service(host_, &event, 0);

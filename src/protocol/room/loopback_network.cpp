@@ -25,7 +25,9 @@ class LoopbackHost final : public Host {
 std::unique_ptr<Host> LoopbackNetwork::listen(const std::string& address) {
     return std::make_unique<LoopbackHost>(*this, addHost(address));
 }
-std::unique_ptr<Host> LoopbackNetwork::client() { return std::make_unique<LoopbackHost>(*this, addHost({})); }
+std::unique_ptr<Host> LoopbackNetwork::client() {
+    return std::make_unique<LoopbackHost>(*this, addHost({}));
+}
 
 size_t LoopbackNetwork::packetsInFlight() const {
     size_t n = 0;
@@ -48,8 +50,9 @@ void LoopbackNetwork::removeHost(int host) {
 }
 
 PeerId LoopbackNetwork::connect(int from, const std::string& address) {
-    auto target = std::find_if(hosts_.begin(), hosts_.end(),
-                               [&](const auto& h) { return !address.empty() && h.second.address == address; });
+    auto target = std::find_if(hosts_.begin(), hosts_.end(), [&](const auto& h) {
+        return !address.empty() && h.second.address == address;
+    });
     Inbox& self = hosts_[from];
     PeerId mine = self.nextPeer++;
     double due = clock_.now() + conditions_.lagSeconds;
@@ -67,7 +70,8 @@ PeerId LoopbackNetwork::connect(int from, const std::string& address) {
     return mine;
 }
 
-void LoopbackNetwork::send(int from, PeerId peer, Lane lane, Delivery delivery, std::span<const uint8_t> data) {
+void LoopbackNetwork::send(int from, PeerId peer, Lane lane, Delivery delivery,
+                           std::span<const uint8_t> data) {
     auto& links = hosts_[from].links;
     auto it = links.find(peer);
     if (it == links.end()) return;

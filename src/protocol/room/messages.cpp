@@ -19,17 +19,23 @@ std::vector<Value> readArgs(Reader& r) {
     for (size_t i = 0; i < n && r.ok(); ++i) args.push_back(readValue(r));
     return args;
 }
-void writeVec(Writer& w, Vec3 v) { w.f32(v.x), w.f32(v.y), w.f32(v.z); }
+void writeVec(Writer& w, Vec3 v) {
+    w.f32(v.x), w.f32(v.y), w.f32(v.z);
+}
 Vec3 readVec(Reader& r) {
     float x = r.f32(), y = r.f32(), z = r.f32();
     return {x, y, z};
 }
-void writeQuat(Writer& w, Quat q) { w.f32(q.x), w.f32(q.y), w.f32(q.z), w.f32(q.w); }
+void writeQuat(Writer& w, Quat q) {
+    w.f32(q.x), w.f32(q.y), w.f32(q.z), w.f32(q.w);
+}
 Quat readQuat(Reader& r) {
     float x = r.f32(), y = r.f32(), z = r.f32(), wv = r.f32();
     return {wv, x, y, z};
 }
-void writeF64(Writer& w, double d) { w.u64(std::bit_cast<uint64_t>(d)); }
+void writeF64(Writer& w, double d) {
+    w.u64(std::bit_cast<uint64_t>(d));
+}
 double readF64(Reader& r) {
     double d = std::bit_cast<double>(r.u64());
     if (!std::isfinite(d)) r.fail();
@@ -117,8 +123,12 @@ void RoomPropsMsg::read(Reader& r) {
     props = readTable(r, kMaxKeysPerTable);
 }
 
-void FindFriendsMsg::write(Writer& w) const { writeNames(w, names); }
-void FindFriendsMsg::read(Reader& r) { names = readNames(r, kMaxFriendsAsked); }
+void FindFriendsMsg::write(Writer& w) const {
+    writeNames(w, names);
+}
+void FindFriendsMsg::read(Reader& r) {
+    names = readNames(r, kMaxFriendsAsked);
+}
 
 void PingMsg::write(Writer& w) const {
     writeF64(w, clientTime);
@@ -267,8 +277,12 @@ void JoinedMsg::read(Reader& r) {
     for (size_t i = 0; i < n && r.ok(); ++i) players.push_back(readPlayer(r));
 }
 
-void PlayerJoinedMsg::write(Writer& w) const { writePlayer(w, player); }
-void PlayerJoinedMsg::read(Reader& r) { player = readPlayer(r); }
+void PlayerJoinedMsg::write(Writer& w) const {
+    writePlayer(w, player);
+}
+void PlayerJoinedMsg::read(Reader& r) {
+    player = readPlayer(r);
+}
 
 void FailMsg::write(Writer& w) const {
     w.u8(what);

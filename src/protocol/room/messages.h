@@ -51,7 +51,9 @@ enum class MsgType : uint8_t {
 // Who receives a remote call. The buffered forms are also kept by the service and replayed to
 // players who join later, until their object is destroyed or their sender leaves.
 enum class Target : uint8_t { All, Others, Master, Player, AllBuffered, OthersBuffered };
-inline bool isBuffered(Target t) { return t == Target::AllBuffered || t == Target::OthersBuffered; }
+inline bool isBuffered(Target t) {
+    return t == Target::AllBuffered || t == Target::OthersBuffered;
+}
 
 struct LoginMsg {
     static constexpr MsgType kType = MsgType::Login;

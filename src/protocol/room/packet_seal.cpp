@@ -61,14 +61,16 @@ std::vector<uint8_t> makeWelcome(const Key& serverPublic, const Key& nonce) {
 }
 
 std::optional<Welcome> readWelcome(std::span<const uint8_t> packet) {
-    if (packet.size() != 1 + 64 || packet[0] != static_cast<uint8_t>(PacketKind::Welcome)) return std::nullopt;
+    if (packet.size() != 1 + 64 || packet[0] != static_cast<uint8_t>(PacketKind::Welcome))
+        return std::nullopt;
     Welcome w;
     std::memcpy(w.serverPublic.data(), packet.data() + 1, 32);
     std::memcpy(w.nonce.data(), packet.data() + 33, 32);
     return w;
 }
 
-std::optional<SessionKeys> clientSessionKeys(const KeyPair& client, const Key& serverPublic, const Key& nonce) {
+std::optional<SessionKeys> clientSessionKeys(const KeyPair& client, const Key& serverPublic,
+                                             const Key& nonce) {
     if (!sodiumReady()) return std::nullopt;
     uint8_t rx[crypto_kx_SESSIONKEYBYTES], tx[crypto_kx_SESSIONKEYBYTES];
     if (crypto_kx_client_session_keys(rx, tx, client.publicKey.data(), client.secretKey.data(),
@@ -80,7 +82,8 @@ std::optional<SessionKeys> clientSessionKeys(const KeyPair& client, const Key& s
     return keys;
 }
 
-std::optional<SessionKeys> serverSessionKeys(const KeyPair& server, const Key& clientPublic, const Key& nonce) {
+std::optional<SessionKeys> serverSessionKeys(const KeyPair& server, const Key& clientPublic,
+                                             const Key& nonce) {
     if (!sodiumReady()) return std::nullopt;
     uint8_t rx[crypto_kx_SESSIONKEYBYTES], tx[crypto_kx_SESSIONKEYBYTES];
     if (crypto_kx_server_session_keys(rx, tx, server.publicKey.data(), server.secretKey.data(),
@@ -101,8 +104,8 @@ std::vector<uint8_t> PacketSeal::seal(Lane lane, std::span<const uint8_t> plain)
     uint8_t nonce[crypto_aead_chacha20poly1305_IETF_NPUBBYTES];
     nonceFor(lane, counter, nonce);
     unsigned long long length = 0;
-    crypto_aead_chacha20poly1305_ietf_encrypt(out.data() + 10, &length, plain.data(), plain.size(), out.data(), 10,
-                                              nullptr, nonce, keys_.send.data());
+    crypto_aead_chacha20poly1305_ietf_encrypt(out.data() + 10, &length, plain.data(), plain.size(),
+                                              out.data(), 10, nullptr, nonce, keys_.send.data());
     out.resize(10 + length);
     return out;
 }

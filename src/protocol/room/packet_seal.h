@@ -38,8 +38,10 @@ struct Welcome {
 };
 std::optional<Welcome> readWelcome(std::span<const uint8_t> packet);
 
-std::optional<SessionKeys> clientSessionKeys(const KeyPair& client, const Key& serverPublic, const Key& nonce);
-std::optional<SessionKeys> serverSessionKeys(const KeyPair& server, const Key& clientPublic, const Key& nonce);
+std::optional<SessionKeys> clientSessionKeys(const KeyPair& client, const Key& serverPublic,
+                                             const Key& nonce);
+std::optional<SessionKeys> serverSessionKeys(const KeyPair& server, const Key& clientPublic,
+                                             const Key& nonce);
 
 class PacketSeal {
   public:

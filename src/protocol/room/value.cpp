@@ -33,15 +33,19 @@ void writeValue(Writer& w, const Value& v) {
 
 Value readValue(Reader& r) {
     switch (static_cast<ValueType>(r.u8())) {
-        case ValueType::Null: return {};
+        case ValueType::Null:
+            return {};
         case ValueType::Bool: {
             uint8_t b = r.u8();
             if (b > 1) r.fail();
             return b == 1;
         }
-        case ValueType::Int: return r.i32();
-        case ValueType::Float: return r.f32();
-        case ValueType::Text: return r.str(kMaxTextLength);
+        case ValueType::Int:
+            return r.i32();
+        case ValueType::Float:
+            return r.f32();
+        case ValueType::Text:
+            return r.str(kMaxTextLength);
         case ValueType::Vector: {
             float x = r.f32(), y = r.f32(), z = r.f32();
             return Vec3{x, y, z};
@@ -56,7 +60,8 @@ Value readValue(Reader& r) {
             for (auto& i : a) i = r.i32();
             return a;
         }
-        case ValueType::Player: return PlayerRef{r.i32()};
+        case ValueType::Player:
+            return PlayerRef{r.i32()};
     }
     r.fail();
     return {};
@@ -104,7 +109,9 @@ std::string getText(const PropertyTable& t, std::string_view key, std::string_vi
     auto* v = find<std::string>(t, key);
     return v ? *v : std::string(fallback);
 }
-bool hasKey(const PropertyTable& t, std::string_view key) { return t.find(key) != t.end(); }
+bool hasKey(const PropertyTable& t, std::string_view key) {
+    return t.find(key) != t.end();
+}
 
 void mergeInto(PropertyTable& into, const PropertyTable& changes) {
     for (const auto& [k, v] : changes) {

@@ -21,12 +21,17 @@ struct PlayerRef {
 using IntArray = std::vector<int32_t>;
 
 // Null means "absent": writing it removes a key.
-using Value = std::variant<std::monostate, bool, int32_t, float, std::string, Vec3, Quat, IntArray, PlayerRef>;
+using Value =
+    std::variant<std::monostate, bool, int32_t, float, std::string, Vec3, Quat, IntArray, PlayerRef>;
 
 enum class ValueType : uint8_t { Null, Bool, Int, Float, Text, Vector, Rotation, IntArray, Player };
 
-inline ValueType typeOf(const Value& v) { return static_cast<ValueType>(v.index()); }
-inline bool isNull(const Value& v) { return v.index() == 0; }
+inline ValueType typeOf(const Value& v) {
+    return static_cast<ValueType>(v.index());
+}
+inline bool isNull(const Value& v) {
+    return v.index() == 0;
+}
 
 using PropertyTable = std::map<std::string, Value, std::less<>>;
 

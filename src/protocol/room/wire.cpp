@@ -16,7 +16,9 @@ void Writer::u32(uint32_t v) {
 void Writer::u64(uint64_t v) {
     for (int i = 0; i < 8; ++i) u8(static_cast<uint8_t>(v >> (8 * i)));
 }
-void Writer::f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
+void Writer::f32(float v) {
+    u32(std::bit_cast<uint32_t>(v));
+}
 void Writer::str(std::string_view s) {
     u16(static_cast<uint16_t>(s.size()));
     bytes_.insert(bytes_.end(), s.begin(), s.end());

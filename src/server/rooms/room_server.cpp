@@ -45,8 +45,8 @@ struct RoomServer::Room {
         bool isObject = false;
         std::vector<uint8_t> message;
     };
-    std::vector<Kept> kept;       // in the order they happened
-    std::map<int, int> objects;   // view id -> owner
+    std::vector<Kept> kept;      // in the order they happened
+    std::map<int, int> objects;  // view id -> owner
     std::vector<std::vector<uint8_t>> pendingSync;
     uint64_t slot = 0;
 };
@@ -56,7 +56,9 @@ bool validName(const std::string& s) {
     if (s.empty()) return false;
     return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
-int ownerOfView(int viewId) { return viewId >= kFirstPlayerViewId ? viewId / kViewsPerActor : 0; }
+int ownerOfView(int viewId) {
+    return viewId >= kFirstPlayerViewId ? viewId / kViewsPerActor : 0;
+}
 }  // namespace
 
 RoomServer::RoomServer(Host& host, const Clock& clock, RandomBytes& random, SessionVerifier& sessions,
@@ -71,7 +73,9 @@ RoomServer::RoomServer(Host& host, const Clock& clock, RandomBytes& random, Sess
 
 RoomServer::~RoomServer() = default;
 
-float RoomServer::now(const Room& room) const { return static_cast<float>(clock_.now() - room.createdAt); }
+float RoomServer::now(const Room& room) const {
+    return static_cast<float>(clock_.now() - room.createdAt);
+}
 
 double RoomServer::roomTime(const std::string& version, const std::string& name) const {
     auto it = rooms_.find({version, name});
@@ -83,9 +87,15 @@ void RoomServer::poll(double timeoutSeconds) {
     host_.poll(events_, timeoutSeconds);
     for (auto& e : events_) {
         switch (e.type) {
-            case NetEvent::Type::Connected: onConnected(e.peer); break;
-            case NetEvent::Type::Received: onReceived(e); break;
-            case NetEvent::Type::Disconnected: onDisconnected(e.peer); break;
+            case NetEvent::Type::Connected:
+                onConnected(e.peer);
+                break;
+            case NetEvent::Type::Received:
+                onReceived(e);
+                break;
+            case NetEvent::Type::Disconnected:
+                onDisconnected(e.peer);
+                break;
         }
     }
     for (PeerId id : closing_) peers_.erase(id);
@@ -131,8 +141,8 @@ void RoomServer::onConnected(PeerId id) {
         host_.disconnect(id);
         return;
     }
-    auto peer = std::make_unique<Peer>(config_.messagesPerSecond, config_.messageBurst, config_.bytesPerSecond,
-                                       config_.byteBurst);
+    auto peer = std::make_unique<Peer>(config_.messagesPerSecond, config_.messageBurst,
+                                       config_.bytesPerSecond, config_.byteBurst);
     peer->id = id;
     peer->connectedAt = peer->lastHeard = clock_.now();
     peer->messages.start(peer->connectedAt);
@@ -148,7 +158,8 @@ void RoomServer::onReceived(NetEvent& event) {
     ++stats_.packetsIn;
     stats_.bytesIn += event.data.size();
     if (event.data.size() > kMaxPacketBytes) return cutOff(peer, "oversized packet");
-    bool overRate = !peer.messages.spend(t, 1) || !peer.bytes.spend(t, static_cast<double>(event.data.size()));
+    bool overRate =
+        !peer.messages.spend(t, 1) || !peer.bytes.spend(t, static_cast<double>(event.data.size()));
     if (overRate) {
         // Lost state costs nothing; a flood of reliable traffic means a broken or hostile client.
         if (event.lane == Lane::Control) cutOff(peer, "flooding");
@@ -172,9 +183,12 @@ void RoomServer::onReceived(NetEvent& event) {
     }
     std::vector<uint8_t> plain;
     switch (peer.seal->open(event.lane, event.data, plain)) {
-        case PacketSeal::Opened::Ok: break;
-        case PacketSeal::Opened::Replayed: return;  // a stale duplicate: ignore it
-        case PacketSeal::Opened::Forged: return cutOff(peer, "forged packet");
+        case PacketSeal::Opened::Ok:
+            break;
+        case PacketSeal::Opened::Replayed:
+            return;  // a stale duplicate: ignore it
+        case PacketSeal::Opened::Forged:
+            return cutOff(peer, "forged packet");
     }
     handle(peer, plain, event.lane);
 }
@@ -208,8 +222,8 @@ void RoomServer::handle(Peer& peer, std::span<const uint8_t> plain, Lane lane) {
             for (auto& [key, room] : rooms_) {
                 if (key.first != peer.version || !room->visible) continue;
                 if (list.rooms.size() >= kMaxRoomsListed) break;
-                RoomInfo info{room->name, static_cast<uint8_t>(room->actors.size()), room->maxPlayers, room->open,
-                              !room->joinKey.empty()};
+                RoomInfo info{room->name, static_cast<uint8_t>(room->actors.size()), room->maxPlayers,
+                              room->open, !room->joinKey.empty()};
                 for (const auto& k : room->lobbyKeys) {
                     auto p = room->props.find(k);
                     if (p != room->props.end()) info.lobbyProps.emplace(k, p->second);
@@ -218,18 +232,25 @@ void RoomServer::handle(Peer& peer, std::span<const uint8_t> plain, Lane lane) {
             }
             return send(peer, encode(list));
         }
-        case MsgType::CreateRoom: return handleCreate(peer, r);
-        case MsgType::JoinRoom: return handleJoin(peer, r);
+        case MsgType::CreateRoom:
+            return handleCreate(peer, r);
+        case MsgType::JoinRoom:
+            return handleJoin(peer, r);
         case MsgType::LeaveRoom: {
             LeaveRoomMsg m;
             if (!decode(r, m)) return cutOff(peer, "malformed leave");
             return leaveRoom(peer, "left", true);
         }
-        case MsgType::SetPlayerProps: return handlePlayerProps(peer, r);
-        case MsgType::SetRoomProps: return handleRoomProps(peer, r);
-        case MsgType::SetMaster: return handleSetMaster(peer, r);
-        case MsgType::CloseConnection: return handleClose(peer, r);
-        case MsgType::FindFriends: return handleFriends(peer, r);
+        case MsgType::SetPlayerProps:
+            return handlePlayerProps(peer, r);
+        case MsgType::SetRoomProps:
+            return handleRoomProps(peer, r);
+        case MsgType::SetMaster:
+            return handleSetMaster(peer, r);
+        case MsgType::CloseConnection:
+            return handleClose(peer, r);
+        case MsgType::FindFriends:
+            return handleFriends(peer, r);
         case MsgType::Ping: {
             PingMsg m;
             if (!decode(r, m)) return cutOff(peer, "malformed ping");
@@ -246,12 +267,18 @@ void RoomServer::handle(Peer& peer, std::span<const uint8_t> plain, Lane lane) {
             host_.setPeerTimeout(peer.id, std::max(peer.timeoutSeconds, config_.idleTimeoutSeconds));
             return;
         }
-        case MsgType::Call: return handleCall(peer, r);
-        case MsgType::Instantiate: return handleInstantiate(peer, r);
-        case MsgType::Destroy: return handleDestroy(peer, r);
-        case MsgType::Sync: return handleSync(peer, r);
-        case MsgType::Voice: return handleVoice(peer, r);
-        default: return cutOff(peer, "unknown message");
+        case MsgType::Call:
+            return handleCall(peer, r);
+        case MsgType::Instantiate:
+            return handleInstantiate(peer, r);
+        case MsgType::Destroy:
+            return handleDestroy(peer, r);
+        case MsgType::Sync:
+            return handleSync(peer, r);
+        case MsgType::Voice:
+            return handleVoice(peer, r);
+        default:
+            return cutOff(peer, "unknown message");
     }
 }
 
@@ -336,8 +363,9 @@ void RoomServer::handleJoin(Peer& peer, Reader& r) {
     Room& room = *it->second;
     if (!room.open) return fail("the room is closed");
     if (room.actors.size() >= room.maxPlayers) return fail("the room is full");
-    if (!room.joinKey.empty() && (m.joinKey.size() != room.joinKey.size() ||
-                                  sodium_memcmp(m.joinKey.data(), room.joinKey.data(), room.joinKey.size()) != 0))
+    if (!room.joinKey.empty() &&
+        (m.joinKey.size() != room.joinKey.size() ||
+         sodium_memcmp(m.joinKey.data(), room.joinKey.data(), room.joinKey.size()) != 0))
         return fail("wrong password");
     enterRoom(peer, room);
 }
@@ -350,8 +378,10 @@ void RoomServer::enterRoom(Peer& peer, Room& room) {
     peer.room = {room.version, room.name};
     peer.actor = actor;
 
-    JoinedMsg joined{room.name, actor, room.master, clock_.now() - room.createdAt, room.maxPlayers, room.props};
-    for (auto& [a, id] : room.actors) joined.players.push_back({a, peers_[id]->userName, room.playerProps[a]});
+    JoinedMsg joined{room.name,       actor,     room.master, clock_.now() - room.createdAt,
+                     room.maxPlayers, room.props};
+    for (auto& [a, id] : room.actors)
+        joined.players.push_back({a, peers_[id]->userName, room.playerProps[a]});
     send(peer, encode(joined));
     // Objects and kept calls follow in the order they happened, so a call on an object comes after it.
     for (const auto& k : room.kept) send(peer, k.message);
@@ -399,7 +429,8 @@ void RoomServer::destroyObject(Room& room, int viewId) {
 
 void RoomServer::handlePlayerProps(Peer& peer, Reader& r) {
     PlayerPropsMsg m;
-    if (!decode(r, m) || m.props.size() > kMaxKeysPerWrite) return cutOff(peer, "malformed player properties");
+    if (!decode(r, m) || m.props.size() > kMaxKeysPerWrite)
+        return cutOff(peer, "malformed player properties");
     Room* room = roomOf(peer);
     if (!room) return refuse(peer, MsgType::SetPlayerProps, "not in a room");
     auto target = room->playerProps.find(m.actor);
@@ -449,7 +480,8 @@ void RoomServer::handleSetMaster(Peer& peer, Reader& r) {
     ActorMsg m;
     if (!decode(r, m)) return cutOff(peer, "malformed master change");
     Room* room = roomOf(peer);
-    if (!room || !isMaster(peer)) return refuse(peer, MsgType::SetMaster, "only the master hands the role on");
+    if (!room || !isMaster(peer))
+        return refuse(peer, MsgType::SetMaster, "only the master hands the role on");
     if (!room->actors.contains(m.actor)) return refuse(peer, MsgType::SetMaster, "no such player");
     room->master = m.actor;
     toRoom(*room, encode(ActorMsg{MsgType::MasterChanged, m.actor}), 0);
@@ -459,7 +491,8 @@ void RoomServer::handleClose(Peer& peer, Reader& r) {
     ActorMsg m;
     if (!decode(r, m)) return cutOff(peer, "malformed close");
     Room* room = roomOf(peer);
-    if (!room || !isMaster(peer)) return refuse(peer, MsgType::CloseConnection, "only the master closes others");
+    if (!room || !isMaster(peer))
+        return refuse(peer, MsgType::CloseConnection, "only the master closes others");
     if (m.actor == peer.actor) return refuse(peer, MsgType::CloseConnection, "a player cannot close itself");
     Peer* target = peerOf(*room, m.actor);
     if (!target) return refuse(peer, MsgType::CloseConnection, "no such player");
@@ -498,14 +531,16 @@ void RoomServer::handleCall(Peer& peer, Reader& r) {
     m.timestamp = now(*room);
     auto message = encode(m);
     if (isBuffered(m.target)) {
-        if (room->kept.size() >= config_.maxKeptPerRoom) return refuse(peer, MsgType::Call, "too many kept calls");
+        if (room->kept.size() >= config_.maxKeptPerRoom)
+            return refuse(peer, MsgType::Call, "too many kept calls");
         room->kept.push_back({m.viewId, false, message});
     }
     switch (m.target) {
         case Target::All:
         case Target::Others:
         case Target::AllBuffered:
-        case Target::OthersBuffered: return toRoom(*room, message, peer.actor);
+        case Target::OthersBuffered:
+            return toRoom(*room, message, peer.actor);
         case Target::Master:
             if (room->master != peer.actor) {
                 if (Peer* p = peerOf(*room, room->master)) send(*p, message);
@@ -526,8 +561,8 @@ void RoomServer::handleInstantiate(Peer& peer, Reader& r) {
     if (!room) return;
     if (ownerOfView(m.viewId) != peer.actor || room->objects.contains(m.viewId))
         return refuse(peer, MsgType::Instantiate, "that object id is not the sender's");
-    int owned = static_cast<int>(
-        std::count_if(room->objects.begin(), room->objects.end(), [&](auto& o) { return o.second == peer.actor; }));
+    int owned = static_cast<int>(std::count_if(room->objects.begin(), room->objects.end(),
+                                               [&](auto& o) { return o.second == peer.actor; }));
     if (owned >= kMaxObjectsPerActor || room->kept.size() >= config_.maxKeptPerRoom)
         return refuse(peer, MsgType::Instantiate, "too many objects");
     m.owner = peer.actor;
@@ -582,7 +617,8 @@ void RoomServer::refuse(Peer& peer, MsgType what, const std::string& reason) {
 }
 
 void RoomServer::cutOff(Peer& peer, const std::string& why) {
-    log_.warning("cut off peer {} ({}): {}", peer.id, peer.userName.empty() ? "no login" : peer.userName, why);
+    log_.warning("cut off peer {} ({}): {}", peer.id, peer.userName.empty() ? "no login" : peer.userName,
+                 why);
     ++stats_.peersCutOff;
     closePeer(peer);
 }

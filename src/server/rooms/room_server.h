@@ -110,7 +110,7 @@ class RoomServer {
     RoomServerConfig config_;
     RoomServerStats stats_;
     std::unordered_map<room::PeerId, std::unique_ptr<Peer>> peers_;
-    std::unordered_map<std::string, room::PeerId> users_;                      // user name -> peer
+    std::unordered_map<std::string, room::PeerId> users_;                         // user name -> peer
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Room>> rooms_;  // (version, name)
     std::vector<room::NetEvent> events_;
     std::vector<room::PeerId> closing_;

@@ -18,8 +18,10 @@ CreateRoomOptions mansion(const std::string& password = {}) {
     CreateRoomOptions o;
     o.name = "Mansion fun";
     o.maxPlayers = 10;
-    o.props = {{"MapName", std::string("Mansion")}, {"GameMode", std::string("Murder")},
-               {"RoundDuration", 1}, {"Pass", std::string(password.empty() ? "" : "digest")}};
+    o.props = {{"MapName", std::string("Mansion")},
+               {"GameMode", std::string("Murder")},
+               {"RoundDuration", 1},
+               {"Pass", std::string(password.empty() ? "" : "digest")}};
     o.lobbyKeys = {"MapName", "GameMode", "RoundDuration", "Pass"};
     o.password = password;
     return o;
@@ -59,7 +61,8 @@ TEST_F(Room, OwnWritesReadBackAtOnceAndReachOthers) {
     auto& bob = join("bob");
     bob.setPlayerProperties(bob.localActor(), {{"Kills", 2}, {"DisplayName", std::string("Bob")}});
     EXPECT_EQ(room::getInt(bob.playerProperties(bob.localActor()), "Kills"), 2);  // no round trip
-    ASSERT_TRUE(rig.until([&] { return room::getInt(host.playerProperties(bob.localActor()), "Kills") == 2; }));
+    ASSERT_TRUE(
+        rig.until([&] { return room::getInt(host.playerProperties(bob.localActor()), "Kills") == 2; }));
     host.setRoomProperties({{"RoundState", std::string("PlayRound")}});
     ASSERT_TRUE(rig.until([&] { return room::getText(bob.roomProperties(), "RoundState") == "PlayRound"; }));
     // Null removes a key.
@@ -253,7 +256,8 @@ TEST(Reconnect, ClientComesBackWithBackOffAndReentersItsRoom) {
     // With the service gone, the waits between attempts grow.
     rig.stopServer();
     std::vector<double> attempts;
-    auto sub2 = bob.onDisconnected.subscribe([&](const std::string&) { attempts.push_back(rig.clock().now()); });
+    auto sub2 =
+        bob.onDisconnected.subscribe([&](const std::string&) { attempts.push_back(rig.clock().now()); });
     rig.run(20);
     ASSERT_GE(attempts.size(), 4u);
     EXPECT_GT(attempts[3] - attempts[2], attempts[1] - attempts[0]);

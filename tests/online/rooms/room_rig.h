@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,7 +37,7 @@ class RoomRig {
 
     explicit RoomRig(Mode mode = Mode::Loopback, rooms::RoomServerConfig config = {})
         : mode_(mode), network_(virtualClock_), random_(7), serverRandom_(11) {
-        serverLog_.setQuiet(true);
+        silence(serverLog_);
         keys_ = room::KeyPair::generate(serverRandom_);
         startServer(config);
     }
@@ -60,6 +61,11 @@ class RoomRig {
         serverHost_.reset();
     }
 
+    // Refusals and cut-offs are expected here; HB_ROOM_LOG=1 shows them.
+    static void silence(Log& log) {
+        if (!std::getenv("HB_ROOM_LOG")) log.setSink([](LogLevel, std::string_view) {});
+    }
+
     const Clock& clock() const {
         return mode_ == Mode::Loopback ? static_cast<const Clock&>(virtualClock_) : systemClock_;
     }
@@ -79,11 +85,12 @@ class RoomRig {
             c->host = network_.client();
         else
             c->host = room::EnetHost::client();
-        c->log.setQuiet(true);
+        silence(c->log);
         online::RoomClientConfig config{address_, version, name, "ticket-" + name, keys_.publicKey};
         c->rooms = std::make_unique<online::RoomClient>(*c->host, clock(), random_, c->log, config);
         Client* raw = c.get();
-        c->subs.push_back(c->rooms->onCall.subscribe([raw](const online::RoomCall& call) { raw->calls.push_back(call); }));
+        c->subs.push_back(
+            c->rooms->onCall.subscribe([raw](const online::RoomCall& call) { raw->calls.push_back(call); }));
         c->subs.push_back(c->rooms->onRefused.subscribe(
             [raw](room::MsgType, const std::string& why) { raw->refusals.push_back(why); }));
         c->rooms->connect();
