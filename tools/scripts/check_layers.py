@@ -16,7 +16,7 @@ ALLOWED = {
     "engine/audio": ["engine/core", "engine/scene"],
     "engine/input": ["engine/core", "engine/scene"],
     "engine/device": ["engine/core", "engine/scene"],
-    "engine/ui": ["engine/core", "engine/scene", "engine/render", "engine/input", "engine/audio"],
+    "engine/ui": ["engine/core", "engine/scene", "engine/render", "engine/input", "engine/audio", "engine/device"],
     "engine/app": ["engine"],
     "protocol": ["engine/core"],
     "online": ["engine", "protocol"],

@@ -1,5 +1,7 @@
 #include "engine/render/window.h"
 
+#include <cstdlib>
+
 #include <SDL2/SDL.h>
 #include <malloc.h>
 
@@ -26,6 +28,12 @@ Window::Window(const WindowOptions& options) : fullscreen_(options.fullscreen) {
     mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
     mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
 
+    // A shown window needs a desktop. Without one the window system would fall back to drawing off
+    // screen, which a player would take for a hang; only hidden windows (tests, tools) may do that.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    bool offscreenAsked = chosen && *chosen;
+    if (!options.hidden && !offscreenAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        throw WindowError("no display: set DISPLAY or run under a desktop");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError("no display: set DISPLAY or run under a desktop (" + sdlError() + ")");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -156,6 +156,7 @@ void World::frame(double realDt) {
 
     performSceneLoad();
     startPending();
+    for (System* s : systems_) s->earlyFrame(deltaTime_);
 
     accumulator_ += deltaTime_;
     int steps = 0;

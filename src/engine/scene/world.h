@@ -25,6 +25,8 @@ class SceneLibrary;
 class System {
   public:
     virtual ~System() = default;
+    // Before the frame's physics steps and updates: input is routed here, so updates see it at once.
+    virtual void earlyFrame(float /*dt*/) {}
     virtual void fixedStep(float /*dt*/) {}
     virtual void frame(float /*dt*/) {}
     virtual void lateFrame(float /*dt*/) {}

@@ -1,5 +1,7 @@
 #include "game/foundation/audio_trigger.h"
 
+#include "engine/ui/button.h"
+
 #include "engine/scene/world.h"
 #include "game/foundation/audio_manager.h"
 
@@ -14,13 +16,9 @@ void AudioTrigger::PlaySound() {
         bank->Play(soundName == SoundName::listButton ? "List Button" : "Menu Button");
 }
 
-void AudioTrigger::listenTo(Signal<>& clicked) {
-    clicked_ = &clicked;
-    if (isActiveAndEnabled()) onEnable();
-}
-
 void AudioTrigger::onEnable() {
-    if (clicked_) clickSubscription_ = clicked_->subscribe([this] { PlaySound(); });
+    if (auto* button = object().get<Button>())
+        clickSubscription_ = button->clicked.subscribe([this] { PlaySound(); });
 }
 
 }  // namespace hb

@@ -1,5 +1,5 @@
-// Gives a button its click sound: bind the button's click to the operation PlaySound, or hand the
-// click signal to `listenTo`. List buttons sound "List Button", every other kind "Menu Button".
+// Gives a button on the same object its click sound while enabled. List buttons sound "List Button",
+// every other kind "Menu Button".
 #pragma once
 
 #include <array>
@@ -18,14 +18,11 @@ class AudioTrigger final : public Component {
     SoundName soundName = SoundName::menuButton;
 
     void PlaySound();
-    // Plays on every raise of `clicked` while this trigger is enabled.
-    void listenTo(Signal<>& clicked);
 
-    void onDisable() override { clickSubscription_.reset(); }
     void onEnable() override;
+    void onDisable() override { clickSubscription_.reset(); }
 
   private:
-    Signal<>* clicked_ = nullptr;
     Subscription clickSubscription_;
 };
 

@@ -1,0 +1,58 @@
+#include "engine/animation/pose_binding.h"
+
+#include "engine/scene/object.h"
+
+namespace hb {
+
+void PoseBinding::reset(Object* root) {
+    root_ = root;
+    index_.clear();
+    targets_.clear();
+    rest_.clear();
+    poses_.clear();
+}
+
+int PoseBinding::bind(const std::string& path) {
+    if (auto it = index_.find(path); it != index_.end()) return it->second;
+    Object* target = root_ ? root_->find(path) : nullptr;
+    int i = -1;
+    if (target) {
+        i = static_cast<int>(targets_.size());
+        targets_.emplace_back(target);
+        Transform& t = target->transform();
+        LocalPose rest{t.localPosition(), t.localRotation(), t.localScale(), 0};
+        rest_.push_back(rest);
+        poses_.push_back(rest);
+    }
+    index_.emplace(path, i);  // a missing child is looked up once, then skipped
+    return i;
+}
+
+void PoseBinding::prepare(const AnimationClip& clip) {
+    for (const AnimationTrack& track : clip.tracks) bind(track.path);
+}
+
+void PoseBinding::begin() {
+    poses_ = rest_;
+}
+
+void PoseBinding::add(const AnimationClip& clip, float time, float w) {
+    for (const AnimationTrack& track : clip.tracks) {
+        int i = bind(track.path);
+        if (i >= 0) blendPose(poses_[i], track.sample(time), w);
+    }
+}
+
+void PoseBinding::apply() {
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        Object* o = targets_[i].get();
+        const LocalPose& p = poses_[i];
+        if (!o || !p.mask) continue;
+        Transform& t = o->transform();
+        if (p.mask & LocalPose::kPosition) t.setLocalPosition(p.position);
+        if (p.mask & LocalPose::kRotation) t.setLocalRotation(p.rotation);
+        if (p.mask & LocalPose::kScale) t.setLocalScale(p.scale);
+    }
+}
+
+}  // namespace hb

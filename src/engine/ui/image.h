@@ -1,0 +1,32 @@
+// A coloured, optionally rounded rectangle or a named sprite, with a fill amount for bars and timers.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/field_codec.h"
+#include "engine/ui/graphic.h"
+
+namespace hb {
+
+enum class FillMethod { None, Horizontal, Vertical };
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::array<std::string_view, 3> names{"None", "Horizontal", "Vertical"};
+};
+
+class UiImage : public Graphic {
+    HB_COMPONENT(UiImage)
+  public:
+    std::string sprite;  // a picture registered with the interface by name; empty: plain colour
+    float cornerRadius = 0;
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;
+    bool preserveAspect = false;
+    // A picture set from code (an avatar, a rendered icon); wins over `sprite`.
+    std::shared_ptr<const Image> picture;
+
+    void draw(DrawContext& ctx) override;
+};
+
+}  // namespace hb

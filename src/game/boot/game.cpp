@@ -1,0 +1,25 @@
+#include "game/boot/game.h"
+
+#include "engine/app/client.h"
+#include "engine/core/data_error.h"
+#include "game/foundation/foundation.h"
+#include "game/foundation/settings.h"
+#include "game/menu/menu.h"
+
+namespace hb {
+
+void installGame(Client& client) {
+    installFoundation(client.world());
+    registerMenuComponents(client.world().registry());
+}
+
+void startGame(Client& client) {
+    World& world = client.world();
+    world.service<Settings>().LoadLanguage();
+    const std::string* first = client.library().sceneName(0);
+    if (!first)
+        throw DataError(client.library().dataRoot() + "/scenes/list.yaml", 0, "the build lists no scenes");
+    world.loadSceneNow(*first);
+}
+
+}  // namespace hb

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/app/client.h"
+#include "engine/device/display.h"
+#include "engine/scene/scene_library.h"
+#include "engine/ui/interface_system.h"
+#include "game/boot/game.h"
+#include "game/foundation/settings.h"
+
+namespace hb {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = std::string(HB_SOURCE_DIR) + "/data";
+
+std::unique_ptr<Client> makeClient(const Clock& clock, const std::string& name, uint64_t seed,
+                                   const std::string& profile = {}) {
+    ClientOptions o;
+    o.name = name;
+    o.dataRoot = kData;
+    o.profileDir = profile;
+    o.seed = seed;
+    o.sound = false;
+    o.keyring = false;
+    o.predictableBytes = true;
+    auto c = std::make_unique<Client>(o, clock, std::make_unique<HeadlessDisplay>(),
+                                      std::make_unique<MemoryClipboard>(), installGame);
+    c->world().log().setQuiet(true);
+    return c;
+}
+
+TEST(Boot, EveryShippedSceneLoadsWithoutErrors) {
+    VirtualClock clock;
+    auto client = makeClient(clock, "loader", 1);
+    const auto& names = client->library().sceneNames();
+    ASSERT_FALSE(names.empty());
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(client->world().loadSceneNow(name));
+        for (int i = 0; i < 30; ++i) client->frame(1.0 / 60);
+        EXPECT_TRUE(client->world().errors().empty())
+            << (client->world().errors().empty() ? "" : client->world().errors().front());
+    }
+    // Scene files that the build does not list must load too: they are shipped all the same.
+    for (auto& e : fs::directory_iterator(kData + "/scenes")) {
+        std::string stem = e.path().stem().string();
+        if (stem == "list") continue;
+        SCOPED_TRACE(stem);
+        EXPECT_NO_THROW(client->world().loadSceneNow(stem));
+    }
+}
+
+TEST(Boot, TenClientsShareNothingAndOneSeedGivesOneRun) {
+    VirtualClock clock;
+    auto runOnce = [&](std::vector<std::string>& languages) {
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int i = 0; i < 10; ++i) {
+            clients.push_back(makeClient(clock, "p" + std::to_string(i), 42 + i));
+            startGame(*clients.back());
+        }
+        // Each client sets its own language; none sees another's.
+        for (int i = 0; i < 10; ++i) clients[i]->world().service<Settings>().SetLanguage(i % 3);
+        for (int f = 0; f < 20; ++f)
+            for (auto& c : clients) c->frame(1.0 / 60);
+        languages.clear();
+        for (auto& c : clients) {
+            languages.push_back(std::to_string(c->world().service<Settings>().GetCurrentLanguage()) + ":" +
+                                std::to_string(c->world().random().next()));
+        }
+    };
+    std::vector<std::string> first, second;
+    runOnce(first);
+    runOnce(second);
+    EXPECT_EQ(first, second);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(first[i].substr(0, 1), std::to_string(i % 3));
+    EXPECT_NE(first[0], first[3]);  // same language, different streams
+}
+
+TEST(Boot, SettingsSurviveARestart) {
+    VirtualClock clock;
+    std::string profile = (fs::temp_directory_path() / ("hb-boot-" + std::to_string(::getpid()))).string();
+    fs::remove_all(profile);
+    {
+        auto c = makeClient(clock, "a", 1, profile);
+        auto& s = c->world().service<Settings>();
+        s.SetLanguage(2);
+        s.SetMusicVolume(0.4f);
+        s.SetQuality(1);
+    }
+    {
+        auto c = makeClient(clock, "a", 1, profile);
+        auto& s = c->world().service<Settings>();
+        EXPECT_EQ(s.GetCurrentLanguage(), 2);
+        EXPECT_FLOAT_EQ(s.GetMusicVolume(), 0.4f);
+        EXPECT_EQ(s.GetCurrentQuality(), 1);
+    }
+    fs::remove_all(profile);
+}
+
+}  // namespace
+}  // namespace hb

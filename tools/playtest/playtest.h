@@ -1,0 +1,80 @@
+// Plays the real game from a script: any number of clients in one process on one virtual clock, as
+// fast as the processor allows. Each client has its own storage folder for the run.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/client.h"
+#include "engine/core/clock.h"
+#include "script.h"
+
+namespace hb {
+class Window;
+class Renderer;
+}  // namespace hb
+
+namespace hb::playtest {
+
+struct Options {
+    uint64_t seed = 1;
+    std::string shotsDir = ".";
+    int width = 1280, height = 720;
+    std::string language = "en";  // the system language the clients report
+    std::string dataRoot = "data";
+    double lagMs = 0;
+    double lossPercent = 0;
+};
+
+// A failed line: what was expected and what was found.
+struct Failure {
+    std::string client;
+    std::string what;
+};
+
+class Runner {
+  public:
+    explicit Runner(Options options);
+    ~Runner();
+
+    // Runs the whole script; returns the failure of the first line that did not hold.
+    std::optional<Failure> run(const Script& script);
+    // The visible texts of a client, for the failure report.
+    std::vector<std::string> visibleTexts(const std::string& name);
+
+    static constexpr double kFrameSeconds = 1.0 / 60;
+
+  private:
+    struct Player {
+        std::string name;
+        std::string profile;
+        std::unique_ptr<Client> client;
+    };
+
+    void execute(const Command& c);
+    Player& player(const std::string& name);
+    Client& running(const std::string& name);
+    void startClient(Player& p);
+    // Lets `seconds` pass for every running client.
+    void pass(double seconds);
+    // Advances frames until `done` holds or `seconds` have passed; true when it held.
+    bool passUntil(double seconds, const std::function<bool()>& done);
+    void tap(Client& client, const std::string& target);
+    void shot(Client& client, const std::string& file);
+    void checkErrors();
+    double number(const Command& c, size_t index, double fallback) const;
+
+    Options options_;
+    VirtualClock clock_;
+    std::string scratch_;
+    std::map<std::string, Player> players_;
+    std::vector<std::string> order_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    const Command* current_ = nullptr;
+};
+
+}  // namespace hb::playtest
