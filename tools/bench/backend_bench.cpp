@@ -31,6 +31,7 @@ int runBackendBench(const BackendBenchOptions& options) {
     server.content->limits.hashMemoryKiB = 64;
     server.content->limits.sessionBurst = 1e9;
     server.content->limits.sessionPerSecond = 1e9;
+    server.content->limits.accountBurstPerAddress = 1e9;
     const StorePrice* price = server.content->store("Main Shop")->find(kItem);
     int unit = price->prices.at(kCurrency);
 
@@ -81,13 +82,20 @@ int runBackendBench(const BackendBenchOptions& options) {
         auto inv = c->call(wire::op::GetInventory, nlohmann::json::object());
         spent += kFunds + server.content->startingBalances[kCurrency] - inv.data["currencies"][kCurrency].get<int64_t>();
     }
+    int64_t commits = 0, writes = 0;
+    backend.runOnLoop([&] {
+        commits = backend.service().database().commits();
+        writes = backend.service().database().writes();
+    });
     backend.stop();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     std::printf("purchases_per_s: %.0f\n", total / elapsed);
-    std::printf("# %lld purchases in %.2f s by %d clients, %lld refused; balances account for %lld\n",
-                static_cast<long long>(total), elapsed, options.clients, static_cast<long long>(failures),
-                static_cast<long long>(spent / unit));
+    std::printf(
+        "# %lld purchases in %.2f s by %d clients, %lld refused; balances account for %lld; "
+        "%lld writes in %lld commits\n",
+        static_cast<long long>(total), elapsed, options.clients, static_cast<long long>(failures),
+        static_cast<long long>(spent / unit), static_cast<long long>(writes), static_cast<long long>(commits));
     return spent / unit == total ? 0 : 1;
 }
 

@@ -145,7 +145,7 @@ void AccountOperations::registerUser(const json& body, const std::string& addres
             return done(failure(BackendError::NameNotAvailable, "the display name is taken"));
         if (c_.db.userByEmail(r.email))
             return done(failure(BackendError::EmailAddressNotAvailable, "the address is in use"));
-        SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+        WriteScope tx(c_.db);
         auto& q = c_.db.query(
             "INSERT INTO users(backend_id, username, display_name, email, password_hash, created) "
             "VALUES(?, ?, ?, ?, ?, ?) RETURNING id");
@@ -202,7 +202,7 @@ void AccountOperations::sendRecoveryEmail(const json& body, const std::string& a
     char hex[kTokenBytes * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
     std::string token = hex;
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     auto& q = c_.db.query("INSERT INTO recovery(token_hash, user, expires) VALUES(?, ?, ?)");
     q.bind(1, hashToken(token));
     q.bind(2, user->id);
@@ -236,7 +236,7 @@ void AccountOperations::resetPassword(const std::string& token, const std::strin
     offLoop<std::string>([password, s, c] { return hashPassword(password, s, c); },
                                            [this, tokenHash, done](std::string hash) mutable {
         if (hash.empty()) return done(failure(BackendError::Internal, "hashing failed"));
-        SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+        WriteScope tx(c_.db);
         // Marking the link used in the same statement that checks it makes it single-use even
         // when two submissions race.
         auto& use = c_.db.query(
@@ -279,7 +279,7 @@ json AccountOperations::setDisplayName(int64_t user, const json& body) {
     auto r = readArgs<wire::DisplayNameRequest>(body);
     if (auto e = checkDisplayName(r.displayName); e != BackendError::None)
         throw ApiError(e, "the display name is not allowed");
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     auto taken = c_.db.userByDisplayName(r.displayName);
     if (taken && taken->id != user) throw ApiError(BackendError::NameNotAvailable, "the display name is taken");
     auto& q = c_.db.query("UPDATE users SET display_name = ? WHERE id = ?");

@@ -1,5 +1,7 @@
 #include "server/backend/backend_database.h"
 
+#include <sqlite3.h>
+
 #include "engine/core/random.h"
 #include "server/backend/backend_error.h"
 
@@ -82,6 +84,53 @@ BackendDatabase::BackendDatabase(const std::string& path)
     db_.exec("PRAGMA synchronous=FULL");
     db_.exec("PRAGMA foreign_keys=ON");
     createSchema();
+}
+
+void BackendDatabase::beginWrite() {
+    if (!batchOpen_) {
+        db_.exec("BEGIN IMMEDIATE");
+        batchOpen_ = true;
+        if (batchOpened_) batchOpened_();
+    }
+    db_.exec("SAVEPOINT op");
+    ++writes_;
+}
+
+void BackendDatabase::resetStatements() {
+    for (auto& [text, statement] : statements_) statement->reset();
+}
+
+void BackendDatabase::commitBatch() {
+    if (!batchOpen_) return;
+    batchOpen_ = false;
+    resetStatements();
+    try {
+        db_.exec("COMMIT");
+        ++commits_;
+    } catch (...) {
+        if (!db_.getHandle() || sqlite3_get_autocommit(db_.getHandle()) == 0) db_.exec("ROLLBACK");
+        throw;
+    }
+}
+
+WriteScope::WriteScope(BackendDatabase& db) : db_(db) {
+    db_.beginWrite();
+}
+
+WriteScope::~WriteScope() {
+    if (done_) return;
+    try {
+        db_.resetStatements();
+        db_.sql().exec("ROLLBACK TO op");
+        db_.sql().exec("RELEASE op");
+    } catch (const std::exception&) {
+        // The batch itself is broken: its commit will fail and every answer of it reports that.
+    }
+}
+
+void WriteScope::commit() {
+    db_.sql().exec("RELEASE op");
+    done_ = true;
 }
 
 void BackendDatabase::createSchema() {

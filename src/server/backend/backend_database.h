@@ -7,6 +7,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,10 @@ struct UserRow {
     bool deleted = false;
 };
 
+// Writes are grouped: the first write after a commit opens one transaction for all the writes
+// that follow on this turn of the event loop, and the service commits it (one sync) before it
+// sends any of their answers. Each operation is a savepoint inside it, so it applies whole or
+// not at all, and nothing is acknowledged before it is on disk.
 class BackendDatabase {
   public:
     explicit BackendDatabase(const std::string& path);
@@ -67,13 +72,41 @@ class BackendDatabase {
     std::string newId(class RandomBytes& random);
     void setIdSource(class RandomBytes* random) { random_ = random; }
 
+    // The batch: opened by the first WriteScope, committed by the service.
+    bool batchOpen() const { return batchOpen_; }
+    void setBatchOpened(std::function<void()> callback) { batchOpened_ = std::move(callback); }
+    void commitBatch();    // throws SQLite::Exception; the batch is rolled back then
+    void resetStatements();  // ends every cached statement, before a commit or rollback
+    // Commits made and operations written since the start, for the bench.
+    int64_t commits() const { return commits_; }
+    int64_t writes() const { return writes_; }
+
   private:
+    friend class WriteScope;
+    void beginWrite();
     void createSchema();
     std::optional<UserRow> userWhere(const char* sql, const std::string& value);
 
     SQLite::Database db_;
     std::unordered_map<const char*, std::unique_ptr<SQLite::Statement>> statements_;
     class RandomBytes* random_ = nullptr;
+    bool batchOpen_ = false;
+    int64_t commits_ = 0, writes_ = 0;
+    std::function<void()> batchOpened_;
+};
+
+// One operation's writes: applied whole when commit() is called, undone otherwise.
+class WriteScope {
+  public:
+    explicit WriteScope(BackendDatabase& db);
+    ~WriteScope();
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+    void commit();
+
+  private:
+    BackendDatabase& db_;
+    bool done_ = false;
 };
 
 }  // namespace hb

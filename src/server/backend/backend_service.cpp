@@ -95,12 +95,13 @@ BackendService::BackendService(BackendContent content, BackendSettings settings,
           return m;
       }()),
       perSession_(content_.limits.sessionBurst, content_.limits.sessionPerSecond),
-      worker_(std::make_unique<BackgroundWorker>(std::move(post), kWorkerQueue)),
+      worker_(std::make_unique<BackgroundWorker>(post, kWorkerQueue)),
       accounts_(context_, sessions_, *worker_, mailer_, settings_.publicUrl, settings_.badWords),
       economy_(context_),
       social_(context_),
       rewards_(context_) {
     db_.setIdSource(&random);
+    db_.setBatchOpened([this, post] { post([this] { flush(); }); });
     auto& a = accounts_;
     auto& e = economy_;
     auto& s = social_;
@@ -151,13 +152,35 @@ json BackendService::runFunction(int64_t user, const json& body) {
 bool BackendService::grantCurrency(const std::string& username, const std::string& code, int64_t amount) {
     auto user = db_.userByName(username);
     if (!user) return false;
-    SQLite::Transaction tx(db_.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(db_);
     db_.addBalance(user->id, code, amount);
     tx.commit();
     return true;
 }
 
-void BackendService::handle(HttpCall call, HttpServer::Respond respond) {
+void BackendService::send(const HttpServer::Respond& respond, HttpAnswer answer) {
+    if (db_.batchOpen())
+        waiting_.emplace_back(respond, std::move(answer));
+    else
+        respond(std::move(answer));
+}
+
+void BackendService::flush() {
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    try {
+        db_.commitBatch();
+    } catch (const std::exception& e) {
+        log_.error("backend store: commit failed: {}", e.what());
+        for (auto& [respond, answer] : waiting)
+            if (answer.status == 200)
+                answer = answerFor({BackendError::Internal, "the server failed; nothing was changed", {}});
+    }
+    for (auto& [respond, answer] : waiting) respond(std::move(answer));
+}
+
+void BackendService::handle(HttpCall call, HttpServer::Respond direct) {
+    HttpServer::Respond respond = [this, direct](HttpAnswer answer) { send(direct, std::move(answer)); };
     std::string path = call.target.substr(0, call.target.find('?'));
     try {
         if (path == "/reset") return handleResetPage(call, respond);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "server/backend/account_operations.h"
 #include "server/backend/economy_operations.h"
@@ -34,12 +35,16 @@ class BackendService {
     // Operator tools and the bench: credits an account by user name; false when there is none.
     bool grantCurrency(const std::string& username, const std::string& code, int64_t amount);
     const BackendContent& content() const { return content_; }
+    const BackendDatabase& database() const { return db_; }
 
   private:
     using Operation = std::function<nlohmann::json(int64_t user, const nlohmann::json& body)>;
     void handleApi(const std::string& operation, HttpCall& call, HttpServer::Respond& respond);
     void handleResetPage(HttpCall& call, HttpServer::Respond& respond);
     nlohmann::json runFunction(int64_t user, const nlohmann::json& body);
+    // Answers at once, or after the open batch of writes is committed.
+    void send(const HttpServer::Respond& respond, HttpAnswer answer);
+    void flush();
 
     BackendContent content_;
     BackendSettings settings_;
@@ -50,6 +55,7 @@ class BackendService {
     Mailer mailer_;
     RateLimiter perSession_;
     std::unordered_map<std::string, Operation> operations_, functions_;
+    std::vector<std::pair<HttpServer::Respond, HttpAnswer>> waiting_;  // answers of the open batch
     std::unique_ptr<BackgroundWorker> worker_;  // reset first when the service goes
     AccountOperations accounts_;
     EconomyOperations economy_;

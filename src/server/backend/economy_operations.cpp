@@ -43,7 +43,7 @@ json EconomyOperations::purchase(int64_t user, const json& body) {
         throw ApiError(BackendError::WrongPrice, "the price differs from the store's");
     const CatalogueItem& item = catalogueItem(request.itemId);
 
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     // A bundle (the special offer) is sold once to each player.
     if (item.bundle && c_.db.ownsItemId(user, item.id))
         throw ApiError(BackendError::AlreadyDone, "already bought");
@@ -60,7 +60,7 @@ json EconomyOperations::purchase(int64_t user, const json& body) {
 json EconomyOperations::unlockContainer(int64_t user, const json& body) {
     auto request = readArgs<wire::UnlockContainerRequest>(body);
     checkText(request.instanceId, wire::kMaxTextBytes, "instanceId");
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     auto owned = c_.db.ownedItem(user, request.instanceId);
     if (!owned) throw ApiError(BackendError::NotOwned, "no such item instance in the inventory");
     const CatalogueItem& box = catalogueItem(owned->itemId);
@@ -86,7 +86,7 @@ json EconomyOperations::craftItems(int64_t user, const json& args) {
     if (std::set<std::string>(request.items.begin(), request.items.end()).size() != request.items.size())
         throw ApiError(BackendError::InvalidRequest, "an item is given twice");
 
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     const CatalogueItem* first = nullptr;
     for (const auto& instanceId : request.items) {
         auto owned = c_.db.ownedItem(user, instanceId);
@@ -146,7 +146,7 @@ json EconomyOperations::validateReceipt(int64_t user, const json& body) {
     auto grant = c_.content.products.find(product);
     if (grant == c_.content.products.end()) throw ApiError(BackendError::NotFound, "no such product");
 
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     auto& q = c_.db.query("INSERT OR IGNORE INTO receipts(transaction_id, user, product, at) VALUES(?, ?, ?, ?)");
     q.bind(1, transaction);
     q.bind(2, user);

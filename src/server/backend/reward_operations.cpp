@@ -31,7 +31,7 @@ json RewardOperations::finishGame(int64_t user, const json& args) {
     bool won = request.status == "Won";
     if (!won && request.status != "Lose") throw ApiError(BackendError::InvalidRequest, "status is Won or Lose");
     const auto& pays = won ? c_.content.wonPays : c_.content.lostPays;
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     c_.countReward(user, "result", c_.content.results);
     for (const auto& [code, amount] : pays) c_.db.addBalance(user, code, amount);
     c_.db.addStatistic(user, c_.content.statPlayed, 1);
@@ -51,7 +51,7 @@ json RewardOperations::addPlayedTime(int64_t user, const json& args) {
     auto request = readArgs<wire::AddPlayedTimeArgs>(args);
     requireGame(request.game);
     std::string key = request.game + "Time";
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     c_.countReward(user, "minute", c_.content.playedTime);
     int64_t minutes = 0;
     if (auto stored = c_.db.readOnly(user, key)) minutes = std::strtoll(stored->c_str(), nullptr, 10);
@@ -62,7 +62,7 @@ json RewardOperations::addPlayedTime(int64_t user, const json& args) {
 
 json RewardOperations::watchAdd(int64_t user, const json& args) {
     readArgs<wire::WatchAddArgs>(args);  // the client's own idea of the special gift is not trusted
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     c_.countReward(user, "giftAdvert", c_.content.giftAdverts);
     auto& q = c_.db.query(
         "INSERT INTO reward_counters(user, kind, count) VALUES(?, 'giftAdvert', 1) "
@@ -81,7 +81,7 @@ json RewardOperations::watchAdd(int64_t user, const json& args) {
 
 json RewardOperations::finishVideo(int64_t user, const json& args) {
     readArgs<wire::FinishVideoArgs>(args);
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     if (c_.db.rewardCount(user, "video", c_.now() - kHour) >= c_.content.videosPerHour)
         throw ApiError(BackendError::LimitReached, "no more rewarded videos this hour");
     c_.db.recordReward(user, "video", c_.now());
@@ -98,7 +98,7 @@ json RewardOperations::consumeDeal(int64_t user, const json& args) {
     int id = request.id >= 0 ? request.id : request.rateId;
     const DealDefinition* deal = c_.content.deal(id);
     if (!deal) throw ApiError(BackendError::NotFound, "no such deal");
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     auto& q = c_.db.query("INSERT OR IGNORE INTO consumed_deals(user, deal) VALUES(?, ?)");
     q.bind(1, user);
     q.bind(2, id);
@@ -119,7 +119,7 @@ json RewardOperations::redeemPromoCode(int64_t user, const json& args) {
     const PromoCode* code = c_.content.promoCode(request.promoCode);
     if (!code) return "PromoCodeNotFound";
     if (c_.now() > code->until) return "PromoCodeExpired";
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     auto& used = c_.db.query("SELECT count(*), sum(user = ?) FROM promo_uses WHERE code = ?");
     used.bind(1, user);
     used.bind(2, code->code);
@@ -142,7 +142,7 @@ json RewardOperations::redeemReferral(int64_t user, const json& args) {
     auto referrer = c_.db.userByBackendId(request.referralCode);
     if (!referrer || referrer->deleted) throw ApiError(BackendError::NotFound, "no such referral code");
     if (referrer->id == user) throw ApiError(BackendError::NotAllowed, "one's own code");
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     // Two players naming each other would pay both sides forever with new accounts; refuse the loop.
     auto& loop = c_.db.query("SELECT 1 FROM referrals WHERE referred = ? AND referrer = ?");
     loop.bind(1, referrer->id);

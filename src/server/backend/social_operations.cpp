@@ -81,7 +81,7 @@ json SocialOperations::addFriend(int64_t user, const json& body) {
     auto other = c_.db.userByName(request.friendUsername);
     if (!other || other->deleted) throw ApiError(BackendError::AccountNotFound, "no such player");
     if (other->id == user) throw ApiError(BackendError::NotAllowed, "one cannot befriend oneself");
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     recordAsk(user, other->id);
     writeTag(user, other->id, kRequested);
     writeTag(other->id, user, kRequest);
@@ -98,7 +98,7 @@ json SocialOperations::setFriendStatus(int64_t caller, const json& args) {
         throw ApiError(BackendError::NotAllowed, "only one of the two players may write their entries");
     int64_t partner = owner.id == caller ? other.id : owner.id;
     const std::string& tag = request.tag;
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     if (tag == kFriend) {
         // Accepting needs a request that the partner made through a call of their own.
         if (!asked(partner, caller)) throw ApiError(BackendError::NotAllowed, "the other player has not asked");
@@ -118,7 +118,7 @@ json SocialOperations::setFriendStatus(int64_t caller, const json& args) {
 json SocialOperations::removeFriend(int64_t caller, const json& args) {
     auto request = readArgs<wire::RemoveFriendArgs>(args);
     UserRow other = userByBackendId(request.friendId);
-    SQLite::Transaction tx(c_.db.sql(), SQLite::TransactionBehavior::IMMEDIATE);
+    WriteScope tx(c_.db);
     for (const char* sql : {"DELETE FROM friends WHERE (owner = ?1 AND other = ?2) OR (owner = ?2 AND other = ?1)",
                             "DELETE FROM friend_asks WHERE (asker = ?1 AND target = ?2) OR (asker = ?2 AND target = ?1)"}) {
         auto& q = c_.db.query(sql);
