@@ -18,9 +18,11 @@ int main(int argc, char** argv) {
     options.port = 8080;
     std::string portFile;
     app.add_option("--data", options.dataFolder, "folder of the database and the mail outbox")->required();
-    app.add_option("--content", options.contentFolder, "folder of the server's data files")->capture_default_str();
+    app.add_option("--content", options.contentFolder, "folder of the server's data files")
+        ->capture_default_str();
     app.add_option("--address", options.address, "address to listen on")->capture_default_str();
-    app.add_option("--port", options.port, "HTTP port of the backend (0: any free port)")->capture_default_str();
+    app.add_option("--port", options.port, "HTTP port of the backend (0: any free port)")
+        ->capture_default_str();
     app.add_option("--public-url", options.publicUrl, "start of the links in recovery mail");
     app.add_option("--smtp-host", options.mail.smtpHost, "SMTP relay for mail (default: the outbox folder)");
     app.add_option("--smtp-port", options.mail.smtpPort, "SMTP port")->capture_default_str();

@@ -23,20 +23,20 @@ enum class BackendError : int {
     AccountDeleted = 1322,
     NoContactEmailAddressFound = 1325,
     // The server's own codes.
-    InvalidRequest = 1400,      // malformed body, wrong field types, unknown operation
-    RequestTooLarge = 1401,     // body or a list in it over its bound
-    NotLoggedIn = 1402,         // missing or expired session ticket
-    TooManyRequests = 1403,     // a rate limit; try later
-    NotFound = 1404,            // no such item, player, deal or code
-    InsufficientFunds = 1405,   // the balance does not cover the price
-    WrongPrice = 1406,          // the caller's price or currency differs from the store's
-    NotOwned = 1407,            // an item instance that is not the caller's
-    AlreadyDone = 1408,         // a deal, referral or receipt that was already used
-    NotAllowed = 1409,          // the caller may not do this (friend tags, own referral code)
-    LimitReached = 1410,        // more rewards than honest play can earn in the time
-    InvalidToken = 1411,        // recovery link unknown, used or expired
-    UnknownFunction = 1412,     // no server-side function of that name
-    Internal = 1500,            // the server failed; nothing was changed
+    InvalidRequest = 1400,     // malformed body, wrong field types, unknown operation
+    RequestTooLarge = 1401,    // body or a list in it over its bound
+    NotLoggedIn = 1402,        // missing or expired session ticket
+    TooManyRequests = 1403,    // a rate limit; try later
+    NotFound = 1404,           // no such item, player, deal or code
+    InsufficientFunds = 1405,  // the balance does not cover the price
+    WrongPrice = 1406,         // the caller's price or currency differs from the store's
+    NotOwned = 1407,           // an item instance that is not the caller's
+    AlreadyDone = 1408,        // a deal, referral or receipt that was already used
+    NotAllowed = 1409,         // the caller may not do this (friend tags, own referral code)
+    LimitReached = 1410,       // more rewards than honest play can earn in the time
+    InvalidToken = 1411,       // recovery link unknown, used or expired
+    UnknownFunction = 1412,    // no server-side function of that name
+    Internal = 1500,           // the server failed; nothing was changed
 };
 
 // The member name, as sent in error bodies and to analytics ("InvalidUsername").

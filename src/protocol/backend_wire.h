@@ -17,8 +17,8 @@ namespace hb::wire {
 
 // Bounds that both sides hold to; the server refuses anything larger.
 constexpr size_t kMaxBodyBytes = 64 * 1024;
-constexpr size_t kMaxListItems = 50;     // keys, item ids, referral ids in one request
-constexpr size_t kMaxTextBytes = 1024;   // any single text field
+constexpr size_t kMaxListItems = 50;    // keys, item ids, referral ids in one request
+constexpr size_t kMaxTextBytes = 1024;  // any single text field
 constexpr int kMaxLeaderboardEntries = 100;
 
 constexpr const char* kApiPrefix = "/api/";
@@ -78,7 +78,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LoginRequest, username, password
 struct RegisterRequest {
     std::string titleId, username, displayName, email, password;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RegisterRequest, titleId, username, displayName, email, password)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RegisterRequest, titleId, username, displayName, email,
+                                                password)
 
 struct LoginResult {
     std::string backendId, session;
@@ -106,7 +107,8 @@ struct TitleInfo {
     std::string displayName, avatarUrl, origination;
     int64_t created = 0, lastLogin = 0;  // seconds since 1970
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(TitleInfo, displayName, avatarUrl, origination, created, lastLogin)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(TitleInfo, displayName, avatarUrl, origination, created,
+                                                lastLogin)
 
 // Never carries an e-mail address: account records are shown to other players.
 struct AccountInfo {
@@ -143,8 +145,8 @@ struct ItemInstance {
     int64_t acquired = 0;
     int unitPrice = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ItemInstance, itemId, instanceId, annotation, currency, acquired,
-                                                unitPrice)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ItemInstance, itemId, instanceId, annotation, currency,
+                                                acquired, unitPrice)
 
 struct InventoryResult {
     std::vector<ItemInstance> items;
@@ -205,8 +207,8 @@ struct PlayerProfile {
     std::vector<Location> locations;
     std::map<std::string, int64_t> statistics;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PlayerProfile, backendId, displayName, avatarUrl, created, lastLogin,
-                                                bannedUntil, locations, statistics)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PlayerProfile, backendId, displayName, avatarUrl, created,
+                                                lastLogin, bannedUntil, locations, statistics)
 
 struct LeaderboardRequest {
     std::string statistic;
@@ -220,7 +222,8 @@ struct LeaderboardEntry {
     int64_t value = 0;
     PlayerProfile profile;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LeaderboardEntry, position, backendId, displayName, value, profile)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LeaderboardEntry, position, backendId, displayName, value,
+                                                profile)
 
 struct LeaderboardResult {
     std::vector<LeaderboardEntry> entries;
@@ -306,7 +309,8 @@ struct CombinedPlayerInfo {
     std::map<std::string, int64_t> currencies;  // only "XP" of another player
     std::map<std::string, std::string> readOnlyData;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(CombinedPlayerInfo, profile, inventory, currencies, readOnlyData)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(CombinedPlayerInfo, profile, inventory, currencies,
+                                                readOnlyData)
 
 struct RedeemPromoCodeArgs {
     std::string promoCode;

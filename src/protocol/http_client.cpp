@@ -96,11 +96,12 @@ HttpResponse HttpClient::readResponse() {
     return response;
 }
 
-HttpResponse HttpClient::request(const std::string& method, const std::string& target, const std::string& body,
-                                 const std::string& extraHeaders) {
-    std::string bytes = method + " " + target + " HTTP/1.1\r\nHost: " + host_ +
-                        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
-                        "\r\n" + extraHeaders + "\r\n" + body;
+HttpResponse HttpClient::request(const std::string& method, const std::string& target,
+                                 const std::string& body, const std::string& extraHeaders) {
+    std::string bytes =
+        method + " " + target + " HTTP/1.1\r\nHost: " + host_ +
+        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+        extraHeaders + "\r\n" + body;
     // A kept connection may have been closed by the server while idle: try once more on a new one.
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool fresh = fd_ < 0;
@@ -124,7 +125,8 @@ HttpResponse HttpClient::raw(const std::string& bytes) {
 
 BackendConnection::Answer BackendConnection::call(const std::string& operation, const nlohmann::json& body) {
     std::string headers;
-    if (!session_.empty()) headers = std::string("Authorization: ") + wire::kSessionScheme + session_ + "\r\n";
+    if (!session_.empty())
+        headers = std::string("Authorization: ") + wire::kSessionScheme + session_ + "\r\n";
     HttpResponse r = http_.request("POST", wire::kApiPrefix + operation, body.dump(), headers);
     Answer answer;
     answer.status = r.status;

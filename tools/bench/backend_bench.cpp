@@ -20,8 +20,9 @@ constexpr int64_t kFunds = 1'000'000'000;
 }  // namespace
 
 int runBackendBench(const BackendBenchOptions& options) {
-    auto folder = std::filesystem::temp_directory_path() /
-                  ("hubbub-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    auto folder =
+        std::filesystem::temp_directory_path() /
+        ("hubbub-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     BackendServerOptions server;
     server.dataFolder = folder.string();
     server.contentFolder = options.contentFolder;
@@ -80,7 +81,8 @@ int runBackendBench(const BackendBenchOptions& options) {
     int64_t spent = 0;
     for (auto& c : clients) {
         auto inv = c->call(wire::op::GetInventory, nlohmann::json::object());
-        spent += kFunds + server.content->startingBalances[kCurrency] - inv.data["currencies"][kCurrency].get<int64_t>();
+        spent += kFunds + server.content->startingBalances[kCurrency] -
+                 inv.data["currencies"][kCurrency].get<int64_t>();
     }
     int64_t commits = 0, writes = 0;
     backend.runOnLoop([&] {
@@ -95,7 +97,8 @@ int runBackendBench(const BackendBenchOptions& options) {
         "# %lld purchases in %.2f s by %d clients, %lld refused; balances account for %lld; "
         "%lld writes in %lld commits\n",
         static_cast<long long>(total), elapsed, options.clients, static_cast<long long>(failures),
-        static_cast<long long>(spent / unit), static_cast<long long>(writes), static_cast<long long>(commits));
+        static_cast<long long>(spent / unit), static_cast<long long>(writes),
+        static_cast<long long>(commits));
     return spent / unit == total ? 0 : 1;
 }
 

@@ -20,8 +20,8 @@ constexpr size_t kTokenBytes = 32;
 constexpr double kPerMinute = 1.0 / 60;
 
 size_t codePoints(const std::string& s) {
-    return static_cast<size_t>(
-        std::count_if(s.begin(), s.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(std::count_if(
+        s.begin(), s.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
 }
 
 std::string lower(std::string s) {
@@ -31,7 +31,8 @@ std::string lower(std::string s) {
 
 bool validUsername(const std::string& s) {
     return s.size() >= kMinUsername && s.size() <= kMaxUsername &&
-           std::all_of(s.begin(), s.end(), [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); });
+           std::all_of(s.begin(), s.end(),
+                       [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); });
 }
 
 bool validPassword(const std::string& s) {
@@ -44,14 +45,15 @@ bool validEmail(const std::string& s) {
     size_t at = s.find('@');
     if (at == 0 || at == std::string::npos || s.find('@', at + 1) != std::string::npos) return false;
     if (s.find('.', at) == std::string::npos || s.back() == '.') return false;
-    return std::none_of(s.begin(), s.end(),
-                        [](char ch) { return static_cast<unsigned char>(ch) <= ' ' || ch == '<' || ch == '>'; });
+    return std::none_of(s.begin(), s.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) <= ' ' || ch == '<' || ch == '>';
+    });
 }
 
 std::string hashToken(const std::string& token) {
     unsigned char digest[crypto_generichash_BYTES];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
-                       nullptr, 0);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()),
+                       token.size(), nullptr, 0);
     char hex[sizeof digest * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return hex;
@@ -62,15 +64,17 @@ Outcome failure(BackendError code, std::string message) {
 }
 }  // namespace
 
-AccountOperations::AccountOperations(BackendContext& context, SessionTable& sessions, BackgroundWorker& worker,
-                                     Mailer& mailer, std::string publicUrl, std::vector<std::string> badWords)
+AccountOperations::AccountOperations(BackendContext& context, SessionTable& sessions,
+                                     BackgroundWorker& worker, Mailer& mailer, std::string publicUrl,
+                                     std::vector<std::string> badWords)
     : c_(context),
       sessions_(sessions),
       worker_(worker),
       mailer_(mailer),
       publicUrl_(std::move(publicUrl)),
       badWords_(std::move(badWords)),
-      loginByUser_(context.content.limits.loginBurstPerUser, context.content.limits.loginPerMinutePerUser * kPerMinute),
+      loginByUser_(context.content.limits.loginBurstPerUser,
+                   context.content.limits.loginPerMinutePerUser * kPerMinute),
       loginByAddress_(context.content.limits.loginBurstPerAddress,
                       context.content.limits.loginPerMinutePerAddress * kPerMinute),
       accountsByAddress_(context.content.limits.accountBurstPerAddress,
@@ -83,7 +87,8 @@ std::vector<uint8_t> AccountOperations::salt() {
 }
 
 PasswordCost AccountOperations::cost() const {
-    return {static_cast<uint32_t>(c_.content.limits.hashPasses), static_cast<uint32_t>(c_.content.limits.hashMemoryKiB)};
+    return {static_cast<uint32_t>(c_.content.limits.hashPasses),
+            static_cast<uint32_t>(c_.content.limits.hashMemoryKiB)};
 }
 
 bool AccountOperations::profane(const std::string& text) const {
@@ -100,7 +105,8 @@ bool AccountOperations::profane(const std::string& text) const {
 
 BackendError AccountOperations::checkDisplayName(const std::string& name) {
     size_t n = codePoints(name);
-    if (n < kMinDisplayName || n > kMaxDisplayName || name.size() > kMaxDisplayName * 4) return BackendError::InvalidUsername;
+    if (n < kMinDisplayName || n > kMaxDisplayName || name.size() > kMaxDisplayName * 4)
+        return BackendError::InvalidUsername;
     if (std::any_of(name.begin(), name.end(), [](char ch) { return static_cast<unsigned char>(ch) < ' '; }))
         return BackendError::InvalidUsername;
     if (profane(name)) return BackendError::ProfaneDisplayName;
@@ -120,14 +126,18 @@ void AccountOperations::registerUser(const json& body, const std::string& addres
     auto r = readArgs<wire::RegisterRequest>(body);
     if (!accountsByAddress_.take(address, c_.clock.now()))
         return done(failure(BackendError::TooManyRequests, "too many accounts from this address"));
-    if (!validUsername(r.username)) return done(failure(BackendError::InvalidUsername, "4 to 15 letters and digits"));
-    if (profane(r.username)) return done(failure(BackendError::ProfaneDisplayName, "the name is not allowed"));
+    if (!validUsername(r.username))
+        return done(failure(BackendError::InvalidUsername, "4 to 15 letters and digits"));
+    if (profane(r.username))
+        return done(failure(BackendError::ProfaneDisplayName, "the name is not allowed"));
     if (r.displayName.empty()) r.displayName = r.username;
     if (auto e = checkDisplayName(r.displayName); e != BackendError::None)
         return done(failure(e, "the display name is not allowed"));
-    if (!validEmail(r.email)) return done(failure(BackendError::InvalidEmailAddress, "not an e-mail address"));
+    if (!validEmail(r.email))
+        return done(failure(BackendError::InvalidEmailAddress, "not an e-mail address"));
     if (!validPassword(r.password)) return done(failure(BackendError::InvalidPassword, "7 to 34 characters"));
-    if (c_.db.userByName(r.username)) return done(failure(BackendError::UsernameNotAvailable, "the name is taken"));
+    if (c_.db.userByName(r.username))
+        return done(failure(BackendError::UsernameNotAvailable, "the name is taken"));
     if (c_.db.userByDisplayName(r.displayName))
         return done(failure(BackendError::NameNotAvailable, "the display name is taken"));
     if (c_.db.userByEmail(r.email))
@@ -136,33 +146,36 @@ void AccountOperations::registerUser(const json& body, const std::string& addres
     auto password = r.password;
     auto s = salt();
     auto c = cost();
-    offLoop<std::string>([password, s, c] { return hashPassword(password, s, c); },
-                                           [this, r, done](std::string hash) mutable {
-        if (hash.empty()) return done(failure(BackendError::Internal, "hashing failed"));
-        // Another registration may have taken the name while the hash was made.
-        if (c_.db.userByName(r.username)) return done(failure(BackendError::UsernameNotAvailable, "the name is taken"));
-        if (c_.db.userByDisplayName(r.displayName))
-            return done(failure(BackendError::NameNotAvailable, "the display name is taken"));
-        if (c_.db.userByEmail(r.email))
-            return done(failure(BackendError::EmailAddressNotAvailable, "the address is in use"));
-        WriteScope tx(c_.db);
-        auto& q = c_.db.query(
-            "INSERT INTO users(backend_id, username, display_name, email, password_hash, created) "
-            "VALUES(?, ?, ?, ?, ?, ?) RETURNING id");
-        q.bind(1, c_.db.newId(c_.random));
-        q.bind(2, r.username);
-        q.bind(3, r.displayName);
-        q.bind(4, r.email);
-        q.bind(5, hash);
-        q.bind(6, c_.now());
-        q.executeStep();
-        int64_t id = q.getColumn(0).getInt64();
-        while (q.executeStep()) {
-        }
-        for (const auto& [code, amount] : c_.content.startingBalances) c_.db.addBalance(id, code, amount);
-        tx.commit();
-        finishLogin(c_.requireUser(id), true, done);
-    }, done);
+    offLoop<std::string>(
+        [password, s, c] { return hashPassword(password, s, c); },
+        [this, r, done](std::string hash) mutable {
+            if (hash.empty()) return done(failure(BackendError::Internal, "hashing failed"));
+            // Another registration may have taken the name while the hash was made.
+            if (c_.db.userByName(r.username))
+                return done(failure(BackendError::UsernameNotAvailable, "the name is taken"));
+            if (c_.db.userByDisplayName(r.displayName))
+                return done(failure(BackendError::NameNotAvailable, "the display name is taken"));
+            if (c_.db.userByEmail(r.email))
+                return done(failure(BackendError::EmailAddressNotAvailable, "the address is in use"));
+            WriteScope tx(c_.db);
+            auto& q = c_.db.query(
+                "INSERT INTO users(backend_id, username, display_name, email, password_hash, created) "
+                "VALUES(?, ?, ?, ?, ?, ?) RETURNING id");
+            q.bind(1, c_.db.newId(c_.random));
+            q.bind(2, r.username);
+            q.bind(3, r.displayName);
+            q.bind(4, r.email);
+            q.bind(5, hash);
+            q.bind(6, c_.now());
+            q.executeStep();
+            int64_t id = q.getColumn(0).getInt64();
+            while (q.executeStep()) {
+            }
+            for (const auto& [code, amount] : c_.content.startingBalances) c_.db.addBalance(id, code, amount);
+            tx.commit();
+            finishLogin(c_.requireUser(id), true, done);
+        },
+        done);
 }
 
 void AccountOperations::login(const json& body, const std::string& address, Done done) {
@@ -179,23 +192,30 @@ void AccountOperations::login(const json& body, const std::string& address, Done
     if (user->deleted) return done(failure(BackendError::AccountDeleted, "the account was deleted"));
     std::string encoded = user->passwordHash, password = r.password;
     int64_t id = user->id;
-    offLoop<bool>([encoded, password] { return verifyPassword(encoded, password); },
-                                    [this, id, done](bool ok) mutable {
-        auto user = c_.db.userById(id);
-        if (!ok || !user) return done(failure(BackendError::InvalidUsernameOrPassword, "wrong user name or password"));
-        if (user->bannedUntil > c_.now()) return done(failure(BackendError::AccountBanned, "the account is banned"));
-        finishLogin(*user, false, done);
-    }, done);
+    offLoop<bool>(
+        [encoded, password] { return verifyPassword(encoded, password); },
+        [this, id, done](bool ok) mutable {
+            auto user = c_.db.userById(id);
+            if (!ok || !user)
+                return done(failure(BackendError::InvalidUsernameOrPassword, "wrong user name or password"));
+            if (user->bannedUntil > c_.now())
+                return done(failure(BackendError::AccountBanned, "the account is banned"));
+            finishLogin(*user, false, done);
+        },
+        done);
 }
 
 void AccountOperations::sendRecoveryEmail(const json& body, const std::string& address, Done done) {
     auto r = readArgs<wire::RecoveryRequest>(body);
     checkText(r.email, wire::kMaxTextBytes, "email");
-    if (!accountsByAddress_.take(address, c_.clock.now()) || !accountsByAddress_.take("mail:" + lower(r.email), c_.clock.now()))
+    if (!accountsByAddress_.take(address, c_.clock.now()) ||
+        !accountsByAddress_.take("mail:" + lower(r.email), c_.clock.now()))
         return done(failure(BackendError::TooManyRequests, "too many recovery mails"));
-    if (!validEmail(r.email)) return done(failure(BackendError::InvalidEmailAddress, "not an e-mail address"));
+    if (!validEmail(r.email))
+        return done(failure(BackendError::InvalidEmailAddress, "not an e-mail address"));
     auto user = c_.db.userByEmail(r.email);
-    if (!user || user->deleted) return done(failure(BackendError::NoContactEmailAddressFound, "no account has this address"));
+    if (!user || user->deleted)
+        return done(failure(BackendError::NoContactEmailAddressFound, "no account has this address"));
 
     uint8_t bytes[kTokenBytes];
     c_.random.fill(bytes, sizeof bytes);
@@ -211,16 +231,18 @@ void AccountOperations::sendRecoveryEmail(const json& body, const std::string& a
     tx.commit();
 
     std::string to = user->email;
-    std::string text = "Hello " + user->displayName + ",\r\n\r\nsomeone asked to reset the password of your account. " +
+    std::string text = "Hello " + user->displayName +
+                       ",\r\n\r\nsomeone asked to reset the password of your account. " +
                        "Open this link within " + std::to_string(c_.content.limits.recoveryLinkMinutes) +
                        " minutes to choose a new one:\r\n\r\n" + publicUrl_ + "/reset?token=" + token +
                        "\r\n\r\nIf it was not you, ignore this mail; your password stays as it is.\r\n";
     Mailer& mailer = mailer_;
     offLoop<bool>([&mailer, to, text] { return mailer.send(to, "Your account", text); },
-                                    [done](bool sent) mutable {
-        if (!sent) return done(failure(BackendError::Internal, "the mail could not be sent"));
-        done({BackendError::None, {}, json::object()});
-    }, done);
+                  [done](bool sent) mutable {
+                      if (!sent) return done(failure(BackendError::Internal, "the mail could not be sent"));
+                      done({BackendError::None, {}, json::object()});
+                  },
+                  done);
 }
 
 void AccountOperations::resetPassword(const std::string& token, const std::string& password, Done done) {
@@ -230,34 +252,39 @@ void AccountOperations::resetPassword(const std::string& token, const std::strin
     auto& q = c_.db.query("SELECT user FROM recovery WHERE token_hash = ? AND used = 0 AND expires >= ?");
     q.bind(1, tokenHash);
     q.bind(2, c_.now());
-    if (!q.executeStep()) return done(failure(BackendError::InvalidToken, "the link is unknown, used or expired"));
+    if (!q.executeStep())
+        return done(failure(BackendError::InvalidToken, "the link is unknown, used or expired"));
     auto s = salt();
     auto c = cost();
-    offLoop<std::string>([password, s, c] { return hashPassword(password, s, c); },
-                                           [this, tokenHash, done](std::string hash) mutable {
-        if (hash.empty()) return done(failure(BackendError::Internal, "hashing failed"));
-        WriteScope tx(c_.db);
-        // Marking the link used in the same statement that checks it makes it single-use even
-        // when two submissions race.
-        auto& use = c_.db.query(
-            "UPDATE recovery SET used = 1 WHERE token_hash = ? AND used = 0 AND expires >= ? RETURNING user");
-        use.bind(1, tokenHash);
-        use.bind(2, c_.now());
-        if (!use.executeStep()) return done(failure(BackendError::InvalidToken, "the link is unknown, used or expired"));
-        int64_t user = use.getColumn(0).getInt64();
-        while (use.executeStep()) {
-        }
-        auto& set = c_.db.query("UPDATE users SET password_hash = ? WHERE id = ?");
-        set.bind(1, hash);
-        set.bind(2, user);
-        set.exec();
-        auto& others = c_.db.query("UPDATE recovery SET used = 1 WHERE user = ?");
-        others.bind(1, user);
-        others.exec();
-        tx.commit();
-        sessions_.dropUser(user);
-        done({BackendError::None, {}, json::object()});
-    }, done);
+    offLoop<std::string>(
+        [password, s, c] { return hashPassword(password, s, c); },
+        [this, tokenHash, done](std::string hash) mutable {
+            if (hash.empty()) return done(failure(BackendError::Internal, "hashing failed"));
+            WriteScope tx(c_.db);
+            // Marking the link used in the same statement that checks it makes it single-use even
+            // when two submissions race.
+            auto& use = c_.db.query(
+                "UPDATE recovery SET used = 1 WHERE token_hash = ? AND used = 0 AND expires >= ? RETURNING "
+                "user");
+            use.bind(1, tokenHash);
+            use.bind(2, c_.now());
+            if (!use.executeStep())
+                return done(failure(BackendError::InvalidToken, "the link is unknown, used or expired"));
+            int64_t user = use.getColumn(0).getInt64();
+            while (use.executeStep()) {
+            }
+            auto& set = c_.db.query("UPDATE users SET password_hash = ? WHERE id = ?");
+            set.bind(1, hash);
+            set.bind(2, user);
+            set.exec();
+            auto& others = c_.db.query("UPDATE recovery SET used = 1 WHERE user = ?");
+            others.bind(1, user);
+            others.exec();
+            tx.commit();
+            sessions_.dropUser(user);
+            done({BackendError::None, {}, json::object()});
+        },
+        done);
 }
 
 json AccountOperations::accountInfo(int64_t user, const json& body) {
@@ -281,7 +308,8 @@ json AccountOperations::setDisplayName(int64_t user, const json& body) {
         throw ApiError(e, "the display name is not allowed");
     WriteScope tx(c_.db);
     auto taken = c_.db.userByDisplayName(r.displayName);
-    if (taken && taken->id != user) throw ApiError(BackendError::NameNotAvailable, "the display name is taken");
+    if (taken && taken->id != user)
+        throw ApiError(BackendError::NameNotAvailable, "the display name is taken");
     auto& q = c_.db.query("UPDATE users SET display_name = ? WHERE id = ?");
     q.bind(1, r.displayName);
     q.bind(2, user);
@@ -295,8 +323,8 @@ json AccountOperations::setAvatarUrl(int64_t user, const json& body) {
     checkText(r.url, kMaxAvatarUrl, "url");
     bool web = r.url.rfind("https://", 0) == 0 || r.url.rfind("http://", 0) == 0;
     if (!r.url.empty() && (!web || std::any_of(r.url.begin(), r.url.end(), [](char ch) {
-                               return static_cast<unsigned char>(ch) <= ' ';
-                           })))
+            return static_cast<unsigned char>(ch) <= ' ';
+        })))
         throw ApiError(BackendError::InvalidRequest, "not a web address");
     auto& q = c_.db.query("UPDATE users SET avatar_url = ? WHERE id = ?");
     q.bind(1, r.url);

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "server/backend/background_worker.h"
 #include "server/backend/backend_context.h"
+#include "server/backend/background_worker.h"
 #include "server/backend/mailer.h"
 #include "server/backend/password_hash.h"
 #include "server/backend/rate_limiter.h"
@@ -27,8 +27,8 @@ using Done = std::function<void(Outcome)>;
 
 class AccountOperations {
   public:
-    AccountOperations(BackendContext& context, SessionTable& sessions, BackgroundWorker& worker, Mailer& mailer,
-                      std::string publicUrl, std::vector<std::string> badWords);
+    AccountOperations(BackendContext& context, SessionTable& sessions, BackgroundWorker& worker,
+                      Mailer& mailer, std::string publicUrl, std::vector<std::string> badWords);
 
     void registerUser(const nlohmann::json& body, const std::string& address, Done done);
     void login(const nlohmann::json& body, const std::string& address, Done done);

@@ -56,7 +56,8 @@ WeightedReward readWeighted(const Data& d) {
 int64_t endOfDay(const Data& d) {
     std::tm tm{};
     const std::string& text = d.text();
-    if (sscanf(text.c_str(), "%d-%d-%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday) != 3) d.fail("expected YYYY-MM-DD");
+    if (sscanf(text.c_str(), "%d-%d-%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday) != 3)
+        d.fail("expected YYYY-MM-DD");
     tm.tm_year -= 1900;
     tm.tm_mon -= 1;
     return static_cast<int64_t>(timegm(&tm)) + kSecondsPerDay - 1;
@@ -80,7 +81,8 @@ void readCatalogue(BackendContent& c, const Data& d) {
         CatalogueItem item;
         item.id = i.at("id").text();
         item.quality = i.at("quality").asInt();
-        if (item.quality < 0 || item.quality >= static_cast<int>(c.qualityNames.size())) i.fail("unknown quality");
+        if (item.quality < 0 || item.quality >= static_cast<int>(c.qualityNames.size()))
+            i.fail("unknown quality");
         if (auto* box = i.find("container")) item.container = box->text();
         if (auto* b = i.find("bundle")) item.bundle = readGrant(*b);
         if (c.item(item.id)) i.fail("duplicate item " + item.id);

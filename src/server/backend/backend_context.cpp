@@ -79,7 +79,8 @@ void checkText(const std::string& text, size_t maxBytes, const char* field) {
 }
 
 void checkList(const std::vector<std::string>& list, size_t maxItems, const char* field) {
-    if (list.size() > maxItems) throw ApiError(BackendError::RequestTooLarge, std::string(field) + " is too long");
+    if (list.size() > maxItems)
+        throw ApiError(BackendError::RequestTooLarge, std::string(field) + " is too long");
     for (const auto& s : list) checkText(s, wire::kMaxTextBytes, field);
 }
 

@@ -32,7 +32,8 @@ struct BackendContext {
     // An index drawn with chances proportional to `weights` (all positive).
     size_t pickWeighted(const std::vector<int>& weights);
     // Credits currencies and items inside the caller's transaction; returns the new instances.
-    std::vector<wire::ItemInstance> applyGrant(int64_t user, const Grant& grant, const std::string& annotation = {});
+    std::vector<wire::ItemInstance> applyGrant(int64_t user, const Grant& grant,
+                                               const std::string& annotation = {});
     // Refuses a reward that comes sooner or more often than `limit` allows, then records it.
     void countReward(int64_t user, const std::string& kind, const RewardLimit& limit);
     wire::AccountInfo accountInfo(const UserRow& user);

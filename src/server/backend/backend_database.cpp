@@ -238,8 +238,9 @@ std::string BackendDatabase::newId(RandomBytes& random) {
     return out;
 }
 
-wire::ItemInstance BackendDatabase::grantItem(int64_t user, const std::string& itemId, const std::string& annotation,
-                                              int unitPrice, const std::string& currency, int64_t now) {
+wire::ItemInstance BackendDatabase::grantItem(int64_t user, const std::string& itemId,
+                                              const std::string& annotation, int unitPrice,
+                                              const std::string& currency, int64_t now) {
     wire::ItemInstance i{itemId, newId(*random_), annotation, currency, now, unitPrice};
     auto& q = query(
         "INSERT INTO items(instance_id, user, item_id, annotation, acquired, unit_price, currency) "

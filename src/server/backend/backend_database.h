@@ -75,7 +75,7 @@ class BackendDatabase {
     // The batch: opened by the first WriteScope, committed by the service.
     bool batchOpen() const { return batchOpen_; }
     void setBatchOpened(std::function<void()> callback) { batchOpened_ = std::move(callback); }
-    void commitBatch();    // throws SQLite::Exception; the batch is rolled back then
+    void commitBatch();      // throws SQLite::Exception; the batch is rolled back then
     void resetStatements();  // ends every cached statement, before a commit or rollback
     // Commits made and operations written since the start, for the bench.
     int64_t commits() const { return commits_; }

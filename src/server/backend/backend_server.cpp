@@ -39,8 +39,9 @@ BackendServer::BackendServer(BackendServerOptions options) {
                              : options.publicUrl;
     settings.badWords = readBadWords(options.contentFolder.empty() ? "data/server" : options.contentFolder);
     HttpServer* server = http_.get();
-    service_ = std::make_unique<BackendService>(std::move(content), std::move(settings), clock_, random_, log_,
-                                                [server](std::function<void()> work) { server->post(std::move(work)); });
+    service_ = std::make_unique<BackendService>(
+        std::move(content), std::move(settings), clock_, random_, log_,
+        [server](std::function<void()> work) { server->post(std::move(work)); });
     BackendService* service = service_.get();
     http_->setHandler([service](HttpCall call, HttpServer::Respond respond) {
         service->handle(std::move(call), std::move(respond));

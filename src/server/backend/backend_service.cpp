@@ -11,19 +11,27 @@ constexpr double kSecondsPerHour = 3600;
 
 int statusFor(BackendError e) {
     switch (e) {
-        case BackendError::None: return 200;
-        case BackendError::NotLoggedIn: return 401;
-        case BackendError::RequestTooLarge: return 413;
-        case BackendError::TooManyRequests: return 429;
+        case BackendError::None:
+            return 200;
+        case BackendError::NotLoggedIn:
+            return 401;
+        case BackendError::RequestTooLarge:
+            return 413;
+        case BackendError::TooManyRequests:
+            return 429;
         case BackendError::NotFound:
-        case BackendError::UnknownFunction: return 404;
-        case BackendError::Internal: return 500;
-        default: return 400;
+        case BackendError::UnknownFunction:
+            return 404;
+        case BackendError::Internal:
+            return 500;
+        default:
+            return 400;
     }
 }
 
 HttpAnswer answerFor(const Outcome& outcome) {
-    if (outcome.error == BackendError::None) return {200, "application/json", json{{"data", outcome.data}}.dump()};
+    if (outcome.error == BackendError::None)
+        return {200, "application/json", json{{"data", outcome.data}}.dump()};
     wire::ErrorBody body{static_cast<int>(outcome.error), std::string(backendErrorName(outcome.error)),
                          outcome.message};
     return {statusFor(outcome.error), "application/json", json{{"error", body}}.dump()};
@@ -33,11 +41,20 @@ std::string htmlEscape(const std::string& s) {
     std::string out;
     for (char ch : s) {
         switch (ch) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += ch;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += ch;
         }
     }
     return out;
@@ -75,18 +92,20 @@ std::string formField(const std::string& form, const std::string& name) {
 
 std::string page(const std::string& body) {
     return "<!doctype html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
-           "content=\"width=device-width\"><title>Hubbub account</title></head><body style=\"font-family:sans-serif;"
+           "content=\"width=device-width\"><title>Hubbub account</title></head><body "
+           "style=\"font-family:sans-serif;"
            "max-width:28em;margin:3em auto\">" +
            body + "</body></html>";
 }
 }  // namespace
 
-BackendService::BackendService(BackendContent content, BackendSettings settings, Clock& clock, RandomBytes& random,
-                               Log& log, BackgroundWorker::Post post)
+BackendService::BackendService(BackendContent content, BackendSettings settings, Clock& clock,
+                               RandomBytes& random, Log& log, BackgroundWorker::Post post)
     : content_(std::move(content)),
       settings_(std::move(settings)),
       log_(log),
-      db_((std::filesystem::create_directories(settings_.dataFolder), settings_.dataFolder + "/backend.sqlite")),
+      db_((std::filesystem::create_directories(settings_.dataFolder),
+           settings_.dataFolder + "/backend.sqlite")),
       context_{db_, content_, clock, random, log},
       sessions_(random, content_.limits.sessionHours * kSecondsPerHour),
       mailer_([&] {
@@ -145,7 +164,8 @@ BackendService::~BackendService() {
 json BackendService::runFunction(int64_t user, const json& body) {
     auto request = readArgs<wire::FunctionRequest>(body);
     auto it = functions_.find(request.name);
-    if (it == functions_.end()) throw ApiError(BackendError::UnknownFunction, "no function " + request.name.substr(0, 64));
+    if (it == functions_.end())
+        throw ApiError(BackendError::UnknownFunction, "no function " + request.name.substr(0, 64));
     return wire::FunctionResult{it->second(user, request.args)};
 }
 
@@ -208,13 +228,15 @@ void BackendService::handleApi(const std::string& operation, HttpCall& call, Htt
     Done done = [respond](Outcome outcome) { respond(answerFor(outcome)); };
     if (operation == wire::op::Login) return accounts_.login(body, call.address, done);
     if (operation == wire::op::Register) return accounts_.registerUser(body, call.address, done);
-    if (operation == wire::op::SendRecoveryEmail) return accounts_.sendRecoveryEmail(body, call.address, done);
+    if (operation == wire::op::SendRecoveryEmail)
+        return accounts_.sendRecoveryEmail(body, call.address, done);
     if (operation == wire::op::ResetPassword) {
         auto r = readArgs<wire::ResetPasswordRequest>(body);
         return accounts_.resetPassword(r.token, r.password, done);
     }
     auto it = operations_.find(operation);
-    if (it == operations_.end()) return respond(answerFor({BackendError::InvalidRequest, "unknown operation", {}}));
+    if (it == operations_.end())
+        return respond(answerFor({BackendError::InvalidRequest, "unknown operation", {}}));
 
     std::string ticket;
     std::string scheme = wire::kSessionScheme;
@@ -228,24 +250,26 @@ void BackendService::handleApi(const std::string& operation, HttpCall& call, Htt
 
 void BackendService::handleResetPage(HttpCall& call, HttpServer::Respond& respond) {
     if (call.method == "GET") {
-        std::string query = call.target.find('?') == std::string::npos ? "" : call.target.substr(call.target.find('?') + 1);
+        std::string query =
+            call.target.find('?') == std::string::npos ? "" : call.target.substr(call.target.find('?') + 1);
         std::string token = formField(query, "token");
-        return respond({200, "text/html; charset=utf-8",
-                        page("<h2>New password</h2><form method=\"post\" action=\"/reset\"><input type=\"hidden\" "
-                             "name=\"token\" value=\"" +
-                             htmlEscape(token) +
-                             "\"><p><input type=\"password\" name=\"password\" minlength=\"7\" maxlength=\"34\" "
-                             "required autofocus></p><p><button>Set password</button></p></form>")});
+        return respond(
+            {200, "text/html; charset=utf-8",
+             page("<h2>New password</h2><form method=\"post\" action=\"/reset\"><input type=\"hidden\" "
+                  "name=\"token\" value=\"" +
+                  htmlEscape(token) +
+                  "\"><p><input type=\"password\" name=\"password\" minlength=\"7\" maxlength=\"34\" "
+                  "required autofocus></p><p><button>Set password</button></p></form>")});
     }
     if (call.method != "POST") return respond({405, "text/plain", "GET or POST"});
-    accounts_.resetPassword(formField(call.body, "token"), formField(call.body, "password"),
-                            [respond](Outcome outcome) {
-                                std::string text = outcome.error == BackendError::None
-                                                       ? "Your password is set. You can log in with it now."
-                                                       : "The password was not set: " + htmlEscape(outcome.message);
-                                respond({outcome.error == BackendError::None ? 200 : statusFor(outcome.error),
-                                         "text/html; charset=utf-8", page("<p>" + text + "</p>")});
-                            });
+    accounts_.resetPassword(
+        formField(call.body, "token"), formField(call.body, "password"), [respond](Outcome outcome) {
+            std::string text = outcome.error == BackendError::None
+                                   ? "Your password is set. You can log in with it now."
+                                   : "The password was not set: " + htmlEscape(outcome.message);
+            respond({outcome.error == BackendError::None ? 200 : statusFor(outcome.error),
+                     "text/html; charset=utf-8", page("<p>" + text + "</p>")});
+        });
 }
 
 }  // namespace hb

@@ -26,8 +26,8 @@ struct BackendSettings {
 
 class BackendService {
   public:
-    BackendService(BackendContent content, BackendSettings settings, Clock& clock, RandomBytes& random, Log& log,
-                   BackgroundWorker::Post post);
+    BackendService(BackendContent content, BackendSettings settings, Clock& clock, RandomBytes& random,
+                   Log& log, BackgroundWorker::Post post);
     ~BackendService();
 
     void handle(HttpCall call, HttpServer::Respond respond);
@@ -56,7 +56,7 @@ class BackendService {
     RateLimiter perSession_;
     std::unordered_map<std::string, Operation> operations_, functions_;
     std::vector<std::pair<HttpServer::Respond, HttpAnswer>> waiting_;  // answers of the open batch
-    std::unique_ptr<BackgroundWorker> worker_;  // reset first when the service goes
+    std::unique_ptr<BackgroundWorker> worker_;                         // reset first when the service goes
     AccountOperations accounts_;
     EconomyOperations economy_;
     SocialOperations social_;

@@ -26,7 +26,8 @@ class BackgroundWorker {
     bool run(std::function<R()> work, std::function<void(R)> done) {
         return enqueue([work = std::move(work), done = std::move(done), this]() mutable {
             R result = work();
-            post_([done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); });
+            post_(
+                [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); });
         });
     }
 

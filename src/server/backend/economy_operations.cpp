@@ -67,7 +67,8 @@ json EconomyOperations::unlockContainer(int64_t user, const json& body) {
     const DropTable* table = box.container.empty() ? nullptr : c_.content.dropTable(box.container);
     if (!table) throw ApiError(BackendError::NotAllowed, "this item is not a container");
     std::vector<int> weights;
-    for (const auto& id : table->items) weights.push_back(c_.content.qualityWeight(catalogueItem(id).quality));
+    for (const auto& id : table->items)
+        weights.push_back(c_.content.qualityWeight(catalogueItem(id).quality));
     const std::string& prize = table->items[c_.pickWeighted(weights)];
     c_.db.removeItem(owned->instanceId);
     wire::GrantResult result;
@@ -134,7 +135,8 @@ json EconomyOperations::validateReceipt(int64_t user, const json& body) {
     crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(request.receipt.data()),
                                   request.receipt.size());
     crypto_auth_hmacsha256_final(&state, expected);
-    if (sodium_memcmp(mac, expected, sizeof mac) != 0) throw ApiError(BackendError::NotAllowed, "bad signature");
+    if (sodium_memcmp(mac, expected, sizeof mac) != 0)
+        throw ApiError(BackendError::NotAllowed, "bad signature");
 
     auto receipt = json::parse(request.receipt, nullptr, false);
     if (!receipt.is_object() || !receipt.contains("productId") || !receipt["productId"].is_string() ||
@@ -147,7 +149,8 @@ json EconomyOperations::validateReceipt(int64_t user, const json& body) {
     if (grant == c_.content.products.end()) throw ApiError(BackendError::NotFound, "no such product");
 
     WriteScope tx(c_.db);
-    auto& q = c_.db.query("INSERT OR IGNORE INTO receipts(transaction_id, user, product, at) VALUES(?, ?, ?, ?)");
+    auto& q =
+        c_.db.query("INSERT OR IGNORE INTO receipts(transaction_id, user, product, at) VALUES(?, ?, ?, ?)");
     q.bind(1, transaction);
     q.bind(2, user);
     q.bind(3, product);

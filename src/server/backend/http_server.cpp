@@ -52,7 +52,8 @@ struct HttpServer::Impl {
       private:
         void onRead(beast::error_code ec) {
             if (ec == http::error::body_limit) return fail(413, 1401, "RequestTooLarge", "body too large");
-            if (ec == http::error::header_limit) return fail(431, 1401, "RequestTooLarge", "header too large");
+            if (ec == http::error::header_limit)
+                return fail(431, 1401, "RequestTooLarge", "header too large");
             if (ec) return close();  // closed, timed out or unreadable: only this connection ends
             auto& request = parser_->get();
             keepAlive_ = request.keep_alive();
@@ -64,8 +65,9 @@ struct HttpServer::Impl {
             call.address = address_;
             stream_.expires_never();  // the answer may take a while (password hashing)
             // The answer callback keeps the connection alive until the handler answers.
-            server_.handler(std::move(call),
-                            [self = shared_from_this()](HttpAnswer answer) { self->write(std::move(answer)); });
+            server_.handler(std::move(call), [self = shared_from_this()](HttpAnswer answer) {
+                self->write(std::move(answer));
+            });
         }
 
         void fail(int status, int code, const char* name, const char* message) {
@@ -129,8 +131,9 @@ HttpServer::HttpServer(Options options) : impl_(std::make_unique<Impl>()) {
     if (!ec) impl_->acceptor.set_option(asio::socket_base::reuse_address(true), ec);
     if (!ec) impl_->acceptor.bind(endpoint, ec);
     if (!ec) impl_->acceptor.listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) throw std::runtime_error("cannot listen on " + impl_->options.address + ":" +
-                                     std::to_string(impl_->options.port) + ": " + ec.message());
+    if (ec)
+        throw std::runtime_error("cannot listen on " + impl_->options.address + ":" +
+                                 std::to_string(impl_->options.port) + ": " + ec.message());
     impl_->handler = [](HttpCall, Respond respond) { respond({503, "application/json", "{}"}); };
     impl_->accept();
 }

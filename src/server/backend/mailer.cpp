@@ -71,7 +71,8 @@ bool Mailer::sendSmtp(const std::string& message, const std::string& to) const {
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (getaddrinfo(settings_.smtpHost.c_str(), std::to_string(settings_.smtpPort).c_str(), &hints, &found) != 0)
+    if (getaddrinfo(settings_.smtpHost.c_str(), std::to_string(settings_.smtpPort).c_str(), &hints, &found) !=
+        0)
         return false;
     int fd = -1;
     for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {

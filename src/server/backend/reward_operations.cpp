@@ -29,14 +29,16 @@ json RewardOperations::finishGame(int64_t user, const json& args) {
     auto request = readArgs<wire::FinishGameArgs>(args);
     requireGame(request.game);
     bool won = request.status == "Won";
-    if (!won && request.status != "Lose") throw ApiError(BackendError::InvalidRequest, "status is Won or Lose");
+    if (!won && request.status != "Lose")
+        throw ApiError(BackendError::InvalidRequest, "status is Won or Lose");
     const auto& pays = won ? c_.content.wonPays : c_.content.lostPays;
     WriteScope tx(c_.db);
     c_.countReward(user, "result", c_.content.results);
     for (const auto& [code, amount] : pays) c_.db.addBalance(user, code, amount);
     c_.db.addStatistic(user, c_.content.statPlayed, 1);
     if (won) c_.db.addStatistic(user, c_.content.statWon, 1);
-    if (auto xp = pays.find("XP"); xp != pays.end()) c_.db.addStatistic(user, c_.content.statExperience, xp->second);
+    if (auto xp = pays.find("XP"); xp != pays.end())
+        c_.db.addStatistic(user, c_.content.statExperience, xp->second);
     if (auto key = c_.content.activityKeys.find(request.game); key != c_.content.activityKeys.end()) {
         json activity = json::parse(c_.db.readOnly(user, "Activity").value_or("{}"), nullptr, false);
         if (!activity.is_object()) activity = json::object();

@@ -58,7 +58,7 @@ bool SocialOperations::asked(int64_t asker, int64_t target) {
 }
 
 json SocialOperations::friendsList(int64_t user) {
-    SQLite::Statement q(c_.db.sql(), "SELECT other, tag FROM friends WHERE owner = ? ORDER BY rowid");
+    SQLite::Statement q(c_.db.sql(), "SELECT other, tag FROM friends WHERE owner = ? ORDER BY other");
     q.bind(1, user);
     wire::FriendsResult result;
     while (q.executeStep()) {
@@ -101,7 +101,8 @@ json SocialOperations::setFriendStatus(int64_t caller, const json& args) {
     WriteScope tx(c_.db);
     if (tag == kFriend) {
         // Accepting needs a request that the partner made through a call of their own.
-        if (!asked(partner, caller)) throw ApiError(BackendError::NotAllowed, "the other player has not asked");
+        if (!asked(partner, caller))
+            throw ApiError(BackendError::NotAllowed, "the other player has not asked");
     } else if (tag == kRequested || tag == kRequest) {
         // "I asked you" written to either entry is the caller's own request; the mirrored forms are
         // the receiver writing down a request heard in a room, which grants nothing by itself.
@@ -119,8 +120,9 @@ json SocialOperations::removeFriend(int64_t caller, const json& args) {
     auto request = readArgs<wire::RemoveFriendArgs>(args);
     UserRow other = userByBackendId(request.friendId);
     WriteScope tx(c_.db);
-    for (const char* sql : {"DELETE FROM friends WHERE (owner = ?1 AND other = ?2) OR (owner = ?2 AND other = ?1)",
-                            "DELETE FROM friend_asks WHERE (asker = ?1 AND target = ?2) OR (asker = ?2 AND target = ?1)"}) {
+    for (const char* sql :
+         {"DELETE FROM friends WHERE (owner = ?1 AND other = ?2) OR (owner = ?2 AND other = ?1)",
+          "DELETE FROM friend_asks WHERE (asker = ?1 AND target = ?2) OR (asker = ?2 AND target = ?1)"}) {
         auto& q = c_.db.query(sql);
         q.bind(1, caller);
         q.bind(2, other.id);
