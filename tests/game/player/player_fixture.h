@@ -17,6 +17,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "game/boot/game.h"
+#include "game/foundation/settings.h"
 #include "game/player/input_manager.h"
 #include "game/player/movement_audio_manager.h"
 #include "game/player/player_controller.h"
@@ -41,6 +42,7 @@ struct PlayerFixture : ::testing::Test {
         auto c = std::make_unique<Client>(o, clock, std::make_unique<HeadlessDisplay>(),
                                           std::make_unique<MemoryClipboard>(), installGame);
         c->world().log().setQuiet(true);
+        c->world().template service<Settings>().LoadSensitivity();
         return c;
     }();
     World& world = client->world();
@@ -62,7 +64,8 @@ struct PlayerFixture : ::testing::Test {
     Object& floor(float half = 30) { return box("Floor", {0, -0.5f, 0}, {2 * half, 1, 2 * half}); }
     // The player template with its feet at `feet`, facing +z.
     Object& spawn(Vec3 feet = Vec3(0), float yaw = 0) {
-        player = world.instantiate("Player", feet + Vec3(0, 0.92f, 0), glm::angleAxis(glm::radians(yaw), kUp));
+        player =
+            world.instantiate("Player", feet + Vec3(0, 0.92f, 0), glm::angleAxis(glm::radians(yaw), kUp));
         EXPECT_NE(player, nullptr);
         run(0.3);
         return *player;
@@ -76,7 +79,9 @@ struct PlayerFixture : ::testing::Test {
     PlayerState& state() const { return *player->get<PlayerState>(); }
     InputManager& input() const { return *player->get<InputManager>(); }
     MovementAudioManager& sounds() const { return *player->get<MovementAudioManager>(); }
-    Vec3 feet() const { return player->transform().position() - Vec3(0, motor()._CharacterController->height / 2, 0); }
+    Vec3 feet() const {
+        return player->transform().position() - Vec3(0, motor()._CharacterController->height / 2, 0);
+    }
     float yaw() const { return player->transform().euler().y; }
 };
 
