@@ -33,6 +33,7 @@ HB_DEFINE_COMPONENT(Tutorial, "Tutorial") {
         .field("objectsToHighlight", &Tutorial::objectsToHighlight)
         .field("thirdPersonRifle", &Tutorial::thirdPersonRifle)
         .field("firstPersonRifle", &Tutorial::firstPersonRifle)
+        .field("stepPopups", &Tutorial::stepPopups)
         .field("exitScene", &Tutorial::exitScene)
         .op("SetTutorialStep", &Tutorial::SetTutorialStep)
         .op("SetSensitivity", &Tutorial::SetSensitivity)
@@ -89,6 +90,8 @@ void Tutorial::SetTutorialStep(int id) {
             return;
     }
     step_ = id;
+    if (id < static_cast<int>(stepPopups.size()) && stepPopups[static_cast<size_t>(id)] >= 0)
+        ShowInfoPopup(stepPopups[static_cast<size_t>(id)]);
 }
 
 Routine Tutorial::HighlightObject(int id, bool active) {

@@ -26,6 +26,8 @@ class Tutorial : public Component {
     std::vector<Handle<Object>> objectsToHighlight;  // one per step, 0 to 5
     Handle<Object> thirdPersonRifle;
     Handle<Object> firstPersonRifle;
+    // The pop-up text each step shows, by step; -1 or missing: none.
+    std::vector<int> stepPopups;
     // Where the finish line leads; empty: the build's scene 1, the menu.
     std::string exitScene;
 
