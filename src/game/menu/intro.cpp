@@ -2,6 +2,7 @@
 
 #include "engine/device/localization.h"
 #include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
 #include "game/foundation/save_manager.h"
 #include "game/foundation/settings.h"
 
@@ -105,6 +106,8 @@ void Intro::EndIntro() {
     if (introInfo) {
         Handle<Text> info = introInfo;
         info->text = "<size=210><b>Hubbub</b></size>";
+        // The title stands alone: centred where the lines sat beside their pictures.
+        if (auto* rt = info->object().get<RectTransform>()) rt->anchoredPosition = {0, 0};
         Color from = info->color;
         Color to = introTextColor;
         tween(introInfoDelay * 0.25f, [info, from, to](float t) {
