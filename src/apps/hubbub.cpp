@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
                 SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
 
             auto drawable = window.drawableSize();
-            client.interface().input().setScreenSize({static_cast<float>(drawable.x), static_cast<float>(drawable.y)});
+            client.interface().input().setScreenSize(
+                {static_cast<float>(drawable.x), static_cast<float>(drawable.y)});
             double now = clock.now();
             client.frame(now - last);
             last = now;

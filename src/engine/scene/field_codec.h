@@ -87,7 +87,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             if (v < 0 || static_cast<size_t>(v) >= names.size()) d.fail("no such value: " + d.text());
             out = static_cast<E>(v);
         } else {
-            out = static_cast<E>(d.asInt());
+            // Every enumeration read from data needs its names declared beside it; otherwise one file
+            // could read it by name and another not, depending on what each includes.
+            static_assert(HasEnumNames<E>::value, "declare EnumNames<E> next to the enumeration");
         }
     }
 };

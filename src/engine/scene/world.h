@@ -181,13 +181,15 @@ class World {
     std::string name_;
     const Clock& clock_;
     Log log_;
+    // Systems are listed before the services that own them, so a service leaving the list at its
+    // destruction still finds the list there.
+    std::vector<System*> systems_;
     Services services_;
     Random random_;
     std::unique_ptr<ComponentRegistry> registry_;
     SceneLibrary* library_ = nullptr;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
-    std::vector<System*> systems_;
 
     std::vector<RoutineEntry> routines_;
     std::vector<TimerEntry> timers_;

@@ -1,5 +1,7 @@
 #include "engine/ui/dropdown.h"
 
+#include "engine/device/localization.h"
+
 #include <algorithm>
 
 #include "engine/scene/field_codec.h"
@@ -19,10 +21,19 @@ HB_DEFINE_COMPONENT(Dropdown, "Dropdown") {
     describeSelectable(t);
     t.field("options", &Dropdown::options)
         .field("value", &Dropdown::value)
+        .field("localizeOptions", &Dropdown::localizeOptions)
         .field("fontSize", &Dropdown::fontSize)
         .field("itemHeight", &Dropdown::itemHeight)
         .field("onValueChanged", &Dropdown::onValueChanged)
         .op("SetValue", &Dropdown::setValue);
+}
+
+std::string Dropdown::optionText(int index) const {
+    if (index < 0 || index >= static_cast<int>(options.size())) return {};
+    const std::string& key = options[static_cast<size_t>(index)];
+    if (!localizeOptions) return key;
+    auto* texts = world().services().find<Localization>();
+    return texts ? texts->text(key) : key;
 }
 
 void Dropdown::setValueWithoutNotify(int index) {
@@ -94,7 +105,7 @@ void Dropdown::open() {
         img.color = static_cast<int>(i) == value ? theme.primary : Color(1, 1, 1, 0.001f);
         img.cornerRadius = theme.radius / 3;
         auto& label = item.add<Text>();
-        label.text = options[i];
+        label.text = optionText(static_cast<int>(i));
         label.fontSize = fontSize;
         label.color = theme.text;
         label.align = HAlign::Center;
@@ -132,7 +143,7 @@ void Dropdown::drawLook(DrawContext& ctx) {
     s.color = ctx.theme.text;
     s.vAlign = VAlign::Middle;
     s.wrap = false;
-    std::string caption = value >= 0 && value < static_cast<int>(options.size()) ? options[value] : "";
+    std::string caption = optionText(value);
     ctx.painter.text(caption, {r.x + pad, r.y, r.w - 2 * pad - s.size, r.h}, s, ctx.alpha);
     std::string arrow;
     utf8::append(arrow, isOpen() ? Font::iconCode("expand_less") : Font::iconCode("expand_more"));

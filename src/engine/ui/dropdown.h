@@ -15,6 +15,10 @@ class Dropdown : public Selectable {
     HB_COMPONENT(Dropdown)
   public:
     std::vector<std::string> options;
+    // Options are English keys shown in the player's language.
+    bool localizeOptions = false;
+    // The option as shown.
+    std::string optionText(int index) const;
     int value = 0;
     float fontSize = 36;
     float itemHeight = 88;

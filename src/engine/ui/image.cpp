@@ -13,7 +13,8 @@ HB_DEFINE_COMPONENT(UiImage, "Image") {
         .field("cornerRadius", &UiImage::cornerRadius)
         .field("fillMethod", &UiImage::fillMethod)
         .field("fillAmount", &UiImage::fillAmount)
-        .field("preserveAspect", &UiImage::preserveAspect);
+        .field("preserveAspect", &UiImage::preserveAspect)
+        .field("blurBackground", &UiImage::blurBackground);
 }
 
 void UiImage::draw(DrawContext& ctx) {
@@ -38,7 +39,9 @@ void UiImage::draw(DrawContext& ctx) {
         uv.h = fill;
         r.h = h;
     }
+    if (blurBackground) ctx.painter.list().setBlurBehind(true);
     ctx.painter.roundedRect(r, cornerRadius, drawColor(ctx.alpha), img, uv);
+    if (blurBackground) ctx.painter.list().setBlurBehind(false);
 }
 
 }  // namespace hb

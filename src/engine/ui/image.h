@@ -23,6 +23,8 @@ class UiImage : public Graphic {
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;
     bool preserveAspect = false;
+    // Shows the world behind this image blurred (a menu panel over the scene).
+    bool blurBackground = false;
     // A picture set from code (an avatar, a rendered icon); wins over `sprite`.
     std::shared_ptr<const Image> picture;
 

@@ -9,15 +9,6 @@
 
 namespace hb {
 
-template <>
-struct EnumNames<HAlign> {
-    static constexpr std::array<std::string_view, 3> names{"Left", "Center", "Right"};
-};
-template <>
-struct EnumNames<VAlign> {
-    static constexpr std::array<std::string_view, 3> names{"Top", "Middle", "Bottom"};
-};
-
 class Text : public Graphic {
     HB_COMPONENT(Text)
   public:

@@ -3,6 +3,9 @@
 // of target pixels per canvas unit, at which the glyphs are rasterised.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,18 @@ namespace hb {
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
+
+// Names for data files, beside the enumerations so that every reader sees them.
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<HAlign> {
+    static constexpr std::array<std::string_view, 3> names{"Left", "Center", "Right"};
+};
+template <>
+struct EnumNames<VAlign> {
+    static constexpr std::array<std::string_view, 3> names{"Top", "Middle", "Bottom"};
+};
 
 struct TextStyle {
     float size = 36;

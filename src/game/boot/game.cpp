@@ -6,6 +6,7 @@
 #include "game/foundation/settings.h"
 #include "game/menu/menu.h"
 #include "game/player/layout_components.h"
+#include "game/player/player.h"
 
 namespace hb {
 
@@ -13,6 +14,7 @@ void installGame(Client& client) {
     installFoundation(client.world());
     registerLayoutComponents(client.world().registry());
     registerMenuComponents(client.world().registry());
+    registerPlayerComponents(client.world().registry());
 }
 
 void startGame(Client& client) {

@@ -1,5 +1,7 @@
 #include "game/foundation/set_target_frame_rate.h"
 
+#include "game/foundation/quality_picker.h"
+
 #include <cstdlib>
 
 #include "engine/device/display.h"
@@ -26,6 +28,7 @@ void registerFoundationComponents(ComponentRegistry& registry) {
     registry.add<AudioTrigger>();
     registry.add<AudioController>();
     registry.add<SetTargetFrameRate>();
+    registry.add<Example>();
 }
 
 }  // namespace hb

@@ -11,6 +11,7 @@
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/helpers.h"
 #include "game/foundation/json_helper.h"
+#include "game/foundation/quality_picker.h"
 #include "game/foundation/save_manager.h"
 #include "game/foundation/settings.h"
 
@@ -229,6 +230,31 @@ TEST_F(BankFixture, MusicDoesNotRestartAndTheFirstSoundOfANameWins) {
     world.frame(0.02);
     EXPECT_EQ(AudioManager::instance(world), bank);
     EXPECT_FALSE(world.find("Audio copy"));
+}
+
+}  // namespace
+}  // namespace hb
+
+namespace hb {
+namespace {
+
+TEST(QualityPicker, KeepsItsOwnEntryApartFromTheSettings) {
+    VirtualClock clock;
+    World world("picker", clock, 1);
+    auto& store = world.services().emplace<KeyValueStore>(world.log());
+    auto& display = world.services().add<Display>(std::make_unique<HeadlessDisplay>());
+    display.setQualityLevel(0, true);
+    world.createObject("picker").add<Example>();
+    EXPECT_EQ(display.qualityLevel(), 5);  // nothing stored: the highest level
+    store.setInt("Quality", 1);            // the settings' entry stays the settings' own
+    world.find("picker")->get<Example>()->SetQuality(2);
+    EXPECT_EQ(display.qualityLevel(), 2);
+    EXPECT_EQ(store.getInt("Quality"), 1);
+    World again("picker2", clock, 1);
+    again.services().emplace<KeyValueStore>(again.log()).setInt(Example::kStoreKey, 4);
+    auto& d2 = again.services().add<Display>(std::make_unique<HeadlessDisplay>());
+    again.createObject("picker").add<Example>();
+    EXPECT_EQ(d2.qualityLevel(), 4);
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+#include "protocol/room/enet_host.h"
+
+#include <enet/enet.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace hb::room {
+
+namespace {
+// The throttle's interval and acceleration are ENet's defaults; a deceleration of 0 keeps one bad
+// interval from starving a peer of unreliable packets for seconds afterwards.
+constexpr enet_uint32 kThrottleIntervalMs = ENET_PEER_PACKET_THROTTLE_INTERVAL;
+constexpr enet_uint32 kThrottleAcceleration = ENET_PEER_PACKET_THROTTLE_ACCELERATION;
+constexpr enet_uint32 kThrottleDeceleration = 0;
+constexpr double kConnectTimeoutSeconds = 5;
+// A poll returns after this many events even if more wait, so a flood cannot stall the loop.
+constexpr size_t kMaxEventsPerPoll = 100000;
+
+bool initialised() {
+    // enet_initialize only sets up the socket layer on some systems and counts nothing on ours;
+    // calling it for every host is harmless.
+    return enet_initialize() == 0;
+}
+
+PeerId idOf(ENetPeer* peer) {
+    return static_cast<PeerId>(reinterpret_cast<uintptr_t>(peer->data));
+}
+}  // namespace
+
+EnetHost::EnetHost(ENetHost* host) : host_(host) {
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kReceiveBufferBytes);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kReceiveBufferBytes);
+}
+
+EnetHost::~EnetHost() {
+    for (auto& [id, peer] : peers_) enet_peer_disconnect_now(peer, 0);
+    enet_host_destroy(host_);
+}
+
+std::unique_ptr<EnetHost> EnetHost::listen(const std::string& bindAddress, uint16_t port, size_t maxPeers) {
+    if (!initialised()) return nullptr;
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, bindAddress.c_str()) != 0) return nullptr;
+    address.port = port;
+    ENetHost* host = enet_host_create(&address, std::min(maxPeers, kMaxPeers), kLaneCount, 0, 0);
+    if (!host) return nullptr;
+    return std::unique_ptr<EnetHost>(new EnetHost(host));
+}
+
+std::unique_ptr<EnetHost> EnetHost::client(size_t maxPeers) {
+    if (!initialised()) return nullptr;
+    ENetHost* host = enet_host_create(nullptr, maxPeers, kLaneCount, 0, 0);
+    if (!host) return nullptr;
+    return std::unique_ptr<EnetHost>(new EnetHost(host));
+}
+
+uint16_t EnetHost::port() const {
+    ENetAddress address{};
+    if (enet_socket_get_address(host_->socket, &address) != 0) return 0;
+    return address.port;
+}
+
+void EnetHost::configure(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, kThrottleIntervalMs, kThrottleAcceleration, kThrottleDeceleration);
+}
+
+PeerId EnetHost::track(ENetPeer* peer) {
+    PeerId id = nextId_++;
+    peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+    peers_[id] = peer;
+    return id;
+}
+
+PeerId EnetHost::connect(const std::string& address) {
+    auto colon = address.rfind(':');
+    if (colon == std::string::npos) return 0;
+    ENetAddress a{};
+    if (enet_address_set_host(&a, address.substr(0, colon).c_str()) != 0) return 0;
+    char* end = nullptr;
+    long port = std::strtol(address.c_str() + colon + 1, &end, 10);
+    if (port <= 0 || port > 65535 || *end != '\0') return 0;
+    a.port = static_cast<enet_uint16>(port);
+    ENetPeer* peer = enet_host_connect(host_, &a, kLaneCount, 0);
+    if (!peer) return 0;
+    PeerId id = track(peer);
+    enet_peer_timeout(peer, 0, static_cast<enet_uint32>(kConnectTimeoutSeconds * 1000),
+                      static_cast<enet_uint32>(kConnectTimeoutSeconds * 1000));
+    return id;
+}
+
+void EnetHost::send(PeerId id, Lane lane, Delivery delivery, std::span<const uint8_t> data) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    enet_uint32 flags = delivery == Delivery::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+    ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags);
+    if (!packet) return;
+    if (enet_peer_send(it->second, static_cast<enet_uint8>(lane), packet) != 0) enet_packet_destroy(packet);
+}
+
+void EnetHost::disconnect(PeerId id) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    enet_peer_disconnect_later(it->second, 0);
+    it->second->data = nullptr;  // its Disconnected event is not reported
+    peers_.erase(it);
+}
+
+void EnetHost::flush() {
+    enet_host_flush(host_);
+}
+
+void EnetHost::poll(std::vector<NetEvent>& out, double timeoutSeconds) {
+    ENetEvent event;
+    auto waitMs = static_cast<enet_uint32>(std::max(0.0, timeoutSeconds) * 1000);
+    // One service call reads a bounded number of datagrams: go on until the socket is empty.
+    int result = enet_host_service(host_, &event, waitMs);
+    for (size_t n = 0; result > 0 && n < kMaxEventsPerPoll; ++n) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                PeerId id = event.peer->data ? idOf(event.peer) : track(event.peer);
+                // A connected peer gets the ordinary time-out instead of the connect one. The
+                // throttle is set only now: a throttle command sent while connecting breaks the connect.
+                enet_peer_timeout(event.peer, 0, 0, 0);
+                configure(event.peer);
+                out.push_back(NetEvent{NetEvent::Type::Connected, id});
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                if (event.peer->data) {
+                    NetEvent e{NetEvent::Type::Received, idOf(event.peer),
+                               static_cast<Lane>(std::min<int>(event.channelID, kLaneCount - 1))};
+                    e.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+                    out.push_back(std::move(e));
+                }
+                enet_packet_destroy(event.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                if (event.peer->data) {
+                    PeerId id = idOf(event.peer);
+                    peers_.erase(id);
+                    event.peer->data = nullptr;
+                    out.push_back(NetEvent{NetEvent::Type::Disconnected, id});
+                }
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+        result = enet_host_check_events(host_, &event);
+        if (result == 0) result = enet_host_service(host_, &event, 0);
+    }
+}
+
+void EnetHost::setPeerTimeout(PeerId id, double seconds) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    auto ms = static_cast<enet_uint32>(seconds * 1000);
+    enet_peer_timeout(it->second, 0, ms, ms);
+}
+
+double EnetHost::roundTrip(PeerId id) const {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return -1;
+    return it->second->roundTripTime / 1000.0;
+}
+
+}  // namespace hb::room

@@ -1,0 +1,49 @@
+// The transport over UDP sockets. One EnetHost is either a listening service (up to 4,095 peers)
+// or a client. It reads the socket until it is empty at every poll, keeps a large receive buffer
+// so bursts from many peers are not dropped by the kernel, and never lets the send throttle slow
+// down a peer that saw one bad moment.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "protocol/room/transport.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace hb::room {
+
+class EnetHost final : public Host {
+  public:
+    static constexpr size_t kMaxPeers = 4095;
+    static constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+
+    // Listens on `bindAddress`:`port` (port 0 picks a free one; see port()). Null when the socket
+    // cannot be opened.
+    static std::unique_ptr<EnetHost> listen(const std::string& bindAddress, uint16_t port,
+                                            size_t maxPeers = kMaxPeers);
+    static std::unique_ptr<EnetHost> client(size_t maxPeers = 1);
+    ~EnetHost() override;
+
+    uint16_t port() const;
+    PeerId connect(const std::string& address) override;
+    void send(PeerId peer, Lane lane, Delivery delivery, std::span<const uint8_t> data) override;
+    void disconnect(PeerId peer) override;
+    void flush() override;
+    void poll(std::vector<NetEvent>& out, double timeoutSeconds) override;
+    void setPeerTimeout(PeerId peer, double seconds) override;
+    double roundTrip(PeerId peer) const override;
+
+  private:
+    explicit EnetHost(_ENetHost* host);
+    void configure(_ENetPeer* peer);
+    PeerId track(_ENetPeer* peer);
+
+    _ENetHost* host_;
+    std::unordered_map<PeerId, _ENetPeer*> peers_;
+    PeerId nextId_ = 1;
+};
+
+}  // namespace hb::room

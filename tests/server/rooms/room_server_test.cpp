@@ -1,0 +1,322 @@
+// The room service over real sockets on 127.0.0.1, and what it refuses: writes and closes against
+// the rules, other versions, forged, malformed, oversized and flooding traffic.
+#include <gtest/gtest.h>
+
+#include "online/rooms/room_rig.h"
+#include "protocol/room/limits.h"
+#include "protocol/room/packet_seal.h"
+
+namespace hb::test {
+namespace {
+
+using online::CreateRoomOptions;
+using room::Target;
+using Mode = RoomRig::Mode;
+
+CreateRoomOptions village() {
+    CreateRoomOptions o;
+    o.name = "Village";
+    o.props = {{"MapName", std::string("Village")}, {"GameMode", std::string("DeathMatch")}};
+    o.lobbyKeys = {"MapName", "GameMode"};
+    return o;
+}
+
+// Two players in one room.
+struct Pair {
+    RoomRig& rig;
+    online::RoomClient& ann;
+    online::RoomClient& bob;
+    explicit Pair(RoomRig& r) : rig(r), ann(r.connected("ann")), bob(r.connected("bob")) {
+        ann.createRoom(village());
+        EXPECT_TRUE(rig.until([&] { return ann.inRoom(); }));
+        bob.joinRoom("Village");
+        EXPECT_TRUE(rig.until([&] { return bob.inRoom() && ann.players().size() == 2; }));
+    }
+};
+
+TEST(RoomSockets, TwoClientsShareARoomPropertiesCallsAndObjects) {
+    RoomRig rig(Mode::Sockets);
+    Pair p(rig);
+    EXPECT_EQ(p.bob.userName(), "bob");
+    EXPECT_EQ(p.ann.player(p.bob.localActor())->name, "bob");
+    p.bob.setPlayerProperties(p.bob.localActor(), {{"DisplayName", std::string("Bobby")}});
+    p.ann.setRoomProperties({{"Round", 1}});
+    ASSERT_TRUE(rig.until([&] {
+        return room::getText(p.ann.playerProperties(p.bob.localActor()), "DisplayName") == "Bobby" &&
+               room::getInt(p.bob.roomProperties(), "Round") == 1;
+    }));
+
+    rig.run(0.3);
+    p.ann.call(1, "NetStartTimer", Target::All, {10.0f});
+    auto& bobCalls = rig.client("bob").calls;
+    ASSERT_TRUE(rig.until([&] { return !bobCalls.empty(); }));
+    EXPECT_EQ(bobCalls[0].sender, p.ann.localActor());
+    EXPECT_NEAR(bobCalls[0].timestamp, rig.client("ann").calls[0].timestamp, 0.05);
+    EXPECT_NEAR(p.bob.serverTime(), p.ann.serverTime(), 0.05);
+
+    int body = p.bob.instantiate("Player", 0, {0, 1, 0}, Quat{1, 0, 0, 0});
+    ASSERT_TRUE(rig.until([&] { return p.ann.objects().contains(body); }));
+    p.bob.updateObserved(body, {{5, 1, 0}, Quat{1, 0, 0, 0}, {}});
+    ASSERT_TRUE(rig.until([&] {
+        auto s = p.ann.observed(body);
+        return s && s->position.x == 5;
+    }));
+    p.bob.leaveRoom();
+    ASSERT_TRUE(rig.until([&] { return !p.ann.objects().contains(body) && p.ann.players().size() == 1; }));
+}
+
+TEST(RoomRules, WritesAndClosesAgainstTheRulesAreRefusedAndPutBack) {
+    RoomRig rig;
+    Pair p(rig);
+    int annActor = p.ann.localActor(), bobActor = p.bob.localActor();
+    p.ann.setPlayerProperties(annActor, {{"Kills", 3}});
+    rig.run(0.2);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> restored;
+    };
+    std::vector<Case> cases = {
+        {"a counter of another player, even by the master",
+         [&] {
+             p.ann.setPlayerProperties(bobActor, {{"Deaths", 9}});
+         },
+         [&] { return !room::hasKey(p.ann.playerProperties(bobActor), "Deaths"); }},
+        {"another player's team by a non-master",
+         [&] {
+             p.bob.setPlayerProperties(annActor, {{"TeamName", std::string("Red")}});
+         },
+         [&] { return !room::hasKey(p.bob.playerProperties(annActor), "TeamName"); }},
+        {"another player's counter by a non-master",
+         [&] {
+             p.bob.setPlayerProperties(annActor, {{"Kills", 0}});
+         },
+         [&] { return room::getInt(p.bob.playerProperties(annActor), "Kills") == 3; }},
+        {"the round by a non-master",
+         [&] {
+             p.bob.setRoomProperties({{"Round", 7}});
+         },
+         [&] { return !room::hasKey(p.bob.roomProperties(), "Round"); }},
+        {"a lobby key after creation, even by the master",
+         [&] {
+             p.ann.setRoomProperties({{"MapName", std::string("Island")}});
+         },
+         [&] { return room::getText(p.ann.roomProperties(), "MapName") == "Village"; }},
+    };
+    for (auto& c : cases) {
+        size_t before = rig.client("ann").refusals.size() + rig.client("bob").refusals.size();
+        c.act();
+        EXPECT_TRUE(rig.until([&] {
+            return rig.client("ann").refusals.size() + rig.client("bob").refusals.size() > before &&
+                   c.restored();
+        })) << c.what;
+    }
+    // Nothing of it reached the other side.
+    EXPECT_FALSE(room::hasKey(p.bob.playerProperties(bobActor), "Deaths"));
+    EXPECT_EQ(room::getText(p.bob.roomProperties(), "MapName"), "Village");
+
+    // What the master may hand out goes through.
+    p.ann.setPlayerProperties(bobActor, {{"TeamName", std::string("Blue")}, {"Place", 2}});
+    ASSERT_TRUE(
+        rig.until([&] { return room::getText(p.bob.playerProperties(bobActor), "TeamName") == "Blue"; }));
+
+    // Closing: refused to a non-master; the master's close puts the player out.
+    size_t bobRefusals = rig.client("bob").refusals.size();
+    p.bob.closeConnection(annActor);
+    ASSERT_TRUE(rig.until([&] { return rig.client("bob").refusals.size() == bobRefusals + 1; }));
+    EXPECT_TRUE(p.ann.inRoom());
+    int body = p.ann.instantiate("Crate", 0, {}, Quat{1, 0, 0, 0});
+    rig.run(0.2);
+    p.bob.destroy(body);  // not his: the service refuses, ann keeps it
+    rig.run(0.2);
+    EXPECT_TRUE(p.ann.objects().contains(body));
+    EXPECT_EQ(rig.client("bob").refusals.size(), bobRefusals + 2);
+    std::string why;
+    auto sub = p.bob.onLeftRoom.subscribe([&](const std::string& r) { why = r; });
+    p.ann.closeConnection(bobActor);
+    ASSERT_TRUE(rig.until([&] { return !p.bob.inRoom() && p.ann.players().size() == 1; }));
+    EXPECT_EQ(why, "closed by the master");
+}
+
+TEST(RoomVersions, AnotherVersionNeverSeesOrJoinsTheRoom) {
+    RoomRig rig;
+    auto& ann = rig.connected("ann", "v11");
+    ann.createRoom(village());
+    ASSERT_TRUE(rig.until([&] { return ann.inRoom(); }));
+    auto& old = rig.connected("old", "v10");
+    bool listed = false;
+    auto sub = old.onRoomList.subscribe([&] { listed = true; });
+    old.requestRoomList();
+    ASSERT_TRUE(rig.until([&] { return listed; }));
+    EXPECT_TRUE(old.roomList().empty());
+    std::string failure;
+    auto sub2 = old.onJoinFailed.subscribe([&](room::MsgType, const std::string& why) { failure = why; });
+    old.joinRoom("Village");
+    ASSERT_TRUE(rig.until([&] { return !failure.empty(); }));
+    EXPECT_EQ(failure, "no such room");
+    // The other version may make its own room of the same name.
+    old.createRoom(village());
+    EXPECT_TRUE(rig.until([&] { return old.inRoom(); }));
+    EXPECT_EQ(ann.players().size(), 1u);
+}
+
+TEST(RoomSessions, IdentityComesFromTheSession) {
+    RoomRig rig;
+    struct Case {
+        std::string userId, ticket;
+        bool admitted;
+    };
+    for (const auto& c : std::vector<Case>{{"eve", "forged", false},
+                                           {"eve", "ticket-ann", false},  // someone else's session
+                                           {"", "ticket-ann", true}}) {
+        auto host = rig.network().client();
+        Log log;
+        RoomRig::silence(log);
+        online::RoomClient client(*host, rig.clock(), rig.random(), log,
+                                  {rig.address(), "v11", c.userId, c.ticket, rig.keys().publicKey});
+        std::string reason;
+        auto sub = client.onDisconnected.subscribe([&](const std::string& r) { reason = r; });
+        client.connect();
+        double end = rig.clock().now() + 2;
+        while (rig.clock().now() < end && !client.connected() && reason.empty()) {
+            rig.step();
+            client.service();
+        }
+        EXPECT_EQ(client.connected(), c.admitted) << c.userId << " " << c.ticket << " " << reason;
+        if (c.admitted) {
+            EXPECT_EQ(client.userName(), "ann");
+        }
+    }
+}
+
+// A peer that speaks the protocol by hand, to send what our client never would.
+struct RawPeer {
+    std::unique_ptr<room::Host> host;
+    room::PeerId peer = 0;
+    std::optional<room::PacketSeal> seal;
+    bool gone = false;
+
+    RawPeer(RoomRig& rig, std::unique_ptr<room::Host> h, const std::string& name) : host(std::move(h)) {
+        SeededRandomBytes random(99);
+        auto mine = room::KeyPair::generate(random);
+        peer = host->connect(rig.address());
+        std::vector<room::NetEvent> events;
+        auto next = [&]() -> room::NetEvent* {
+            events.clear();
+            if (!rig.until([&] {
+                    host->poll(events, 0);
+                    return !events.empty();
+                }))
+                return nullptr;
+            return &events.front();
+        };
+        auto* e = next();
+        EXPECT_TRUE(e && e->type == room::NetEvent::Type::Connected);
+        host->send(peer, room::Lane::Control, room::Delivery::Reliable, room::makeHello(mine.publicKey));
+        e = next();
+        EXPECT_TRUE(e && e->type == room::NetEvent::Type::Received);
+        auto welcome = e ? room::readWelcome(e->data) : std::nullopt;
+        EXPECT_TRUE(welcome);
+        if (!welcome) return;
+        seal.emplace(*room::clientSessionKeys(mine, welcome->serverPublic, welcome->nonce));
+        sendMessage(room::encode(room::LoginMsg{"v11", name, "ticket-" + name}));
+        e = next();
+        EXPECT_TRUE(e && e->type == room::NetEvent::Type::Received);
+    }
+    void sendMessage(const std::vector<uint8_t>& plain, room::Lane lane = room::Lane::Control) {
+        host->send(peer, lane,
+                   lane == room::Lane::Control ? room::Delivery::Reliable : room::Delivery::Unreliable,
+                   seal->seal(lane, plain));
+        host->flush();
+    }
+    void sendRaw(const std::vector<uint8_t>& bytes) {
+        host->send(peer, room::Lane::Control, room::Delivery::Reliable, bytes);
+        host->flush();
+    }
+    bool disconnected() {
+        std::vector<room::NetEvent> events;
+        host->poll(events, 0);
+        for (auto& e : events) gone = gone || e.type == room::NetEvent::Type::Disconnected;
+        return gone;
+    }
+};
+
+TEST(RoomAbuse, BadTrafficCostsOnlyItsSender) {
+    RoomRig rig(Mode::Sockets);
+    Pair p(rig);
+    struct Case {
+        const char* what;
+        std::function<void(RawPeer&)> send;
+    };
+    std::vector<Case> cases = {
+        {"a forged packet",
+         [](RawPeer& r) {
+             auto packet = r.seal->seal(room::Lane::Control, room::encode(room::ListRoomsMsg{}));
+             packet.back() ^= 1;
+             r.sendRaw(packet);
+         }},
+        {"an oversized packet",
+         [](RawPeer& r) { r.sendRaw(std::vector<uint8_t>(room::kMaxPacketBytes + 1, 0xA3)); }},
+        {"a sealed but malformed message",
+         [](RawPeer& r) {
+             r.sendMessage({static_cast<uint8_t>(room::MsgType::CreateRoom), 0xFF, 0xFF, 1});
+         }},
+        {"an unknown message", [](RawPeer& r) { r.sendMessage({0x7F}); }},
+        {"a call on the state lane",
+         [](RawPeer& r) {
+             r.sendMessage(room::encode(room::CallMsg{0, 1, "x"}), room::Lane::State);
+         }},
+        {"a flood of calls",
+         [](RawPeer& r) {
+             for (int i = 0; i < 2000; ++i) r.sendMessage(room::encode(room::PingMsg{}));
+         }},
+    };
+    for (auto& c : cases) {
+        RawPeer raw(rig, room::EnetHost::client(), "mallory");
+        auto cut = rig.server().stats().peersCutOff;
+        c.send(raw);
+        EXPECT_TRUE(rig.until([&] { return raw.disconnected(); })) << c.what;
+        EXPECT_EQ(rig.server().stats().peersCutOff, cut + 1) << c.what;
+    }
+    // The players never noticed.
+    EXPECT_TRUE(p.ann.inRoom());
+    EXPECT_TRUE(p.bob.inRoom());
+    p.ann.call(1, "NetOnSendUIStatus", Target::Others, {std::string("still here")});
+    EXPECT_TRUE(rig.until([&] { return !rig.client("bob").calls.empty(); }));
+}
+
+TEST(RoomAbuse, OwnClientRefusesToSendOversizedCalls) {
+    RoomRig rig;
+    Pair p(rig);
+    std::vector<room::Value> big(room::kMaxArguments, std::string(room::kMaxTextLength, 'x'));
+    EXPECT_FALSE(p.ann.call(1, "NetOnSendChat", Target::All, big));
+    EXPECT_TRUE(p.ann.call(1, "NetOnSendChat", Target::All, {std::string(room::kMaxTextLength, 'x')}));
+    rig.run(0.2);
+    EXPECT_TRUE(p.ann.inRoom());
+}
+
+TEST(RoomScale, TenPlayersInOneRoomOverLoopback) {
+    RoomRig rig;
+    auto& host = rig.connected("p0");
+    host.createRoom(village());
+    ASSERT_TRUE(rig.until([&] { return host.inRoom(); }));
+    std::vector<online::RoomClient*> players{&host};
+    for (int i = 1; i < 10; ++i) {
+        auto& c = rig.connected("p" + std::to_string(i));
+        c.joinRoom("Village");
+        players.push_back(&c);
+    }
+    ASSERT_TRUE(rig.until([&] {
+        return std::all_of(players.begin(), players.end(), [](auto* c) { return c->players().size() == 10; });
+    }));
+    auto& eleventh = rig.connected("p10");
+    std::string failure;
+    auto sub = eleventh.onJoinFailed.subscribe([&](room::MsgType, const std::string& why) { failure = why; });
+    eleventh.joinRoom("Village");
+    ASSERT_TRUE(rig.until([&] { return !failure.empty(); }));
+    EXPECT_EQ(failure, "the room is full");
+}
+
+}  // namespace
+}  // namespace hb::test
