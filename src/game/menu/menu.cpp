@@ -1,12 +1,18 @@
 #include "game/menu/menu.h"
 
 #include "engine/scene/registry.h"
+#include "game/menu/intro.h"
 #include "game/menu/settings_popup.h"
+#include "game/menu/tutorial.h"
+#include "game/menu/tutorial_trigger.h"
 
 namespace hb {
 
 void registerMenuComponents(ComponentRegistry& registry) {
     registry.add<SettingsPopup>();
+    registry.add<Intro>();
+    registry.add<Tutorial>();
+    registry.add<TutorialTrigger>();
 }
 
 }  // namespace hb
