@@ -96,6 +96,9 @@ AudioDevice::~AudioDevice() {
     for (uint32_t s : oneShots_) alDeleteSources(1, &s);
     for (uint32_t s : freeSources_) alDeleteSources(1, &s);
     for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+    for (auto& [voice, stream] : streams_)
+        for (uint32_t b : stream.queued) alDeleteBuffers(1, &b);
+    for (uint32_t b : spareBuffers_) alDeleteBuffers(1, &b);
     if (alcGetCurrentContext() == ctx(context_)) alcMakeContextCurrent(nullptr);
     alcDestroyContext(ctx(context_));
     alcCloseDevice(dev(device_));
@@ -147,6 +150,7 @@ void AudioDevice::destroyVoice(Voice voice) {
     if (!voice) return;
     makeCurrent();
     alSourceStop(voice);
+    unqueueStream(voice, true);
     alSourcei(voice, AL_BUFFER, 0);
     std::erase(voices_, voice);
     freeSources_.push_back(voice);
@@ -191,6 +195,7 @@ void AudioDevice::play(Voice voice, const AudioClip& clip, const VoiceParams& pa
     if (!voice) return;
     makeCurrent();
     alSourceStop(voice);
+    unqueueStream(voice, true);
     uint32_t buffer = bufferFor(clip);
     if (!buffer) return;
     alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
@@ -250,6 +255,76 @@ void AudioDevice::reapOneShots() {
         freeSources_.push_back(s);
         return true;
     });
+}
+
+void AudioDevice::unqueueStream(uint32_t source, bool all) {
+    auto it = streams_.find(source);
+    if (it == streams_.end()) return;
+    Stream& s = it->second;
+    ALint processed = 0;
+    if (all) {
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, 0);  // detaches every queued buffer of a stopped source
+        processed = static_cast<ALint>(s.queued.size());
+    } else {
+        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+        if (processed > 0) {
+            std::vector<ALuint> done(static_cast<size_t>(processed));
+            alSourceUnqueueBuffers(source, processed, done.data());
+        }
+    }
+    for (ALint i = 0; i < processed && !s.queued.empty(); ++i) {
+        spareBuffers_.push_back(s.queued.front());
+        s.queuedFrames -= s.frames.front();
+        s.queued.erase(s.queued.begin());
+        s.frames.erase(s.frames.begin());
+    }
+    if (all) streams_.erase(it);
+}
+
+void AudioDevice::queue(Voice voice, std::span<const float> mono, int sampleRate) {
+    if (!voice || mono.empty() || sampleRate <= 0) return;
+    makeCurrent();
+    if (!streams_.contains(voice)) {
+        // A voice that played a clip holds it as a static buffer; a stream needs it cleared.
+        alSourceStop(voice);
+        alSourcei(voice, AL_BUFFER, 0);
+        streams_[voice];
+    }
+    unqueueStream(voice, false);
+    uint32_t buffer = 0;
+    if (!spareBuffers_.empty()) {
+        buffer = spareBuffers_.back();
+        spareBuffers_.pop_back();
+    } else {
+        alGetError();
+        alGenBuffers(1, &buffer);
+        if (alGetError() != AL_NO_ERROR) return;
+    }
+    alBufferData(buffer, AL_FORMAT_MONO_FLOAT32, mono.data(),
+                 static_cast<ALsizei>(mono.size() * sizeof(float)), sampleRate);
+    alSourceQueueBuffers(voice, 1, &buffer);
+    Stream& s = streams_[voice];
+    s.queued.push_back(buffer);
+    s.frames.push_back(mono.size());
+    s.queuedFrames += mono.size();
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) alSourcePlay(voice);
+}
+
+size_t AudioDevice::queuedFrames(Voice voice) const {
+    auto it = streams_.find(voice);
+    if (it == streams_.end()) return 0;
+    makeCurrent();
+    ALint processed = 0, offset = 0;
+    alGetSourcei(voice, AL_BUFFERS_PROCESSED, &processed);
+    alGetSourcei(voice, AL_SAMPLE_OFFSET, &offset);
+    size_t done = 0;
+    for (ALint i = 0; i < processed && i < static_cast<ALint>(it->second.frames.size()); ++i)
+        done += it->second.frames[static_cast<size_t>(i)];
+    done += static_cast<size_t>(std::max(0, offset));
+    return it->second.queuedFrames > done ? it->second.queuedFrames - done : 0;
 }
 
 void AudioDevice::detach(AudioListener& listener) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -72,6 +73,12 @@ class AudioDevice final : public System {
     void playOneShot(const AudioClip& clip, const VoiceParams& params);
     size_t voicesInUse() const { return voices_.size() + oneShots_.size(); }
 
+    // Streaming: appends mono samples (-1..1) to what the voice plays next, starting it when it has
+    // run dry. For sound made as it plays, such as the voices of other players.
+    void queue(Voice voice, std::span<const float> mono, int sampleRate);
+    // Frames queued on the voice and not yet played.
+    size_t queuedFrames(Voice voice) const;
+
     // Sources and listeners register while enabled so that the device moves their sounds each frame.
     void attach(AudioSource& source) { sources_.push_back(&source); }
     void detach(AudioSource& source) { std::erase(sources_, &source); }
@@ -88,6 +95,7 @@ class AudioDevice final : public System {
     uint32_t bufferFor(const AudioClip& clip);
     void setParams(uint32_t source, const VoiceParams& params);
     void reapOneShots();
+    void unqueueStream(uint32_t source, bool all);
 
     Log& log_;
     void* device_;
@@ -102,6 +110,13 @@ class AudioDevice final : public System {
     std::vector<uint32_t> voices_;
     std::vector<uint32_t> oneShots_;
     std::vector<uint32_t> freeSources_;
+    struct Stream {
+        std::vector<uint32_t> queued;  // buffers in play order
+        size_t queuedFrames = 0;
+        std::vector<size_t> frames;  // of each queued buffer
+    };
+    std::unordered_map<uint32_t, Stream> streams_;  // by voice
+    std::vector<uint32_t> spareBuffers_;
     std::vector<AudioSource*> sources_;
     AudioListener* listener_ = nullptr;
     void* renderFn_ = nullptr;

@@ -1,0 +1,247 @@
+#include "rooms_bench.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "online/rooms/room_client.h"
+#include "protocol/room/enet_host.h"
+#include "server/rooms/room_server.h"
+
+namespace hb {
+
+namespace {
+
+struct BenchSessions final : rooms::SessionVerifier {
+    std::optional<std::string> verify(std::string_view ticket) override { return std::string(ticket); }
+};
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void quiet(Log& log) {
+    log.setSink([](LogLevel, std::string_view) {});
+}
+
+enum class Phase : int { Connect, Create, Join, Objects, Run, Drain, Stop };
+
+struct Player {
+    int index = 0;
+    std::unique_ptr<room::Host> host;
+    Log log;
+    std::unique_ptr<online::RoomClient> client;
+    int view = 0;
+    int sent = 0;                     // timed calls sent during the run
+    std::map<int, int> receivedFrom;  // timed calls received, by the sender's index
+    double nextCall = 0;
+    std::vector<Subscription> subs;
+};
+
+}  // namespace
+
+int runRoomsBench(const RoomsBenchOptions& options) {
+    const int players = std::max(options.roomSize, options.players / options.roomSize * options.roomSize);
+    SystemClock clock;
+    auto serverHost = room::EnetHost::listen("127.0.0.1", 0);
+    if (!serverHost) {
+        std::fprintf(stderr, "hubbub-bench: cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+    std::string address = "127.0.0.1:" + std::to_string(serverHost->port());
+    SeededRandomBytes serverRandom(1);
+    BenchSessions sessions;
+    Log serverLog;
+    quiet(serverLog);
+    rooms::RoomServerConfig config;
+    config.maxRooms = static_cast<size_t>(players / options.roomSize + 10);
+    rooms::RoomServer server(*serverHost, clock, serverRandom, sessions,
+                             room::KeyPair::generate(serverRandom), serverLog, config);
+
+    std::atomic<int> phase{static_cast<int>(Phase::Connect)};
+    std::atomic<bool> serverDone{false};
+    double serverCpu = 0, measuredSeconds = 0;
+    std::thread serverThread([&] {
+        double cpuAtStart = 0, wallAtStart = 0;
+        bool measuring = false;
+        while (!serverDone) {
+            server.poll(0.001);
+            server.service();
+            int p = phase.load();
+            if (!measuring && p == static_cast<int>(Phase::Run)) {
+                measuring = true;
+                cpuAtStart = threadCpuSeconds();
+                wallAtStart = clock.now();
+            } else if (measuring && p >= static_cast<int>(Phase::Drain)) {
+                measuring = false;
+                serverCpu = threadCpuSeconds() - cpuAtStart;
+                measuredSeconds = clock.now() - wallAtStart;
+            }
+        }
+    });
+
+    int threads = std::max(1, options.clientThreads);
+    std::vector<std::vector<std::unique_ptr<Player>>> groups(static_cast<size_t>(threads));
+    for (int i = 0; i < players; ++i) {
+        auto p = std::make_unique<Player>();
+        p->index = i;
+        p->host = room::EnetHost::client();
+        quiet(p->log);
+        groups[static_cast<size_t>(i % threads)].push_back(std::move(p));
+    }
+    std::vector<std::vector<float>> latencies(static_cast<size_t>(threads));
+    std::atomic<int> ready{0};
+    auto start = std::chrono::steady_clock::now();
+    auto nowMs = [&] {
+        return static_cast<float>(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+
+    std::vector<std::thread> clientThreads;
+    for (int t = 0; t < threads; ++t) {
+        clientThreads.emplace_back([&, t] {
+            SeededRandomBytes random(100 + static_cast<uint64_t>(t));
+            auto& mine = groups[static_cast<size_t>(t)];
+            auto& lat = latencies[static_cast<size_t>(t)];
+            for (auto& p : mine) {
+                online::RoomClientConfig c{address, "bench", "p" + std::to_string(p->index),
+                                           "p" + std::to_string(p->index)};
+                p->client = std::make_unique<online::RoomClient>(*p->host, clock, random, p->log, c);
+                Player* raw = p.get();
+                p->subs.push_back(p->client->onCall.subscribe([&, raw](const online::RoomCall& call) {
+                    if (call.method != "t" || call.args.size() != 2) return;
+                    const online::RoomPlayer* from = raw->client->player(call.sender);
+                    if (!from || from->name.size() < 2) return;
+                    ++raw->receivedFrom[std::atoi(from->name.c_str() + 1)];
+                    if (phase.load() == static_cast<int>(Phase::Run))
+                        lat.push_back(nowMs() - std::get<float>(call.args[1]));
+                }));
+                p->client->connect();
+            }
+            int done = -1;
+            while (phase.load() != static_cast<int>(Phase::Stop)) {
+                int ph = phase.load();
+                double now = clock.now();
+                bool all = true;
+                for (auto& p : mine) {
+                    auto& c = *p->client;
+                    bool first = p->index % options.roomSize == 0;
+                    std::string room = "r" + std::to_string(p->index / options.roomSize);
+                    switch (static_cast<Phase>(ph)) {
+                        case Phase::Connect:
+                            all = all && c.connected();
+                            break;
+                        case Phase::Create:
+                            if (first && c.connection() == online::RoomConnection::InLobby)
+                                c.createRoom({.name = room, .maxPlayers = options.roomSize});
+                            all = all && (!first || c.inRoom());
+                            break;
+                        case Phase::Join:
+                            if (!first && c.connection() == online::RoomConnection::InLobby) c.joinRoom(room);
+                            all =
+                                all && c.inRoom() && static_cast<int>(c.players().size()) == options.roomSize;
+                            break;
+                        case Phase::Objects:
+                            if (!p->view) p->view = c.instantiate("bench", 0, Vec3(0), Quat(1, 0, 0, 0));
+                            break;
+                        case Phase::Run:
+                            if (now >= p->nextCall) {
+                                p->nextCall = now + 1 / options.callsPerSecond;
+                                c.call(p->view, "t", room::Target::Others,
+                                       {room::Value(p->sent), room::Value(nowMs())});
+                                ++p->sent;
+                            }
+                            [[fallthrough]];
+                        default:
+                            if (p->view) {
+                                float x = static_cast<float>(std::fmod(now, 10.0));
+                                c.updateObserved(
+                                    p->view,
+                                    {Vec3(x, 0, static_cast<float>(p->index)), Quat(1, 0, 0, 0), {}});
+                            }
+                            break;
+                    }
+                    c.service();
+                }
+                if (all && done != ph) {
+                    done = ph;
+                    ++ready;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            for (auto& p : mine) p->client->disconnect();
+        });
+    }
+
+    auto waitAll = [&](Phase ph, double limitSeconds) {
+        ready = 0;
+        phase = static_cast<int>(ph);
+        double end = clock.now() + limitSeconds;
+        while (ready.load() < threads && clock.now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return ready.load() >= threads;
+    };
+    bool ok = waitAll(Phase::Connect, 60) && waitAll(Phase::Create, 30) && waitAll(Phase::Join, 60);
+    if (!ok) std::fprintf(stderr, "hubbub-bench: set-up did not finish (phase %d)\n", phase.load());
+    phase = static_cast<int>(Phase::Objects);
+    std::this_thread::sleep_for(std::chrono::duration<double>(options.warmupSeconds));
+    phase = static_cast<int>(Phase::Run);
+    std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
+    phase = static_cast<int>(Phase::Drain);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    phase = static_cast<int>(Phase::Stop);
+    for (auto& t : clientThreads) t.join();
+    serverDone = true;
+    serverThread.join();
+
+    // Every timed call must reach every other member of its room.
+    std::vector<int> sentBy(static_cast<size_t>(players), 0);
+    for (auto& g : groups)
+        for (auto& p : g) sentBy[static_cast<size_t>(p->index)] = p->sent;
+    int64_t lost = 0, delivered = 0;
+    for (auto& g : groups) {
+        for (auto& p : g) {
+            int base = p->index / options.roomSize * options.roomSize;
+            for (int s = 0; s < options.roomSize; ++s) {
+                int other = base + s;
+                if (other == p->index) continue;
+                int expected = sentBy[static_cast<size_t>(other)];
+                int got = p->receivedFrom[other];
+                delivered += got;
+                lost += std::max(0, expected - got);
+            }
+        }
+    }
+    std::vector<float> all;
+    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    std::sort(all.begin(), all.end());
+    float p99 = all.empty() ? -1 : all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    float p50 = all.empty() ? -1 : all[all.size() / 2];
+    const auto& st = server.stats();
+    std::printf("players: %d\n", ok ? players : 0);
+    std::printf("cpu_us_per_player_s: %.1f\n", serverCpu * 1e6 / (players * std::max(1e-9, measuredSeconds)));
+    std::printf("p99_ms: %.2f\n", p99);
+    std::printf("lost: %lld\n", static_cast<long long>(lost));
+    std::printf(
+        "detail: p50_ms %.2f, timed calls delivered %lld, server packets in %llu out %llu, cut off %llu, "
+        "measured %.1f s\n",
+        p50, static_cast<long long>(delivered), static_cast<unsigned long long>(st.packetsIn),
+        static_cast<unsigned long long>(st.packetsOut), static_cast<unsigned long long>(st.peersCutOff),
+        measuredSeconds);
+    return ok ? 0 : 1;
+}
+
+}  // namespace hb
