@@ -43,6 +43,7 @@ constexpr const char* GetLeaderboard = "GetLeaderboard";
 constexpr const char* GetFriendsList = "GetFriendsList";
 constexpr const char* AddFriend = "AddFriend";
 constexpr const char* ValidateReceipt = "ValidateReceipt";
+constexpr const char* SignSandboxReceipt = "SignSandboxReceipt";
 constexpr const char* ExecuteFunction = "ExecuteFunction";
 }  // namespace op
 
@@ -194,6 +195,17 @@ struct ReceiptRequest {
     int price = 0;  // hundredths
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ReceiptRequest, currency, receipt, signature, price)
+
+// A test purchase: a receipt for a product that the server signs itself, when its operator allows it.
+struct SandboxReceiptRequest {
+    std::string productId;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SandboxReceiptRequest, productId)
+
+struct SandboxReceipt {
+    std::string receipt, signature;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SandboxReceipt, receipt, signature)
 
 // Social.
 struct Location {

@@ -136,6 +136,7 @@ BackendService::BackendService(BackendContent content, BackendSettings settings,
         {wire::op::PurchaseItem, [&e](int64_t u, const json& b) { return e.purchase(u, b); }},
         {wire::op::UnlockContainer, [&e](int64_t u, const json& b) { return e.unlockContainer(u, b); }},
         {wire::op::ValidateReceipt, [&e](int64_t u, const json& b) { return e.validateReceipt(u, b); }},
+        {wire::op::SignSandboxReceipt, [&e](int64_t u, const json& b) { return e.signSandboxReceipt(u, b); }},
         {wire::op::GetLeaderboard, [&s](int64_t, const json& b) { return s.leaderboard(b); }},
         {wire::op::GetFriendsList, [&s](int64_t u, const json&) { return s.friendsList(u); }},
         {wire::op::AddFriend, [&s](int64_t u, const json& b) { return s.addFriend(u, b); }},
@@ -204,6 +205,11 @@ void BackendService::handle(HttpCall call, HttpServer::Respond direct) {
     std::string path = call.target.substr(0, call.target.find('?'));
     try {
         if (path == "/reset") return handleResetPage(call, respond);
+        if (path == "/health" && call.method == "GET") {
+            json health = settings_.info;
+            health["status"] = "ok";
+            return direct({200, "application/json", health.dump()});
+        }
         std::string prefix = wire::kApiPrefix;
         if (call.method != "POST" || path.rfind(prefix, 0) != 0)
             return respond(answerFor({BackendError::InvalidRequest, "POST /api/<operation>", {}}));
