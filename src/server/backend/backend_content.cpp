@@ -108,7 +108,8 @@ void readCatalogue(BackendContent& c, const Data& d) {
 
 void readStores(BackendContent& c, const Data& d) {
     if (auto* key = d.find("receiptKey"))
-        key->fail("the receipt key is a secret: the server makes one in its data folder (secrets/receipt.key)");
+        key->fail(
+            "the receipt key is a secret: the server makes one in its data folder (secrets/receipt.key)");
     d.requireKeys({"stores", "startingBalances", "products"});
     for (const auto& s : d.at("stores").items()) {
         Store store{s.at("id").text(), {}};
