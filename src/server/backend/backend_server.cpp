@@ -34,6 +34,7 @@ BackendServer::BackendServer(BackendServerOptions options) {
     BackendSettings settings;
     settings.dataFolder = options.dataFolder;
     settings.mail = options.mail;
+    settings.allowSandboxReceipts = options.allowSandboxReceipts;
     settings.publicUrl = options.publicUrl.empty()
                              ? "http://" + options.address + ":" + std::to_string(http_->port())
                              : options.publicUrl;

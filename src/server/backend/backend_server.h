@@ -24,6 +24,7 @@ struct BackendServerOptions {
     uint16_t port = 0;
     std::string publicUrl;  // defaults to http://<address>:<port>
     MailSettings mail;
+    bool allowSandboxReceipts = false;  // see BackendSettings
 };
 
 class BackendServer {

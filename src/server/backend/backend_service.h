@@ -22,6 +22,10 @@ struct BackendSettings {
     MailSettings mail;       // outbox defaults to <dataFolder>/outbox
     std::string publicUrl;   // start of the recovery link, e.g. http://127.0.0.1:8080
     std::vector<std::string> badWords;
+    // Signs receipts of the game's sandbox store (SignSandboxReceipt); off on a server that takes money.
+    bool allowSandboxReceipts = false;
+    // Hashing and mail run at once instead of on a thread (a backend inside a test or the playtest tool).
+    bool inlineWorker = false;
 };
 
 class BackendService {

@@ -147,6 +147,10 @@ json EconomyOperations::validateReceipt(int64_t user, const json& body) {
     checkText(transaction, wire::kMaxTextBytes, "transactionId");
     auto grant = c_.content.products.find(product);
     if (grant == c_.content.products.end()) throw ApiError(BackendError::NotFound, "no such product");
+    // A receipt that carries its price (the sandbox store's do) must be reported at that price.
+    if ((receipt.contains("price") && receipt["price"] != request.price) ||
+        (receipt.contains("currency") && receipt["currency"] != request.currency))
+        throw ApiError(BackendError::WrongPrice, "the reported price differs from the receipt's");
 
     WriteScope tx(c_.db);
     auto& q =
