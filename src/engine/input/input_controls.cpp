@@ -102,7 +102,7 @@ void InputControls::setAxis(std::string_view name, const void* source, Vec2 valu
         it->second.sources[source] = value;
 }
 
-void InputControls::readDesktop(const Input& input) {
+void InputControls::readDesktop(const Input& input, float frameSeconds) {
     for (const KeyBinding& b : bindings_) {
         bool on = false;
         if (offered(b.control)) {
@@ -129,7 +129,11 @@ void InputControls::readDesktop(const Input& input) {
     look.desktop = Vec2(0);
     if (offered(controls::kTouchpad) && input.mouseCaptured()) {
         // Window y grows downwards; looking up is +y.
-        look.desktop = Vec2(input.mouseDelta().x, -input.mouseDelta().y) * mouseLookScale;
+        // The look axis is a rate that the camera multiplies by the frame time; the mouse gives a
+        // distance, so it is divided by the frame time here: the turn then follows the hand exactly,
+        // at any frame rate and any speed.
+        float seconds = frameSeconds > kShortestFrame ? frameSeconds : kShortestFrame;
+        look.desktop = Vec2(input.mouseDelta().x, -input.mouseDelta().y) * (mouseLookScale / seconds);
     }
 }
 

@@ -62,12 +62,15 @@ class InputControls {
     void setHeld(std::string_view name, const void* source, bool held);
     void setAxis(std::string_view name, const void* source, Vec2 value);
     // Adds the desktop's keys and mouse for the offered controls; call after the on-screen controls.
-    void readDesktop(const Input& input);
+    // `frameSeconds` is the real length of the frame whose mouse motion this is.
+    void readDesktop(const Input& input, float frameSeconds);
 
     // Keys: WASD move, the captured mouse looks, Space, R, left/right button, C, Shift, E by default.
     std::vector<KeyBinding>& bindings() { return bindings_; }
     const std::vector<KeyBinding>& bindings() const { return bindings_; }
-    float mouseLookScale = 0.1f;  // look units per pixel of mouse motion
+    // Look-axis seconds per pixel of mouse motion: at 60 frames a second a pixel reads as 0.1 units.
+    float mouseLookScale = 0.1f / 60;
+    static constexpr float kShortestFrame = 1.0f / 2000;
 
     // For tests and the playtest tool: hold or set a control regardless of what is offered.
     void force(std::string_view name, bool held);

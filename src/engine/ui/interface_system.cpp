@@ -364,7 +364,7 @@ void InterfaceSystem::earlyFrame(float) {
     routeEvents();
     for (auto& h : touchControls_)
         if (auto* tc = dynamic_cast<TouchControl*>(h.get())) tc->endFrameInput(*controls_);
-    controls_->readDesktop(*input_);
+    controls_->readDesktop(*input_, world_.unscaledDeltaTime());
 }
 
 void InterfaceSystem::lateFrame(float) {

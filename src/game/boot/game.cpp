@@ -5,12 +5,14 @@
 #include "game/foundation/foundation.h"
 #include "game/foundation/settings.h"
 #include "game/menu/menu.h"
+#include "game/player/player.h"
 
 namespace hb {
 
 void installGame(Client& client) {
     installFoundation(client.world());
     registerMenuComponents(client.world().registry());
+    registerPlayerComponents(client.world().registry());
 }
 
 void startGame(Client& client) {

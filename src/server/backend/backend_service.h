@@ -23,6 +23,8 @@ struct BackendSettings {
     std::string publicUrl;   // start of the recovery link, e.g. http://127.0.0.1:8080
     std::vector<std::string> badWords;
     nlohmann::json info = nlohmann::json::object();  // GET /health adds these to {"status": "ok"}
+    // Hashing and mail run at once instead of on a thread (a backend inside a test or the playtest tool).
+    bool inlineWorker = false;
 };
 
 class BackendService {

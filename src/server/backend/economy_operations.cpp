@@ -128,30 +128,6 @@ json EconomyOperations::craftItems(int64_t user, const json& args) {
     return result;
 }
 
-json EconomyOperations::signSandboxReceipt(int64_t user, const json& body) {
-    if (!c_.content.allowSandboxReceipts || c_.content.receiptKey.empty())
-        throw ApiError(BackendError::NotAllowed, "this server does not sign test purchases");
-    auto request = readArgs<wire::SandboxReceiptRequest>(body);
-    if (!c_.content.products.contains(request.productId))
-        throw ApiError(BackendError::NotFound, "no such product");
-    uint8_t nonce[16];
-    c_.random.fill(nonce, sizeof nonce);
-    char hex[sizeof nonce * 2 + 1];
-    sodium_bin2hex(hex, sizeof hex, nonce, sizeof nonce);
-    wire::SandboxReceipt result;
-    result.receipt = json{
-        {"productId", request.productId},
-        {"transactionId", std::string("sandbox-") + hex},
-        {"sandbox", true},
-        {"user", user}}.dump();
-    unsigned char mac[crypto_auth_hmacsha256_BYTES];
-    receiptMac(c_.content.receiptKey, result.receipt, mac);
-    char macHex[sizeof mac * 2 + 1];
-    sodium_bin2hex(macHex, sizeof macHex, mac, sizeof mac);
-    result.signature = macHex;
-    return result;
-}
-
 json EconomyOperations::validateReceipt(int64_t user, const json& body) {
     auto request = readArgs<wire::ReceiptRequest>(body);
     // Anyone can make the MAC of an empty key: without a key the server takes no receipts.
@@ -177,6 +153,10 @@ json EconomyOperations::validateReceipt(int64_t user, const json& body) {
     checkText(transaction, wire::kMaxTextBytes, "transactionId");
     auto grant = c_.content.products.find(product);
     if (grant == c_.content.products.end()) throw ApiError(BackendError::NotFound, "no such product");
+    // A receipt that carries its price (the sandbox store's do) must be reported at that price.
+    if ((receipt.contains("price") && receipt["price"] != request.price) ||
+        (receipt.contains("currency") && receipt["currency"] != request.currency))
+        throw ApiError(BackendError::WrongPrice, "the reported price differs from the receipt's");
 
     WriteScope tx(c_.db);
     auto& q =

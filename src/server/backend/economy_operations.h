@@ -19,7 +19,6 @@ class EconomyOperations {
     nlohmann::json unlockContainer(int64_t user, const nlohmann::json& body);
     nlohmann::json craftItems(int64_t user, const nlohmann::json& args);
     nlohmann::json validateReceipt(int64_t user, const nlohmann::json& body);
-    nlohmann::json signSandboxReceipt(int64_t user, const nlohmann::json& body);
 
   private:
     const CatalogueItem& catalogueItem(const std::string& id);

@@ -85,20 +85,22 @@ TEST(InputControls, CapturedMouseLooksAndFiresOnlyWhenOffered) {
     in.handle(MouseMoveEvent{{0, 0}, {20, -10}});
     in.handle(PointerEvent{kMouseLeft, PointerPhase::Down, {0, 0}, false});
     c.beginFrame();
-    c.readDesktop(in);
+    c.readDesktop(in, 1.0f / 60);
     EXPECT_FALSE(c.fire());
     EXPECT_EQ(c.lookInput(), Vec2(0));
     c.beginFrame();
     c.offer("Fire");
     c.offer("Touchpad");
-    c.readDesktop(in);
+    c.readDesktop(in, 1.0f / 30);
     EXPECT_TRUE(c.fire());
-    EXPECT_FLOAT_EQ(c.lookInput().x, 20 * c.mouseLookScale);
-    EXPECT_FLOAT_EQ(c.lookInput().y, 10 * c.mouseLookScale);
+    // The look axis is a rate: the same motion in a frame twice as long reads half as fast, so the
+    // turn (rate times frame time) is the same at every frame rate.
+    EXPECT_FLOAT_EQ(c.lookInput().x, 20 * c.mouseLookScale * 30);
+    EXPECT_FLOAT_EQ(c.lookInput().y, 10 * c.mouseLookScale * 30);
     in.setMouseCaptured(false);  // a free mouse clicks the interface instead
     c.beginFrame();
     c.offer("Fire");
-    c.readDesktop(in);
+    c.readDesktop(in, 1.0f / 60);
     EXPECT_FALSE(c.held("Fire"));
 }
 
