@@ -143,7 +143,8 @@ BackendService::BackendService(BackendContent content, BackendSettings settings,
         {wire::op::SignSandboxReceipt,
          [this](int64_t u, const json& b) {
              const auto& content = context_.content;
-             return signSandboxReceipt(context_, content.allowSandboxReceipts && !content.receiptKey.empty(), u, b);
+             return signSandboxReceipt(context_, content.allowSandboxReceipts && !content.receiptKey.empty(),
+                                       u, b);
          }},
         {wire::op::GetLeaderboard, [&s](int64_t, const json& b) { return s.leaderboard(b); }},
         {wire::op::GetFriendsList, [&s](int64_t u, const json&) { return s.friendsList(u); }},

@@ -14,7 +14,8 @@ using json = nlohmann::json;
 TEST_F(BackendFixture, SandboxReceiptsAreSignedWithTheGeneratedKeyAndCreditedOnce) {
     start();
     auto alice = player("Alice");
-    auto signedReceipt = alice->call(wire::op::SignSandboxReceipt, {{"productId", "gold_100"}});
+    auto signedReceipt = alice->call(wire::op::SignSandboxReceipt,
+                                     {{"productId", "gold_100"}, {"currency", "USD"}, {"price", 99}});
     ASSERT_TRUE(signedReceipt.ok()) << signedReceipt.message;
     auto receipt = signedReceipt.data.get<wire::SandboxReceipt>();
     json claim = {
@@ -37,7 +38,10 @@ TEST_F(BackendFixture, SandboxReceiptsAreSignedWithTheGeneratedKeyAndCreditedOnc
 TEST_F(BackendFixture, AServerWhoseOperatorForbidsItSignsNoTestPurchase) {
     start([](BackendContent&) {}, [](BackendServerOptions& o) { o.allowSandboxReceipts = false; });
     auto alice = player("Alice");
-    EXPECT_EQ(alice->call(wire::op::SignSandboxReceipt, {{"productId", "gold_100"}}).error,
+    EXPECT_EQ(alice
+                  ->call(wire::op::SignSandboxReceipt,
+                         {{"productId", "gold_100"}, {"currency", "USD"}, {"price", 99}})
+                  .error,
               code(BackendError::NotAllowed));
 }
 
