@@ -45,12 +45,16 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", fullscreen, "fill the screen");
     cli.add_option("--profile", profile, "the folder that keeps settings and saved data");
     cli.add_option("--data", data, "the game's data folder");
+    std::string server;
+    cli.add_option("--server", server,
+                   "the game server to play on: HOST:PORT[#FINGERPRINT] (./play server prints it)");
     CLI11_PARSE(cli, argc, argv);
 
     hb::ClientOptions options;
     options.name = "hubbub";
     options.dataRoot = findData(data, argv[0]);
     options.profileDir = profile.empty() ? defaultProfile() : profile;
+    options.server = server;
 
     try {
         hb::WindowOptions wo;

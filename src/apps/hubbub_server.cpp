@@ -1,5 +1,6 @@
-// The server program: the game backend over HTTP, with one data folder. Runs until SIGINT or
-// SIGTERM; a SIGKILL loses nothing that was acknowledged, since every answer follows its commit.
+// The server program: the game backend over HTTP and the realtime rooms over UDP, with one data
+// folder for the database, the mail outbox and the server's secrets. Runs until SIGINT or SIGTERM;
+// a SIGKILL loses nothing that was acknowledged, since every answer follows its commit.
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -9,26 +10,36 @@
 #include <thread>
 
 #include "engine/core/data_error.h"
-#include "server/backend/backend_server.h"
+#include "server/host/server_host.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Hubbub server: game backend"};
-    hb::BackendServerOptions options;
-    options.contentFolder = "data/server";
-    options.port = 8080;
+    CLI::App app{"Hubbub server: game backend and rooms"};
+    hb::ServerHostOptions options;
     std::string portFile;
-    app.add_option("--data", options.dataFolder, "folder of the database and the mail outbox")->required();
+    bool noSandbox = false;
+    app.add_option("--data", options.dataFolder, "folder of the database, the mail outbox and the secrets")
+        ->required();
     app.add_option("--content", options.contentFolder, "folder of the server's data files")
         ->capture_default_str();
-    app.add_option("--address", options.address, "address to listen on")->capture_default_str();
-    app.add_option("--port", options.port, "HTTP port of the backend (0: any free port)")
+    app.add_option("--address", options.address, "address to listen on (beyond loopback: TLS only)")
         ->capture_default_str();
+    app.add_option("--port", options.httpPort, "TCP port of the backend (0: any free port)")
+        ->capture_default_str();
+    app.add_option("--room-port", options.roomPort, "UDP port of the rooms (0: any free port)")
+        ->capture_default_str();
+    app.add_option("--cert", options.certificatePath,
+                   "PEM certificate of the backend (default: one made in --data)");
+    app.add_option("--key", options.keyPath, "PEM key of that certificate");
+    app.add_flag("--tls", options.forceTls, "speak TLS on loopback too");
+    app.add_flag("--no-sandbox-purchases", noSandbox, "do not sign test purchases");
     app.add_option("--public-url", options.publicUrl, "start of the links in recovery mail");
     app.add_option("--smtp-host", options.mail.smtpHost, "SMTP relay for mail (default: the outbox folder)");
     app.add_option("--smtp-port", options.mail.smtpPort, "SMTP port")->capture_default_str();
     app.add_option("--mail-from", options.mail.from, "sender of mail")->capture_default_str();
-    app.add_option("--port-file", portFile, "write the listening port into this file once ready");
+    app.add_option("--port-file", portFile,
+                   "once ready, write the backend port, the room port and the fingerprint here, a line each");
     CLI11_PARSE(app, argc, argv);
+    options.allowSandboxReceipts = !noSandbox;
 
     // Signals are taken by one waiting thread, so the event loop stops cleanly between requests.
     sigset_t stopSignals;
@@ -38,18 +49,25 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     try {
-        hb::BackendServer server(options);
+        hb::ServerHost server(options);
         std::thread waiter([&] {
             int signal = 0;
             sigwait(&stopSignals, &signal);
             server.stop();
         });
         waiter.detach();
-        std::printf("hubbub-server: backend on %s:%u, data in %s\n", options.address.c_str(), server.port(),
-                    options.dataFolder.c_str());
+        std::printf("hubbub-server: backend on %s %s:%u, rooms on UDP %u, data in %s\n",
+                    server.tls() ? "https" : "http", options.address.c_str(), server.httpPort(),
+                    server.roomPort(), options.dataFolder.c_str());
+        if (server.tls())
+            std::printf("hubbub-server: certificate SHA-256 %s\n", server.fingerprint().c_str());
+        std::printf("hubbub-server: sandbox purchases %s\n",
+                    options.allowSandboxReceipts ? "signed" : "refused");
         std::fflush(stdout);
         if (!portFile.empty()) {
-            std::ofstream(portFile + ".tmp") << server.port() << "\n";
+            std::ofstream(portFile + ".tmp") << server.httpPort() << "\n"
+                                             << server.roomPort() << "\n"
+                                             << (server.tls() ? server.fingerprint() : "-") << "\n";
             std::rename((portFile + ".tmp").c_str(), portFile.c_str());
         }
         server.run();

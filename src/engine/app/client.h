@@ -28,6 +28,9 @@ struct ClientOptions {
     bool keyring = true;     // remember the password in the desktop's keyring, else in memory for the run
     bool predictableBytes = false;  // the "cryptographic" bytes come from the seed (scripted runs)
     bool desktop = true;            // keys and mouse drive the named controls
+    // The game server, "HOST:PORT" of its backend, with "#FINGERPRINT" (the SHA-256 of its TLS
+    // certificate, which the client pins) when it is not on this machine. Empty: 127.0.0.1:8080.
+    std::string server;
 };
 
 class Client {

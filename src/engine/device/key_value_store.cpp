@@ -60,20 +60,13 @@ KeyValueStore::KeyValueStore(std::string folder, Log& log, const Clock& clock)
     load(clock);
 }
 
-void KeyValueStore::load(const Clock& clock) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;  // a first run
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
+std::optional<std::map<std::string, KeyValueStore::Entry>> KeyValueStore::parse(std::string_view text) {
     std::map<std::string, Entry> loaded;
-    bool ok = true;
     try {
-        json doc = json::parse(text.str());
-        if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object())
-            throw std::runtime_error("");
+        json doc = json::parse(text);
+        if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object()) return std::nullopt;
         for (auto& [key, value] : doc["entries"].items()) {
-            if (!value.is_object() || value.size() != 1) throw std::runtime_error("");
+            if (!value.is_object() || value.size() != 1) return std::nullopt;
             auto it = value.begin();
             if (it.key() == "i" && it->is_number_integer())
                 loaded[key] = it->get<int>();
@@ -84,13 +77,22 @@ void KeyValueStore::load(const Clock& clock) {
             else if (it.key() == "s" && it->is_string())
                 loaded[key] = it->get<std::string>();
             else
-                throw std::runtime_error("");
+                return std::nullopt;
         }
     } catch (const std::exception&) {
-        ok = false;
+        return std::nullopt;
     }
-    if (ok) {
-        entries_ = std::move(loaded);
+    return loaded;
+}
+
+void KeyValueStore::load(const Clock& clock) {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return;  // a first run
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    if (auto loaded = parse(text.str())) {
+        entries_ = std::move(*loaded);
         return;
     }
     std::string aside = path_ + ".damaged-" + std::to_string(clock.unixSeconds());

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "engine/core/log.h"
@@ -45,8 +46,11 @@ class KeyValueStore {
 
     static constexpr const char* kFileName = "store.json";
 
-  private:
     using Entry = std::variant<int, float, bool, std::string>;
+    // Reads the text of a store file; none when it is not one, whole (nothing half-read).
+    static std::optional<std::map<std::string, Entry>> parse(std::string_view text);
+
+  private:
     void set(const std::string& key, Entry value);
     void load(const Clock& clock);
     void save();

@@ -6,7 +6,7 @@
 namespace hb {
 
 namespace {
-constexpr std::array<std::pair<BackendError, std::string_view>, 27> kNames{{
+constexpr std::array<std::pair<BackendError, std::string_view>, 29> kNames{{
     {BackendError::None, "None"},
     {BackendError::AccountNotFound, "AccountNotFound"},
     {BackendError::AccountBanned, "AccountBanned"},
@@ -34,6 +34,8 @@ constexpr std::array<std::pair<BackendError, std::string_view>, 27> kNames{{
     {BackendError::InvalidToken, "InvalidToken"},
     {BackendError::UnknownFunction, "UnknownFunction"},
     {BackendError::Internal, "Internal"},
+    {BackendError::Unreachable, "Unreachable"},
+    {BackendError::BadAnswer, "BadAnswer"},
 }};
 }  // namespace
 

@@ -37,6 +37,10 @@ enum class BackendError : int {
     InvalidToken = 1411,       // recovery link unknown, used or expired
     UnknownFunction = 1412,    // no server-side function of that name
     Internal = 1500,           // the server failed; nothing was changed
+    // The client's own: no answer came (no connection, a time-out, a refused certificate) or the
+    // answer could not be read. Never sent by the server.
+    Unreachable = 1600,
+    BadAnswer = 1601,
 };
 
 // The member name, as sent in error bodies and to analytics ("InvalidUsername").

@@ -43,6 +43,8 @@ constexpr const char* GetLeaderboard = "GetLeaderboard";
 constexpr const char* GetFriendsList = "GetFriendsList";
 constexpr const char* AddFriend = "AddFriend";
 constexpr const char* ValidateReceipt = "ValidateReceipt";
+// The game's sandbox store asks the server to sign a receipt; refused unless the operator allows it.
+constexpr const char* SignSandboxReceipt = "SignSandboxReceipt";
 constexpr const char* ExecuteFunction = "ExecuteFunction";
 }  // namespace op
 
@@ -194,6 +196,20 @@ struct ReceiptRequest {
     int price = 0;  // hundredths
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ReceiptRequest, currency, receipt, signature, price)
+
+// A sandbox purchase: the product, and the price and currency the player saw (hundredths).
+struct SandboxReceiptRequest {
+    std::string productId, currency;
+    int price = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SandboxReceiptRequest, productId, currency, price)
+
+// `receipt` is the signed JSON text {"productId", "transactionId", "currency", "price", "store",
+// "purchaseTime"}; `signature` its HMAC-SHA256 in hexadecimal, as ValidateReceipt expects.
+struct SandboxReceipt {
+    std::string receipt, signature, transactionId;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SandboxReceipt, receipt, signature, transactionId)
 
 // Social.
 struct Location {

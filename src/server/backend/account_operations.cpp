@@ -118,7 +118,8 @@ void AccountOperations::finishLogin(const UserRow& user, bool created, Done& don
     q.bind(1, c_.now());
     q.bind(2, user.id);
     q.exec();
-    wire::LoginResult result{user.backendId, sessions_.create(user.id, c_.clock.now()), created};
+    wire::LoginResult result{user.backendId, sessions_.create(user.id, user.username, c_.clock.now()),
+                             created};
     done({BackendError::None, {}, result});
 }
 

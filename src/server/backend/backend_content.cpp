@@ -107,7 +107,10 @@ void readCatalogue(BackendContent& c, const Data& d) {
 }
 
 void readStores(BackendContent& c, const Data& d) {
-    d.requireKeys({"stores", "startingBalances", "receiptKey", "products"});
+    if (auto* key = d.find("receiptKey"))
+        key->fail(
+            "the receipt key is a secret: the server makes one in its data folder (secrets/receipt.key)");
+    d.requireKeys({"stores", "startingBalances", "products"});
     for (const auto& s : d.at("stores").items()) {
         Store store{s.at("id").text(), {}};
         for (const auto& i : s.at("items").items()) {
@@ -120,7 +123,6 @@ void readStores(BackendContent& c, const Data& d) {
         c.stores.push_back(std::move(store));
     }
     c.startingBalances = readCurrencies(d.at("startingBalances"));
-    c.receiptKey = d.at("receiptKey").text();
     for (const auto& p : d.at("products").items()) {
         Grant g;
         if (auto* cur = p.find("currencies")) g.currencies = readCurrencies(*cur);

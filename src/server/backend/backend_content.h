@@ -108,7 +108,9 @@ class BackendContent {
     std::vector<DropTable> dropTables;
     std::vector<Store> stores;
     std::map<std::string, int64_t> startingBalances;
-    std::string receiptKey;
+    // Not content: the server fills these from its data folder and its operator's settings.
+    std::string receiptKey;             // HMAC-SHA256 key of store receipts
+    bool allowSandboxReceipts = false;  // whether SignSandboxReceipt signs test purchases
     std::map<std::string, Grant> products;
 
     std::string version;

@@ -3,6 +3,7 @@
 #include <future>
 
 #include "engine/core/data.h"
+#include "server/backend/secret_file.h"
 
 namespace hb {
 
@@ -23,7 +24,18 @@ std::vector<std::string> readBadWords(const std::string& contentFolder) {
 BackendServer::BackendServer(BackendServerOptions options) {
     BackendContent content =
         options.content ? std::move(*options.content) : BackendContent::load(options.contentFolder);
+    if (options.receiptKey.empty()) {
+        constexpr size_t kReceiptKeyBytes = 32;
+        auto key = loadOrCreateSecret(options.dataFolder + "/secrets/receipt.key", kReceiptKeyBytes, random_);
+        options.receiptKey.assign(key.begin(), key.end());
+    }
+    content.receiptKey = options.receiptKey;
+    content.allowSandboxReceipts = options.allowSandboxReceipts;
     HttpServer::Options http;
+    if (options.tls) {
+        http.certificatePem = options.tls->certificatePem;
+        http.keyPem = options.tls->keyPem;
+    }
     http.address = options.address;
     http.port = options.port;
     http.maxConnections = content.limits.maxConnections;
@@ -34,9 +46,10 @@ BackendServer::BackendServer(BackendServerOptions options) {
     BackendSettings settings;
     settings.dataFolder = options.dataFolder;
     settings.mail = options.mail;
-    settings.publicUrl = options.publicUrl.empty()
-                             ? "http://" + options.address + ":" + std::to_string(http_->port())
-                             : options.publicUrl;
+    settings.publicUrl = options.publicUrl.empty() ? (options.tls ? "https://" : "http://") +
+                                                         options.address + ":" + std::to_string(http_->port())
+                                                   : options.publicUrl;
+    settings.info = options.info;
     settings.badWords = readBadWords(options.contentFolder.empty() ? "data/server" : options.contentFolder);
     HttpServer* server = http_.get();
     service_ = std::make_unique<BackendService>(

@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "server/backend/backend_service.h"
 #include "server/backend/http_server.h"
+#include "server/backend/tls_identity.h"
 
 namespace hb {
 
@@ -24,6 +25,14 @@ struct BackendServerOptions {
     uint16_t port = 0;
     std::string publicUrl;  // defaults to http://<address>:<port>
     MailSettings mail;
+    // The store's receipt key; empty: <dataFolder>/secrets/receipt.key, made on first start.
+    std::string receiptKey;
+    // Whether the server signs test purchases (SignSandboxReceipt): the operator's choice.
+    bool allowSandboxReceipts = true;
+    // When set, the listener speaks TLS only, with this certificate.
+    std::optional<TlsIdentity> tls;
+    // What GET /health tells besides {"status": "ok"}: the other services' ports and keys.
+    nlohmann::json info = nlohmann::json::object();
 };
 
 class BackendServer {

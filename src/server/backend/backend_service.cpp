@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "server/backend/sandbox_receipts.h"
+
 namespace hb {
 
 namespace {
@@ -114,7 +116,9 @@ BackendService::BackendService(BackendContent content, BackendSettings settings,
           return m;
       }()),
       perSession_(content_.limits.sessionBurst, content_.limits.sessionPerSecond),
-      worker_(std::make_unique<BackgroundWorker>(post, kWorkerQueue)),
+      worker_(std::make_unique<BackgroundWorker>(
+          post, kWorkerQueue,
+          settings_.inlineWorker ? BackgroundWorker::Mode::Inline : BackgroundWorker::Mode::Thread)),
       accounts_(context_, sessions_, *worker_, mailer_, settings_.publicUrl, settings_.badWords),
       economy_(context_),
       social_(context_),
@@ -136,6 +140,12 @@ BackendService::BackendService(BackendContent content, BackendSettings settings,
         {wire::op::PurchaseItem, [&e](int64_t u, const json& b) { return e.purchase(u, b); }},
         {wire::op::UnlockContainer, [&e](int64_t u, const json& b) { return e.unlockContainer(u, b); }},
         {wire::op::ValidateReceipt, [&e](int64_t u, const json& b) { return e.validateReceipt(u, b); }},
+        {wire::op::SignSandboxReceipt,
+         [this](int64_t u, const json& b) {
+             const auto& content = context_.content;
+             return signSandboxReceipt(context_, content.allowSandboxReceipts && !content.receiptKey.empty(),
+                                       u, b);
+         }},
         {wire::op::GetLeaderboard, [&s](int64_t, const json& b) { return s.leaderboard(b); }},
         {wire::op::GetFriendsList, [&s](int64_t u, const json&) { return s.friendsList(u); }},
         {wire::op::AddFriend, [&s](int64_t u, const json& b) { return s.addFriend(u, b); }},
@@ -204,6 +214,11 @@ void BackendService::handle(HttpCall call, HttpServer::Respond direct) {
     std::string path = call.target.substr(0, call.target.find('?'));
     try {
         if (path == "/reset") return handleResetPage(call, respond);
+        if (path == "/health" && call.method == "GET") {
+            json health = settings_.info;
+            health["status"] = "ok";
+            return direct({200, "application/json", health.dump()});
+        }
         std::string prefix = wire::kApiPrefix;
         if (call.method != "POST" || path.rfind(prefix, 0) != 0)
             return respond(answerFor({BackendError::InvalidRequest, "POST /api/<operation>", {}}));

@@ -22,6 +22,9 @@ struct BackendSettings {
     MailSettings mail;       // outbox defaults to <dataFolder>/outbox
     std::string publicUrl;   // start of the recovery link, e.g. http://127.0.0.1:8080
     std::vector<std::string> badWords;
+    nlohmann::json info = nlohmann::json::object();  // GET /health adds these to {"status": "ok"}
+    // Hashing and mail run at once instead of on a thread (a backend inside a test or the playtest tool).
+    bool inlineWorker = false;
 };
 
 class BackendService {
@@ -36,6 +39,8 @@ class BackendService {
     bool grantCurrency(const std::string& username, const std::string& code, int64_t amount);
     const BackendContent& content() const { return content_; }
     const BackendDatabase& database() const { return db_; }
+    // Shared with the room service, which takes the same tickets (it locks; any thread).
+    SessionTable& sessions() { return sessions_; }
 
   private:
     using Operation = std::function<nlohmann::json(int64_t user, const nlohmann::json& body)>;

@@ -2,10 +2,13 @@
 
 namespace hb {
 
-BackgroundWorker::BackgroundWorker(Post post, size_t maxQueued)
-    : post_(std::move(post)), maxQueued_(maxQueued), thread_([this] { loop(); }) {}
+BackgroundWorker::BackgroundWorker(Post post, size_t maxQueued, Mode mode)
+    : post_(std::move(post)), maxQueued_(maxQueued), mode_(mode) {
+    if (mode_ == Mode::Thread) thread_ = std::thread([this] { loop(); });
+}
 
 BackgroundWorker::~BackgroundWorker() {
+    if (mode_ == Mode::Inline) return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -15,6 +18,10 @@ BackgroundWorker::~BackgroundWorker() {
 }
 
 bool BackgroundWorker::enqueue(std::function<void()> job) {
+    if (mode_ == Mode::Inline) {
+        job();
+        return true;
+    }
     {
         std::lock_guard lock(mutex_);
         if (jobs_.size() >= maxQueued_) return false;

@@ -1,6 +1,8 @@
 // One worker thread with a bounded queue, for slow work that must stay off the event loop
 // (password hashing, sending mail). Each job's completion is handed to `post`, which runs it on the
-// loop's thread, so results touch the service only from there.
+// loop's thread, so results touch the service only from there. An inline worker has no thread: it
+// does the work at once and still hands the completion to `post`, so a backend living inside a
+// test or the playtest tool answers in one repeatable order.
 #pragma once
 
 #include <condition_variable>
@@ -15,7 +17,8 @@ class BackgroundWorker {
   public:
     using Post = std::function<void(std::function<void()>)>;
 
-    BackgroundWorker(Post post, size_t maxQueued);
+    enum class Mode { Thread, Inline };
+    BackgroundWorker(Post post, size_t maxQueued, Mode mode = Mode::Thread);
     ~BackgroundWorker();
     BackgroundWorker(const BackgroundWorker&) = delete;
     BackgroundWorker& operator=(const BackgroundWorker&) = delete;
@@ -37,6 +40,7 @@ class BackgroundWorker {
 
     Post post_;
     size_t maxQueued_;
+    Mode mode_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;

@@ -10,6 +10,14 @@ namespace {
 using nlohmann::json;
 constexpr size_t kMaxReceiptBytes = 16 * 1024;
 constexpr size_t kHmacHexBytes = crypto_auth_hmacsha256_BYTES * 2;
+
+void receiptMac(const std::string& key, const std::string& receipt, unsigned char* out) {
+    crypto_auth_hmacsha256_state state;
+    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(key.data()), key.size());
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(receipt.data()),
+                                  receipt.size());
+    crypto_auth_hmacsha256_final(&state, out);
+}
 }  // namespace
 
 const CatalogueItem& EconomyOperations::catalogueItem(const std::string& id) {
@@ -122,19 +130,17 @@ json EconomyOperations::craftItems(int64_t user, const json& args) {
 
 json EconomyOperations::validateReceipt(int64_t user, const json& body) {
     auto request = readArgs<wire::ReceiptRequest>(body);
+    // Anyone can make the MAC of an empty key: without a key the server takes no receipts.
+    if (c_.content.receiptKey.empty())
+        throw ApiError(BackendError::NotAllowed, "this server takes no receipts");
     checkText(request.receipt, kMaxReceiptBytes, "receipt");
     if (request.signature.size() != kHmacHexBytes) throw ApiError(BackendError::NotAllowed, "bad signature");
     unsigned char mac[crypto_auth_hmacsha256_BYTES];
     if (sodium_hex2bin(mac, sizeof mac, request.signature.data(), request.signature.size(), nullptr, nullptr,
                        nullptr) != 0)
         throw ApiError(BackendError::NotAllowed, "bad signature");
-    crypto_auth_hmacsha256_state state;
     unsigned char expected[crypto_auth_hmacsha256_BYTES];
-    const auto& key = c_.content.receiptKey;
-    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(key.data()), key.size());
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(request.receipt.data()),
-                                  request.receipt.size());
-    crypto_auth_hmacsha256_final(&state, expected);
+    receiptMac(c_.content.receiptKey, request.receipt, expected);
     if (sodium_memcmp(mac, expected, sizeof mac) != 0)
         throw ApiError(BackendError::NotAllowed, "bad signature");
 
@@ -147,6 +153,10 @@ json EconomyOperations::validateReceipt(int64_t user, const json& body) {
     checkText(transaction, wire::kMaxTextBytes, "transactionId");
     auto grant = c_.content.products.find(product);
     if (grant == c_.content.products.end()) throw ApiError(BackendError::NotFound, "no such product");
+    // A receipt that carries its price (the sandbox store's do) must be reported at that price.
+    if ((receipt.contains("price") && receipt["price"] != request.price) ||
+        (receipt.contains("currency") && receipt["currency"] != request.currency))
+        throw ApiError(BackendError::WrongPrice, "the reported price differs from the receipt's");
 
     WriteScope tx(c_.db);
     auto& q =

@@ -3,8 +3,11 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 
 #include <stdexcept>
+
+#include "server/backend/http_request.h"
 
 namespace hb {
 
@@ -14,8 +17,6 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 namespace {
-constexpr uint32_t kMaxHeaderBytes = 8 * 1024;
-
 std::string errorJson(int code, const char* name, const char* message) {
     return std::string("{\"error\":{\"code\":") + std::to_string(code) + ",\"name\":\"" + name +
            "\",\"message\":\"" + message + "\"}}";
@@ -27,26 +28,45 @@ struct HttpServer::Impl {
     Options options;
     asio::io_context io{1};
     tcp::acceptor acceptor{io};
+    std::optional<asio::ssl::context> tls;  // set when the listener speaks TLS only
     Handler handler;
 
-    class Connection : public std::enable_shared_from_this<Connection> {
+    // One connection over a plain or a TLS stream; the TLS one shakes hands first.
+    template <class Stream>
+    class Connection : public std::enable_shared_from_this<Connection<Stream>> {
       public:
-        Connection(Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {
+        template <class... Tls>
+        Connection(Impl& server, tcp::socket socket, Tls&... tls)
+            : server_(server), stream_(std::move(socket), tls...) {
             beast::error_code ec;
-            auto remote = stream_.socket().remote_endpoint(ec);
+            auto remote = socket_().remote_endpoint(ec);
             address_ = ec ? std::string() : remote.address().to_string();
-            stream_.socket().set_option(tcp::no_delay(true), ec);
+            socket_().set_option(tcp::no_delay(true), ec);
             ++server_.open;
         }
         ~Connection() { --server_.open; }
 
+        void start() {
+            if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+                read();
+            } else {
+                beast::get_lowest_layer(stream_).expires_after(
+                    std::chrono::seconds(server_.options.idleSeconds));
+                stream_.async_handshake(asio::ssl::stream_base::server,
+                                        [self = this->shared_from_this()](beast::error_code ec) {
+                                            if (ec) return self->close();
+                                            self->read();
+                                        });
+            }
+        }
+
         void read() {
             parser_.emplace();
-            parser_->header_limit(kMaxHeaderBytes);
-            parser_->body_limit(server_.options.maxBodyBytes);
-            stream_.expires_after(std::chrono::seconds(server_.options.idleSeconds));
-            http::async_read(stream_, buffer_, *parser_,
-                             [self = shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
+            configureRequestParser(*parser_, server_.options.maxBodyBytes);
+            beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(server_.options.idleSeconds));
+            http::async_read(
+                stream_, buffer_, *parser_,
+                [self = this->shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
         }
 
       private:
@@ -57,15 +77,11 @@ struct HttpServer::Impl {
             if (ec) return close();  // closed, timed out or unreadable: only this connection ends
             auto& request = parser_->get();
             keepAlive_ = request.keep_alive();
-            HttpCall call;
-            call.method = std::string(request.method_string());
-            call.target = std::string(request.target());
-            call.body = std::move(request.body());
-            call.authorization = std::string(request[http::field::authorization]);
-            call.address = address_;
-            stream_.expires_never();  // the answer may take a while (password hashing)
+            HttpCall call = httpCallOf(request, address_);
+            beast::get_lowest_layer(stream_)
+                .expires_never();  // the answer may take a while (password hashing)
             // The answer callback keeps the connection alive until the handler answers.
-            server_.handler(std::move(call), [self = shared_from_this()](HttpAnswer answer) {
+            server_.handler(std::move(call), [self = this->shared_from_this()](HttpAnswer answer) {
                 self->write(std::move(answer));
             });
         }
@@ -83,9 +99,9 @@ struct HttpServer::Impl {
             response->keep_alive(keepAlive_);
             response->body() = std::move(answer.body);
             response->prepare_payload();
-            stream_.expires_after(std::chrono::seconds(server_.options.idleSeconds));
+            beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(server_.options.idleSeconds));
             http::async_write(stream_, *response,
-                              [self = shared_from_this(), response](beast::error_code ec, size_t) {
+                              [self = this->shared_from_this(), response](beast::error_code ec, size_t) {
                                   if (ec || !self->keepAlive_) return self->close();
                                   self->read();
                               });
@@ -93,12 +109,14 @@ struct HttpServer::Impl {
 
         void close() {
             beast::error_code ec;
-            stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
-            stream_.socket().close(ec);
+            socket_().shutdown(tcp::socket::shutdown_both, ec);
+            socket_().close(ec);
         }
 
+        tcp::socket& socket_() { return beast::get_lowest_layer(stream_).socket(); }
+
         Impl& server_;
-        beast::tcp_stream stream_;
+        Stream stream_;
         beast::flat_buffer buffer_;
         std::optional<http::request_parser<http::string_body>> parser_;
         std::string address_;
@@ -112,8 +130,12 @@ struct HttpServer::Impl {
                 if (open >= options.maxConnections) {
                     beast::error_code ignored;
                     socket.close(ignored);  // over the cap: refuse rather than queue without bound
+                } else if (tls) {
+                    std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(
+                        *this, std::move(socket), *tls)
+                        ->start();
                 } else {
-                    std::make_shared<Connection>(*this, std::move(socket))->read();
+                    std::make_shared<Connection<beast::tcp_stream>>(*this, std::move(socket))->start();
                 }
             }
             accept();
@@ -124,6 +146,16 @@ struct HttpServer::Impl {
 HttpServer::HttpServer(Options options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
     beast::error_code ec;
+    if (!impl_->options.certificatePem.empty()) {
+        auto& tls = impl_->tls.emplace(asio::ssl::context::tls_server);
+        tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                        asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                        asio::ssl::context::no_tlsv1_1);
+        const auto& o = impl_->options;
+        tls.use_certificate_chain(asio::buffer(o.certificatePem), ec);
+        if (!ec) tls.use_private_key(asio::buffer(o.keyPem), asio::ssl::context::pem, ec);
+        if (ec) throw std::runtime_error("the TLS certificate or key cannot be used: " + ec.message());
+    }
     auto address = asio::ip::make_address(impl_->options.address, ec);
     if (ec) throw std::runtime_error("not an address: " + impl_->options.address);
     tcp::endpoint endpoint(address, impl_->options.port);

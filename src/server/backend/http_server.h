@@ -32,6 +32,8 @@ class HttpServer {
         int maxConnections = 2048;
         int idleSeconds = 60;
         size_t maxBodyBytes = 64 * 1024;
+        // PEM certificate chain and key: when set, the listener speaks TLS only.
+        std::string certificatePem, keyPem;
     };
 
     explicit HttpServer(Options options);  // binds and listens; throws std::runtime_error on failure

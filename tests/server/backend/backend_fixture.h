@@ -36,7 +36,8 @@ class BackendFixture : public ::testing::Test {
     }
 
     // Starts the server; `adjust` may change the content first.
-    void start(const std::function<void(BackendContent&)>& adjust = {}) {
+    void start(const std::function<void(BackendContent&)>& adjust = {},
+               const std::function<void(BackendServerOptions&)>& adjustOptions = {}) {
         folder_ = freshFolder("backend");
         BackendServerOptions options;
         options.dataFolder = folder_.string();
@@ -46,6 +47,7 @@ class BackendFixture : public ::testing::Test {
         options.content->limits.hashMemoryKiB = 64;
         options.content->limits.accountBurstPerAddress = 1000;
         if (adjust) adjust(*options.content);
+        if (adjustOptions) adjustOptions(options);
         server_ = std::make_unique<BackendServer>(std::move(options));
         server_->log().setQuiet(true);
         server_->start();

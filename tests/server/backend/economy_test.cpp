@@ -101,7 +101,8 @@ class ServerProcess {
         pid_ = fork();
         if (pid_ == 0) {
             execl(HB_SERVER_BINARY, HB_SERVER_BINARY, "--data", data.c_str(), "--content", content.c_str(),
-                  "--port", "0", "--port-file", portFile_.c_str(), static_cast<char*>(nullptr));
+                  "--port", "0", "--room-port", "0", "--port-file", portFile_.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int i = 0; i < 500 && !std::filesystem::exists(portFile_); ++i)
