@@ -116,47 +116,53 @@ class RemoteCallTable {
   private:
     template <class C>
     friend class Builder;
-    template <class C, class... A>
-    void add(std::string method, CallSender sender, void (C::*fn)(A...)) {
+    // `reach` finds the receiving object from the component: the component itself, or one of its parts.
+    template <class T, class Reach, class... A>
+    void add(std::string method, CallSender sender, Reach reach, void (T::*fn)(A...)) {
         if constexpr (remote_detail::LastIsInfo<A...>::value) {
-            addWithInfo<C>(std::move(method), sender, fn, std::make_index_sequence<sizeof...(A) - 1>{});
+            addWithInfo<T>(std::move(method), sender, reach, fn,
+                           std::make_index_sequence<sizeof...(A) - 1>{});
         } else {
-            addPlain<C>(std::move(method), sender, fn, std::index_sequence_for<A...>{});
+            addPlain<T>(std::move(method), sender, reach, fn, std::index_sequence_for<A...>{});
         }
     }
 
-    template <class C, class Fn, size_t... I>
-    void addPlain(std::string method, CallSender sender, Fn fn, std::index_sequence<I...>) {
+    template <class T, class Reach, class Fn, size_t... I>
+    void addPlain(std::string method, CallSender sender, Reach reach, Fn fn, std::index_sequence<I...>) {
         entries_.push_back({std::move(method), sender, sizeof...(I),
-                            [fn](Component& c, const std::vector<room::Value>& args, const CallInfo&) {
-                                return invoke<C>(c, fn, args, std::index_sequence<I...>{});
-                            }});
-    }
-    template <class C, class Fn, size_t... I>
-    void addWithInfo(std::string method, CallSender sender, Fn fn, std::index_sequence<I...>) {
-        entries_.push_back({std::move(method), sender, sizeof...(I),
-                            [fn](Component& c, const std::vector<room::Value>& args, const CallInfo& info) {
-                                return invokeInfo<C>(c, fn, args, info, std::index_sequence<I...>{});
+                            [reach, fn](Component& c, const std::vector<room::Value>& args, const CallInfo&) {
+                                return invoke<T>(reach(c), fn, args, std::index_sequence<I...>{});
                             }});
     }
 
-    template <class C, class... A, size_t... I>
-    static bool invoke(Component& c, void (C::*fn)(A...), const std::vector<room::Value>& args,
+    template <class T, class Reach, class Fn, size_t... I>
+    void addWithInfo(std::string method, CallSender sender, Reach reach, Fn fn, std::index_sequence<I...>) {
+        entries_.push_back(
+            {std::move(method), sender, sizeof...(I),
+             [reach, fn](Component& c, const std::vector<room::Value>& args, const CallInfo& info) {
+                 return invokeInfo<T>(reach(c), fn, args, info, std::index_sequence<I...>{});
+             }});
+    }
+
+    template <class T, class... A, size_t... I>
+    static bool invoke(T& target, void (T::*fn)(A...), const std::vector<room::Value>& args,
                        std::index_sequence<I...>) {
         if (args.size() != sizeof...(A)) return false;
-        auto decoded = std::make_tuple(remote_detail::decode<A>(args[I])...);
+        [[maybe_unused]] auto decoded = std::make_tuple(remote_detail::decode<A>(args[I])...);
         if (!(std::get<I>(decoded).has_value() && ...)) return false;
-        (static_cast<C&>(c).*fn)(*std::get<I>(decoded)...);
+        (target.*fn)(*std::get<I>(decoded)...);
         return true;
     }
-    template <class C, class... A, size_t... I>
-    static bool invokeInfo(Component& c, void (C::*fn)(A...), const std::vector<room::Value>& args,
+
+    template <class T, class... A, size_t... I>
+    static bool invokeInfo(T& target, void (T::*fn)(A...), const std::vector<room::Value>& args,
                            const CallInfo& info, std::index_sequence<I...>) {
         if (args.size() != sizeof...(I)) return false;
         using Args = std::tuple<A...>;
-        auto decoded = std::make_tuple(remote_detail::decode<std::tuple_element_t<I, Args>>(args[I])...);
+        [[maybe_unused]] auto decoded =
+            std::make_tuple(remote_detail::decode<std::tuple_element_t<I, Args>>(args[I])...);
         if (!(std::get<I>(decoded).has_value() && ...)) return false;
-        (static_cast<C&>(c).*fn)(*std::get<I>(decoded)..., info);
+        (target.*fn)(*std::get<I>(decoded)..., info);
         return true;
     }
 
@@ -169,7 +175,16 @@ class RemoteCallTable::Builder {
     // A receiver takes its declared arguments, optionally followed by `const CallInfo&`.
     template <class... A>
     Builder& call(std::string method, CallSender sender, void (C::*fn)(A...)) {
-        table_.add(std::move(method), sender, fn);
+        table_.add<C>(
+            std::move(method), sender, [](Component& c) -> C& { return static_cast<C&>(c); }, fn);
+        return *this;
+    }
+    // A receiver on one of the component's parts, which `part` gives: `&Match::round, &Round::NetStart`.
+    template <class P, class... A>
+    Builder& call(std::string method, CallSender sender, P& (C::*part)(), void (P::*fn)(A...)) {
+        table_.add<P>(
+            std::move(method), sender, [part](Component& c) -> P& { return (static_cast<C&>(c).*part)(); },
+            fn);
         return *this;
     }
     operator RemoteCallTable() const { return table_; }  // NOLINT: the builder reads as the table

@@ -113,26 +113,30 @@ void RoomNetwork::received(const online::RoomCall& call) {
         Component* c = object->components()[i].get();
         auto* receiver = c && c->alive() ? dynamic_cast<RemoteReceiver*>(c) : nullptr;
         if (!receiver) continue;
+        // Receivers may share a name with different argument types: the first that fits takes it.
+        bool mismatched = false, handled = false;
         for (const auto& entry : receiver->remoteCalls().entries()) {
             if (entry.method != call.method) continue;
             named = true;
             if (!senderMay(entry.sender, *view, call)) {
                 world_.log().warning("dropped {} on '{}' from player {}: not theirs to send", call.method,
                                      object->name(), call.sender);
-                continue;
+                handled = true;
+                break;
             }
-            if (entry.arity != call.args.size()) continue;
-            bool fitted = false;
-            try {
-                fitted = entry.invoke(*c, call.args, info);
-            } catch (const std::exception& e) {
-                world_.reportError("remote call " + call.method, e);
-                fitted = true;
+            if (entry.arity == call.args.size()) {
+                try {
+                    handled = entry.invoke(*c, call.args, info);
+                } catch (const std::exception& e) {
+                    world_.reportError("remote call " + call.method, e);
+                    handled = true;
+                }
             }
-            if (!fitted)
-                world_.log().warning("dropped {} on '{}': arguments do not fit", call.method, object->name());
-            break;
+            if (handled) break;
+            mismatched = true;
         }
+        if (mismatched && !handled)
+            world_.log().warning("dropped {} on '{}': arguments do not fit", call.method, object->name());
     }
     if (!named) {
         ++unmatched_;

@@ -1,0 +1,39 @@
+// The rules of one game mode, read in one file: a subclass overrides the hooks of the match that its
+// mode reacts to. The match controller makes the rules of the room's mode when the match starts;
+// a mode with no rules of its own gets these, which do nothing.
+#pragma once
+
+#include <memory>
+
+#include "game/match/game_settings.h"
+
+namespace hb {
+
+class RoomMultiplayerMenu;
+
+class ModeRules {
+  public:
+    explicit ModeRules(RoomMultiplayerMenu& menu) : menu(menu) {}
+    virtual ~ModeRules() = default;
+
+    // After every spawn or respawn of the local player.
+    virtual void spawned() {}
+    // Each frame, before the player's animation and the phase timer.
+    virtual void frame(float /*dt*/) {}
+    // The room went back to waiting for players.
+    virtual void waiting() {}
+    // Every client's pre-round, after the local player was respawned.
+    virtual void beforeRound() {}
+    // Every client's round start.
+    virtual void roundStarted() {}
+    // Every client's round end.
+    virtual void roundEnded() {}
+
+    // The rules of a mode: one line per mode in the match's list of modes.
+    static std::unique_ptr<ModeRules> create(GameType type, RoomMultiplayerMenu& menu);
+
+  protected:
+    RoomMultiplayerMenu& menu;
+};
+
+}  // namespace hb

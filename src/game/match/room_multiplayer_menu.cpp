@@ -1,0 +1,297 @@
+#include "game/match/room_multiplayer_menu.h"
+
+#include <algorithm>
+
+#include "engine/device/localization.h"
+#include "engine/scene/field_codec.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "game/foundation/audio_manager.h"
+#include "game/foundation/settings.h"
+#include "game/match/mode_rules.h"
+#include "game/match/network/network_view.h"
+#include "game/match/network/room_network.h"
+#include "game/match/round_cycle.h"
+#include "game/match/spawning.h"
+#include "game/player/spectator.h"
+#include "online/rooms/room_client.h"
+
+namespace hb {
+
+namespace {
+constexpr double kBackgroundTimeout = 80;
+constexpr const char* kMenuScene = "Launcher";
+
+struct CurrentMatch {
+    Handle<RoomMultiplayerMenu> menu;
+};
+}  // namespace
+
+HB_DEFINE_COMPONENT(RoomMultiplayerMenu, "RoomMultiplayerMenu") {
+    t.field("Controller", &RoomMultiplayerMenu::Controller)
+        .field("gamesSettings", &RoomMultiplayerMenu::gamesSettings)
+        .field("currentGameSettings", &RoomMultiplayerMenu::currentGameSettings)
+        .field("maps", &RoomMultiplayerMenu::maps)
+        .field("timer", &RoomMultiplayerMenu::timer)
+        .field("timerPanel", &RoomMultiplayerMenu::timerPanel)
+        .field("joinPanel", &RoomMultiplayerMenu::joinPanel)
+        .field("joinTeamButton", &RoomMultiplayerMenu::joinTeamButton)
+        .field("endRoundMainPanel", &RoomMultiplayerMenu::endRoundMainPanel)
+        .field("spectator", &RoomMultiplayerMenu::spectator)
+        .op("LoadMainMenu", &RoomMultiplayerMenu::LoadMainMenu)
+        .op("JoinTeamByButton", &RoomMultiplayerMenu::JoinTeamByButton)
+        .op("JoinSpectatorByButton", &RoomMultiplayerMenu::JoinSpectatorByButton);
+}
+
+RoomMultiplayerMenu::RoomMultiplayerMenu()
+    : round_(std::make_unique<RoundCycle>(*this)), spawning_(std::make_unique<Spawning>(*this)) {}
+
+RoomMultiplayerMenu::~RoomMultiplayerMenu() = default;
+
+const RemoteCallTable& RoomMultiplayerMenu::remoteCalls() const {
+    using M = RoomMultiplayerMenu;
+    static const RemoteCallTable table =
+        RemoteCallTable::of<M>()
+            .call("NetUpdateRoundStatus", CallSender::Master, &M::round, &RoundCycle::NetUpdateRoundStatus)
+            .call("NetStartBeforeRound", CallSender::Master, &M::round, &RoundCycle::NetStartBeforeRound)
+            .call("NetStartRound", CallSender::Master, &M::round, &RoundCycle::NetStartRound)
+            .call("NetFinishRound", CallSender::Master, &M::round, &RoundCycle::NetFinishRound)
+            .call("NetFinishRoundSettings", CallSender::Master, &M::round,
+                  &RoundCycle::NetFinishRoundSettingsTeam)
+            .call("NetFinishRoundSettings", CallSender::Master, &M::round,
+                  &RoundCycle::NetFinishRoundSettingsPlayer)
+            .call("NetStartTimer", CallSender::Anyone, &M::round, &RoundCycle::NetStartTimer)
+            .call("NetUpdateTimer", CallSender::Master, &M::round, &RoundCycle::NetUpdateTimer)
+            .call("NetCheckPlayers", CallSender::Anyone, &M::round, &RoundCycle::NetCheckPlayersCall)
+            .call("NetPlayerConnected", CallSender::Anyone, &M::NetPlayerConnected)
+            .call("WhatToDoWhenConnected", CallSender::Master, &M::WhatToDoWhenConnected)
+            .call("NetOnSendUIStatus", CallSender::Anyone, &M::NetOnSendUIStatus);
+    return table;
+}
+
+RoomMultiplayerMenu* RoomMultiplayerMenu::instance(World& world) {
+    auto* current = world.services().find<CurrentMatch>();
+    return current ? current->menu.get() : nullptr;
+}
+
+online::RoomClient& RoomMultiplayerMenu::rooms() const {
+    return network().rooms();
+}
+RoomNetwork& RoomMultiplayerMenu::network() const {
+    return world().service<RoomNetwork>();
+}
+NetworkView& RoomMultiplayerMenu::view() const {
+    return *object().get<NetworkView>();
+}
+bool RoomMultiplayerMenu::isMaster() const {
+    return rooms().isMaster();
+}
+int RoomMultiplayerMenu::localPlayer() const {
+    return rooms().localActor();
+}
+int RoomMultiplayerMenu::playerCount() const {
+    return static_cast<int>(rooms().players().size());
+}
+std::vector<int> RoomMultiplayerMenu::roomPlayers() const {
+    std::vector<int> out;
+    for (const auto& [actor, player] : rooms().players()) out.push_back(actor);
+    return out;
+}
+
+void RoomMultiplayerMenu::awake() {
+    auto* network = world().services().find<RoomNetwork>();
+    if (!network || !network->rooms().inRoom() || !object().get<NetworkView>()) {
+        // Not in a room: nothing of the match can run.
+        world().loadScene(kMenuScene);
+        return;
+    }
+    auto* current = world().services().find<CurrentMatch>();
+    if (!current) current = &world().services().emplace<CurrentMatch>();
+    current->menu = this;
+
+    playerProperties_.emplace(rooms());
+    roomProperties_.emplace(rooms());
+    rooms().setBackgroundTimeout(kBackgroundTimeout);
+    if (auto* settings = world().services().find<Settings>()) settings->Load();
+    SetGameSettings();
+    needChangeMap = false;
+    rooms().setPaused(false);
+    mode_ = ModeRules::create(gameType(), *this);
+
+    listen(rooms().onLeftRoom, [this](const std::string&) { leftRoom(); });
+    listen(rooms().onPlayerLeft, [this](int player) { playerLeft(player); });
+    listen(rooms().onMasterChanged, [this](int master) {
+        if (master == localPlayer()) round().CheckPlayers();
+    });
+}
+
+void RoomMultiplayerMenu::SetGameSettings() {
+    const std::string mode = roomProperties_ ? room().GetGameType() : std::string();
+    auto type = enumFromName<GameType>(mode);
+    for (const GameSettings& s : gamesSettings) {
+        if (type && s.gameType == *type) currentGameSettings = s;
+        if (s.UI) s.UI->setActive(false);
+    }
+    if (currentGameSettings.UI) currentGameSettings.UI->setActive(true);
+}
+
+int RoomMultiplayerMenu::GetCurrentGameId() const {
+    auto type = enumFromName<GameType>(roomProperties_ ? roomProperties_->GetGameType() : std::string());
+    int id = 0;
+    for (size_t i = 0; i < gamesSettings.size(); ++i)
+        if (type && gamesSettings[i].gameType == *type) id = static_cast<int>(i);
+    return id;
+}
+
+bool RoomMultiplayerMenu::spawnsAtOnce() const {
+    return gameType() == GameType::GiftsFarming || gameType() == GameType::JustChatting;
+}
+
+void RoomMultiplayerMenu::start() {
+    if (!mode_) return;  // sent back to the menu
+    int me = localPlayer();
+    players().ResetPlayerScore(me);
+    players().SetDisplayName(me, rooms().userName());
+    if (isMaster()) {
+        room().ResetRoomScore();
+        if (currentGameSettings.canPlayAlone)
+            round().StartBeforeRound();
+        else
+            round().ActivationWaitPlayer();
+    } else if (spawnsAtOnce()) {
+        spawning().OnCreatePlayer(currentGameSettings.teamToJoinId, true);
+    } else {
+        spawning().SpectateRandomPlayer();
+        view().Call("NetPlayerConnected", room::Target::Others, room::PlayerRef{me});
+    }
+}
+
+void RoomMultiplayerMenu::update() {
+    if (!mode_) return;
+    float dt = world().deltaTime();
+    mode().frame(dt);
+    round().UpdateTimer(dt);
+}
+
+void RoomMultiplayerMenu::onDestroy() {
+    if (auto* current = world().services().find<CurrentMatch>(); current && current->menu.get() == this)
+        current->menu = nullptr;
+}
+
+void RoomMultiplayerMenu::onApplicationPause(bool paused) {
+    if (!mode_) return;
+    if (paused && isMaster() && playerCount() > 1) {
+        rooms().setMaster(rooms().nextPlayer(localPlayer()));
+        rooms().sendNow();
+    }
+    if (spawnsAtOnce()) return;
+    if (paused) {
+        rooms().leaveRoom();
+        rooms().sendNow();
+    } else {
+        LoadMainMenu();
+    }
+}
+
+void RoomMultiplayerMenu::LoadMainMenu() {
+    if (leaving_) return;
+    leaving_ = true;
+    if (Player) {
+        if (auto* view = Player->get<NetworkView>()) network().Destroy(*view);
+    }
+    if (rooms().inRoom())
+        rooms().leaveRoom();
+    else
+        leftRoom();
+}
+
+void RoomMultiplayerMenu::leftRoom() {
+    PlayMusic("Main Menu", false);
+    after(0.15f, [this] { world().loadScene(kMenuScene); });
+}
+
+void RoomMultiplayerMenu::playerLeft(int player) {
+    OnSendUIStatus(players().GetDisplayName(player) + " " + GetTranslate("disconnected"), true);
+    if (isMaster()) round().CheckPlayers();
+}
+
+void RoomMultiplayerMenu::NetPlayerConnected(room::PlayerRef player) {
+    OnSendUIStatus(players().GetDisplayName(player.actor) + " " + GetTranslate("connected"), true);
+    if (!isMaster() || spawnsAtOnce()) return;
+    round().UpdateRoundStatus(roundState, player.actor);
+    round().CheckPlayers();
+    if (round().timerRunning()) view().CallTo(player.actor, "NetUpdateTimer", round().timerEnd());
+}
+
+void RoomMultiplayerMenu::WhatToDoWhenConnected() {
+    auto state = enumFromName<RoundState>(room().GetRoundState());
+    if (!state) return;
+    roundState = *state;
+    switch (roundState) {
+        case RoundState::StartRound:
+        case RoundState::PlayRound:
+            if (gameType() == GameType::TDM) {
+                spawning().OnCreatePlayer(spawning().GetTeam(), true);
+            } else {
+                spawning().SpectateRandomPlayer();
+                SetJoinPanel();
+            }
+            break;
+        case RoundState::WaitPlayer:
+        case RoundState::EndRound:
+            spawning().SpectateRandomPlayer();
+            break;
+        case RoundState::None:
+            break;
+    }
+}
+
+void RoomMultiplayerMenu::SetJoinPanel() {
+    if (!currentGameSettings.canJoinWhenPlayRound) return;
+    if (joinTeamButton) {
+        std::string name = currentGameSettings.teamName(currentGameSettings.teamToJoinId);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        joinTeamButton->text = name;
+    }
+    if (joinPanel) joinPanel->setActive(true);
+}
+
+void RoomMultiplayerMenu::JoinTeamByButton() {
+    if (joinPanel) joinPanel->setActive(false);
+    spawning().OnCreatePlayer(currentGameSettings.teamToJoinId, true);
+}
+
+void RoomMultiplayerMenu::JoinSpectatorByButton() {
+    if (joinPanel) joinPanel->setActive(false);
+    spawning().SpectateRandomPlayer();
+}
+
+void RoomMultiplayerMenu::OnSendUIStatus(const std::string& text, bool local) {
+    if (local)
+        OnNewStatusLine.raise(text);
+    else
+        view().Call("NetOnSendUIStatus", room::Target::All, text);
+}
+
+void RoomMultiplayerMenu::NetOnSendUIStatus(std::string text) {
+    OnNewStatusLine.raise(text);
+}
+
+void RoomMultiplayerMenu::PlaySound(const std::string& name) {
+    if (auto* audio = AudioManager::instance(world())) audio->Play(name);
+}
+
+void RoomMultiplayerMenu::PlayMusic(const std::string& name, bool addTag) {
+    auto* audio = AudioManager::instance(world());
+    if (!audio) return;
+    audio->PlayMusic(addTag ? std::string(enumName(gameType())) + " " + name : name);
+}
+
+std::string RoomMultiplayerMenu::GetTranslate(const std::string& key) const {
+    if (key.empty()) return {};
+    auto* texts = world().services().find<Localization>();
+    return texts ? texts->text(key) : key;
+}
+
+}  // namespace hb

@@ -1,0 +1,130 @@
+// The match controller: one in every match scene. It holds the game settings of the room's mode and
+// owns the parts of a match, each a class of its own: the round cycle, the placing of players, the
+// mode's rules. It is the receiver of the room-level remote calls, on its own network view, and hands
+// each to the part that it belongs to.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/signal.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/ui/text.h"
+#include "game/match/game_settings.h"
+#include "game/match/network/player_properties.h"
+#include "game/match/network/remote_calls.h"
+
+namespace hb {
+
+class ModeRules;
+class NetworkView;
+class RoomNetwork;
+class RoundCycle;
+class Spawning;
+class Spectator;
+namespace online {
+class RoomClient;
+}
+
+class RoomMultiplayerMenu : public Component, public RemoteReceiver {
+    HB_COMPONENT(RoomMultiplayerMenu)
+  public:
+    RoomMultiplayerMenu();
+    ~RoomMultiplayerMenu() override;
+
+    // Authored in the scene.
+    std::string Controller = "Player";  // the template the local player is network-instantiated from
+    std::vector<GameSettings> gamesSettings;
+    GameSettings currentGameSettings;  // the room's mode's record once the match has started
+    std::vector<std::string> maps;     // the map scenes the map vote offers
+    Handle<Text> timer;
+    Handle<Object> timerPanel;
+    Handle<Object> joinPanel;
+    Handle<Text> joinTeamButton;
+    Handle<Object> endRoundMainPanel;
+    Handle<Spectator> spectator;  // the follow camera of a dead or waiting player
+
+    // The round as this client knows it.
+    RoundState roundState = RoundState::None;
+    bool needChangeMap = false;
+    Handle<Object> Player;  // the local player object once instantiated
+    int playerTeamId = 0;
+    std::string playerTeam;
+
+    // Raised after every spawn or respawn of the local player; the mode's spawn hooks follow it.
+    Signal<> OnSpawnPlayer;
+    // A round's winner, a team's or a player's name, with the team's index (0 for a player); the
+    // end-of-round board opens on it.
+    Signal<const std::string&, int> OnWinnerAnnounced;
+    // A line for the status feed, on every client that shows it.
+    Signal<const std::string&> OnNewStatusLine;
+
+    // The controller of the match scene running in this world, or null.
+    static RoomMultiplayerMenu* instance(World& world);
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+    void onApplicationPause(bool paused) override;
+
+    // The record of the room's mode becomes `currentGameSettings`; only its heads-up display shows.
+    void SetGameSettings();
+    int GetCurrentGameId() const;
+    // Leaves the match for the menu.
+    void LoadMainMenu();
+
+    // A status-feed line on this client only, or on every client, this one included.
+    void OnSendUIStatus(const std::string& text, bool local);
+    void NetOnSendUIStatus(std::string text);
+
+    void PlaySound(const std::string& name);
+    // Switches the music; with addTag the mode's name and a blank go first ("Murder Play Round").
+    void PlayMusic(const std::string& name, bool addTag);
+    // The current language's text for key; empty for an empty or unknown key.
+    std::string GetTranslate(const std::string& key) const;
+
+    // The parts of the match.
+    RoundCycle& round() { return *round_; }
+    Spawning& spawning() { return *spawning_; }
+    ModeRules& mode() { return *mode_; }
+
+    // The room around the match.
+    online::RoomClient& rooms() const;
+    RoomNetwork& network() const;
+    NetworkView& view() const;
+    PlayerProperties& players() { return *playerProperties_; }
+    RoomProperties& room() { return *roomProperties_; }
+    bool isMaster() const;
+    int localPlayer() const;
+    int playerCount() const;
+    // The room's players in the order of its player list (by player number).
+    std::vector<int> roomPlayers() const;
+    GameType gameType() const { return currentGameSettings.gameType; }
+
+    const RemoteCallTable& remoteCalls() const override;
+
+    // Late join: every other client hears of the newcomer; the newcomer hears what to do.
+    void NetPlayerConnected(room::PlayerRef player);
+    void WhatToDoWhenConnected();
+    void SetJoinPanel();
+    void JoinTeamByButton();
+    void JoinSpectatorByButton();
+
+  private:
+    void leftRoom();
+    void playerLeft(int player);
+    bool spawnsAtOnce() const;
+    std::unique_ptr<RoundCycle> round_;
+    std::unique_ptr<Spawning> spawning_;
+    std::unique_ptr<ModeRules> mode_;
+    std::optional<PlayerProperties> playerProperties_;
+    std::optional<RoomProperties> roomProperties_;
+    std::vector<Subscription> subscriptions_;
+    bool leaving_ = false;
+};
+
+}  // namespace hb

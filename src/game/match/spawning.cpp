@@ -1,0 +1,235 @@
+#include "game/match/spawning.h"
+
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "game/match/map_settings.h"
+#include "game/match/mode_rules.h"
+#include "game/match/network/room_network.h"
+#include "game/match/room_multiplayer_menu.h"
+#include "game/player/input_manager.h"
+#include "game/player/player_animation.h"
+#include "game/player/spectator.h"
+
+namespace hb {
+
+namespace {
+constexpr int kSpawnPlaces = 10;  // the places of one permutation
+}
+
+const GameSettings& Spawning::settings() const {
+    return menu_.currentGameSettings;
+}
+
+void Spawning::OnCreatePlayer(int team, bool needChangePose) {
+    InstantiatePlayer();
+    SetSpectator(false);
+    SetPlayerTeam(team);
+    SetPlayerRole();
+    if (needChangePose) SetSpawnPlace();
+    SetRoundStateSettings();
+    menu_.OnSpawnPlayer.raise();
+    menu_.mode().spawned();
+}
+
+void Spawning::InstantiatePlayer() {
+    if (menu_.Player) return;
+    menu_.Player = menu_.network().Instantiate(menu_.Controller, Vec3(0), Quat(1, 0, 0, 0), 0);
+}
+
+void Spawning::SetPlayerTeam(int id) {
+    menu_.playerTeamId = id;
+    menu_.playerTeam = settings().teamName(id);
+    int me = menu_.localPlayer();
+    std::string current = menu_.players().GetTeam(me);
+    // A player who holds a side keeps it until the master's division or a team change writes another.
+    if (current.empty() || current == settings().teamName(0)) menu_.players().SetTeam(me, menu_.playerTeam);
+}
+
+const Role& Spawning::roleOrLast(const Teams& team, size_t index) const {
+    return index < team.roles.size() ? team.roles[index] : team.roles.back();
+}
+
+void Spawning::SetPlayerRole() {
+    int me = menu_.localPlayer();
+    const auto& teams = settings().teams;
+    auto id = static_cast<size_t>(menu_.playerTeamId);
+    if (menu_.players().GetRole(me).empty() && id < teams.size() && !teams[id].roles.empty())
+        menu_.players().SetRole(me, teams[id].roles.back().name);
+    // The player object takes this role until the next spawn (its set-up follows with the player's parts).
+    currentRoleName_ = menu_.players().GetRole(me);
+}
+
+const Role& Spawning::currentRole() const {
+    return GetRoleByName(currentRoleName_);
+}
+
+void Spawning::SetSpawnPlace() {
+    MapSettings* map = MapSettings::instance(menu_.world());
+    if (!map || !menu_.Player) return;
+    const std::vector<Handle<Object>>* points = nullptr;
+    switch (currentRole().spawnPointType) {
+        case SpawnPointType::Custom:
+            points = settings().gameType == GameType::HungerGames ? &map->hungerGamesSpawnPoints
+                                                                  : &map->randomSpawnPoints;
+            break;
+        case SpawnPointType::All:
+            points = &map->randomSpawnPoints;
+            break;
+        case SpawnPointType::Team:
+            if (menu_.playerTeamId == 2) points = &map->secondTeamSpawnPoints;
+            if (menu_.playerTeamId == 1) points = &map->firstTeamSpawnPoints;
+            break;
+        case SpawnPointType::None:
+            break;
+    }
+    if (!points || points->empty()) return;
+    // A place beyond the list (a map with fewer points than players) wraps round it.
+    int place = std::max(0, menu_.players().GetSpawnPlace(menu_.localPlayer()));
+    Object* point = (*points)[static_cast<size_t>(place) % points->size()].get();
+    if (!point) return;
+    menu_.Player->transform().setPosition(point->transform().position());
+    menu_.Player->transform().setRotation(point->transform().rotation());
+}
+
+void Spawning::SetRoundStateSettings() {
+    switch (menu_.roundState) {
+        case RoundState::WaitPlayer:
+        case RoundState::PlayRound:
+            AllowControl(true);
+            break;
+        case RoundState::StartRound:
+            AllowControl(currentRole().whenCanControl == WhenCanControl::BeforeStartRound);
+            break;
+        case RoundState::EndRound:
+            AllowControl(false);
+            break;
+        case RoundState::None:
+            break;
+    }
+}
+
+void Spawning::AllowControl(bool state) {
+    if (!menu_.Player) return;
+    if (auto* animation = menu_.Player->getInChildren<PlayerAnimation>(true))
+        animation->activeControl = state;
+    if (auto* input = menu_.Player->getInChildren<InputManager>(true)) input->enableControl = state;
+}
+
+void Spawning::SetSpectator(bool active) {
+    if (menu_.spectator) menu_.spectator->object().setActive(active);
+}
+
+void Spawning::SpectateRandomPlayer() {
+    menu_.players().SetTeam(menu_.localPlayer(), settings().teamName(0));
+    if (menu_.spectator) menu_.spectator->FindTarget();
+    SetSpectator(true);
+}
+
+void Spawning::RespawnIfMoved() {
+    int me = menu_.localPlayer();
+    const Role& role = currentRole();
+    std::string team = menu_.players().GetTeam(me);
+    // The role the player was spawned with against what the master's division wrote since.
+    if (settings().teamName(role.teamId) != team || role.name != menu_.players().GetRole(me))
+        OnCreatePlayer(getTeamIdByName(team), true);
+}
+
+void Spawning::GiveControlAtRoundStart() {
+    if (menu_.Player && currentRole().whenCanControl == WhenCanControl::AfterStartRound) AllowControl(true);
+}
+
+const Role& Spawning::GetRoleByName(const std::string& roleName) const {
+    static const Role none;
+    const auto& teams = settings().teams;
+    const Role* found = !teams.empty() && !teams[0].roles.empty() ? &teams[0].roles[0] : &none;
+    for (const Teams& team : teams) {
+        for (const Role& role : team.roles) {
+            if (role.name == roleName) {
+                found = &role;
+                break;
+            }
+        }
+    }
+    return *found;
+}
+
+int Spawning::getTeamIdByName(const std::string& teamName) const {
+    const auto& teams = settings().teams;
+    for (size_t i = 0; i < teams.size(); ++i)
+        if (teams[i].teamName == teamName) return static_cast<int>(i);
+    return 0;
+}
+
+std::vector<int> Spawning::GetRandomPointsNumber(int max) {
+    std::vector<int> left;
+    for (int i = 0; i < max; ++i) left.push_back(i);
+    std::vector<int> out;
+    while (!left.empty()) {
+        int at = menu_.world().random().range(0, static_cast<int>(left.size()) - 1);
+        out.push_back(left[static_cast<size_t>(at)]);
+        left.erase(left.begin() + at);
+    }
+    return out;
+}
+
+void Spawning::DivideTeams() {
+    if (!menu_.isMaster()) return;
+    const GameSettings& s = settings();
+    if (s.teams.size() < 3 || s.teams[1].roles.empty() || s.teams[2].roles.empty()) return;
+    std::vector<int> players = menu_.roomPlayers();
+    auto count = static_cast<int>(players.size());
+    // Beyond ten players the places go on past the permutation, so that none repeats.
+    std::vector<int> places = GetRandomPointsNumber(std::max(kSpawnPlaces, count));
+    int second = 0;
+    if (s.gameType == GameType::Juggernaut)
+        second = 1;
+    else if (s.gameType == GameType::TDM || s.gameType == GameType::Liquidation)
+        second = count >= 2 ? count / 2 : 0;
+    else
+        second = count < 7 ? 1 : 2;
+    second = std::min(second, count);
+    auto& props = menu_.players();
+    for (int k = 0; k < second; ++k) {
+        int at = menu_.world().random().range(0, static_cast<int>(players.size()) - 1);
+        int p = players[static_cast<size_t>(at)];
+        if (s.spawnNumber == SpawnPointNumber::AllRandom)
+            props.SetSpawnPlace(p, places[static_cast<size_t>(k)]);
+        if (s.spawnNumber == SpawnPointNumber::Teams) props.SetSpawnPlace(p, k);
+        props.SetRole(p, roleOrLast(s.teams[2], static_cast<size_t>(k)).name);
+        props.SetTeam(p, s.teams[2].teamName);
+        players.erase(players.begin() + at);
+    }
+    for (size_t i = 0; i < players.size(); ++i) {
+        int p = players[i];
+        if (s.spawnNumber == SpawnPointNumber::AllRandom)
+            props.SetSpawnPlace(p, places[static_cast<size_t>(second) + i]);
+        if (s.spawnNumber == SpawnPointNumber::Teams) props.SetSpawnPlace(p, static_cast<int>(i));
+        props.SetTeam(p, s.teams[1].teamName);
+        props.SetRole(p, roleOrLast(s.teams[1], i).name);
+    }
+}
+
+void Spawning::SetSpawnPlacesBeforeDivide() {
+    if (!menu_.isMaster()) return;
+    const GameSettings& s = settings();
+    std::vector<int> players = menu_.roomPlayers();
+    std::vector<int> places = GetRandomPointsNumber(std::max(kSpawnPlaces, static_cast<int>(players.size())));
+    for (size_t i = 0; i < players.size(); ++i) {
+        menu_.players().SetSpawnPlace(players[i], places[i]);
+        if (s.teams.size() > 1 && !s.teams[1].roles.empty())
+            menu_.players().SetRole(players[i], s.teams[1].roles.back().name);
+    }
+}
+
+int Spawning::GetTeam() {
+    int first = 0, second = 0;
+    for (int p : menu_.roomPlayers()) {
+        std::string team = menu_.players().GetTeam(p);
+        if (team == settings().teamName(1)) ++first;
+        if (team == settings().teamName(2)) ++second;
+    }
+    if (first == second) return menu_.world().random().range(1, 2);
+    return first < second ? 1 : 2;
+}
+
+}  // namespace hb

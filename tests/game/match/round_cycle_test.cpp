@@ -1,0 +1,235 @@
+// The round cycle of a match between three clients over the room service in one process: waiting,
+// the pre-round, the round and its end, led by the master and followed by everyone on one timer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/scene/registry.h"
+#include "engine/scene/scene_library.h"
+#include "engine/ui/text.h"
+#include "game/match/map_settings.h"
+#include "game/match/network/network_view.h"
+#include "game/match/network/room_network.h"
+#include "game/match/room_multiplayer_menu.h"
+#include "game/match/round_cycle.h"
+#include "game/match/spawning.h"
+#include "online/rooms/room_rig.h"
+
+namespace hb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small match: a team deathmatch of two sides, a 10 s pre-round, a 30 s round, a 5 s end.
+constexpr const char* kMatchScene = R"(
+objects:
+  - name: Match
+    components:
+      - NetworkView: {sceneViewId: 1, observePose: false}
+      - RoomMultiplayerMenu:
+          Controller: NetPlayer
+          timer: "@Match/Timer"
+          timerPanel: "@Match/Timer"
+          gamesSettings:
+            - gameType: DeathMatch
+              playersToStartRound: 2
+              teams:
+                - {teamName: Spectators, roles: [{name: Watcher}]}
+                - {teamName: Players, roles: [{name: Fighter, teamId: 1}]}
+            - gameType: TDM
+              haveBeforeRoundTime: true
+              timeBeforeRound: 10
+              roundTime: 30
+              timeAfterRound: 5
+              endWhenOneTeamLeft: true
+              howSpawnPlayers: SpawnThenDivide
+              teams:
+                - {teamName: Spectators, roles: [{name: Watcher}]}
+                - {teamName: Red, roles: [{name: RedFighter, teamId: 1}]}
+                - {teamName: Blue, roles: [{name: BlueFighter, teamId: 2}]}
+    children:
+      - name: Timer
+        components: [{Text: {}}]
+  - name: Map
+    components:
+      - MapSettings:
+          mapName: Yard
+          firstTeamSpawnPoints: ["@Red0", "@Red1"]
+          secondTeamSpawnPoints: ["@Blue0"]
+  - {name: Red0, position: [1, 0, 0]}
+  - {name: Red1, position: [2, 0, 0]}
+  - {name: Blue0, position: [-5, 0, 0]}
+)";
+
+struct Player {
+    std::unique_ptr<World> world;
+    online::RoomClient* rooms = nullptr;
+    RoomMultiplayerMenu* menu() { return RoomMultiplayerMenu::instance(*world); }
+};
+
+struct MatchFixture : ::testing::Test {
+    fs::path data = fs::temp_directory_path() / ("hb-round-" + std::to_string(::getpid()));
+    RoomRig rig;
+    std::unique_ptr<SceneLibrary> library;
+    std::map<std::string, Player> players;
+
+    void SetUp() override {
+        fs::create_directories(data / "templates");
+        fs::create_directories(data / "scenes");
+        std::ofstream(data / "templates" / "player.yaml") << R"(
+templates:
+  NetPlayer:
+    components:
+      - NetworkView: {}
+)";
+        std::ofstream(data / "scenes" / "Match.yaml") << kMatchScene;
+        std::ofstream(data / "scenes" / "Launcher.yaml") << "objects: []\n";
+        std::ofstream(data / "scenes" / "list.yaml") << "scenes: [Launcher, Match]\n";
+        library = std::make_unique<SceneLibrary>(data.string());
+    }
+    void TearDown() override {
+        players.clear();
+        fs::remove_all(data);
+    }
+
+    Player& join(const std::string& name, const std::string& mode) {
+        Player& p = players[name];
+        p.world = std::make_unique<World>(name, rig.clock(), players.size());
+        p.world->log().setQuiet(true);
+        p.world->setSceneLibrary(library.get());
+        p.world->registry().add<NetworkView>();
+        p.world->registry().add<RoomMultiplayerMenu>();
+        p.world->registry().add<MapSettings>();
+        p.world->registry().add<Text>();
+        p.rooms = &rig.connected(name);
+        p.world->services().emplace<RoomNetwork>(*p.world, *p.rooms);
+        if (players.size() == 1) {
+            p.rooms->createRoom({"Yard", 10, true, true, {{"GameMode", mode}}, {}, {}});
+        } else {
+            p.rooms->joinRoom("Yard");
+        }
+        EXPECT_TRUE(rig.until([&] { return p.rooms->inRoom(); }));
+        p.world->loadSceneNow("Match");
+        return p;
+    }
+    void play(double seconds) {
+        double end = rig.clock().now() + seconds;
+        while (rig.clock().now() < end) {
+            rig.step();
+            for (auto& [name, p] : players) p.world->frame(RoomRig::kStepSeconds);
+        }
+    }
+    RoundState state(const std::string& name) { return players.at(name).menu()->roundState; }
+};
+
+TEST(RoundTimer, TextRoundsTheWholeTime) {
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    for (auto c : {Case{125, "02:05"}, Case{59.6f, "01:00"}, Case{3725, "62:05"}, Case{0.4f, "00:00"},
+                   Case{-3, "00:00"}})
+        EXPECT_EQ(RoundCycle::FloatToTime(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(MatchFixture, TheMasterWaitsAloneThenStartsWhenASecondPlayerComes) {
+    auto& ann = join("ann", "DeathMatch");
+    std::vector<std::string> notices;
+    ann.menu()->listen(ann.menu()->OnNewStatusLine,
+                       [&](const std::string& line) { notices.push_back(line); });
+    play(15);
+    EXPECT_EQ(state("ann"), RoundState::WaitPlayer);
+    EXPECT_EQ(ann.menu()->currentGameSettings.gameType, GameType::DeathMatch);
+    ASSERT_GE(notices.size(), 2u);  // repeated every 7 s
+    EXPECT_NE(notices[0].find("<b>: 1</b>"), std::string::npos);
+    EXPECT_TRUE(ann.menu()->Player);  // spawned into the first side while waiting
+
+    join("bob", "DeathMatch");
+    play(2);
+    EXPECT_EQ(state("bob"), RoundState::WaitPlayer);
+    play(4);
+    // Without a pre-round timer the round starts as soon as the pre-round has begun.
+    EXPECT_EQ(state("ann"), RoundState::PlayRound);
+    EXPECT_EQ(state("bob"), RoundState::PlayRound);
+    EXPECT_EQ(RoomProperties(*ann.rooms).GetRound(), 1);
+}
+
+TEST_F(MatchFixture, ATeamRoundRunsOnOneTimerAndEndsWhenASideIsGone) {
+    auto& ann = join("ann", "TDM");
+    auto& bob = join("bob", "TDM");
+    auto& cat = join("cat", "TDM");
+    play(6);  // the newcomers' checks, then 4 s
+    ASSERT_EQ(state("bob"), RoundState::StartRound);
+    // Every client counts down the same pre-round from the master's server time.
+    float annLeft = ann.menu()->round().GetRoundTime();
+    EXPECT_NEAR(bob.menu()->round().GetRoundTime(), annLeft, 0.1);
+    EXPECT_NEAR(cat.menu()->round().GetRoundTime(), annLeft, 0.1);
+    EXPECT_GT(annLeft, 8);
+
+    play(annLeft + 1);
+    ASSERT_EQ(state("cat"), RoundState::PlayRound);
+    // Divided at the round start: one of three on Blue, each respawned at its side's point.
+    int blue = 0;
+    for (auto& [name, p] : players) {
+        PlayerProperties props(*p.rooms);
+        std::string team = props.GetTeam(p.rooms->localActor());
+        blue += team == "Blue";
+        float x = p.menu()->Player->transform().position().x;
+        EXPECT_EQ(x < 0, team == "Blue") << name;
+    }
+    EXPECT_EQ(blue, 1);
+
+    // The Blue player dies; the next check names Red the winner and the round ends for everyone.
+    for (auto& [name, p] : players) {
+        PlayerProperties props(*p.rooms);
+        if (props.GetTeam(p.rooms->localActor()) == "Blue") props.SetIsDead(p.rooms->localActor(), true);
+    }
+    std::string winner;
+    cat.menu()->listen(cat.menu()->OnWinnerAnnounced, [&](const std::string& team, int) { winner = team; });
+    play(0.5);
+    bob.menu()->round().CheckPlayers();
+    play(0.5);
+    EXPECT_EQ(winner, "Red");
+    EXPECT_EQ(state("ann"), RoundState::EndRound);
+    EXPECT_EQ(RoomProperties(*ann.rooms).GetRound(), 2);
+
+    // After the 5 s end the next pre-round begins.
+    play(6);
+    EXPECT_EQ(state("cat"), RoundState::StartRound);
+    EXPECT_EQ(RoomProperties(*ann.rooms).GetRound(), 3);
+}
+
+TEST_F(MatchFixture, ALateJoinerSeesTheRunningRoundAndItsTimer) {
+    auto& ann = join("ann", "TDM");
+    join("bob", "TDM");
+    play(6 + 11);
+    ASSERT_EQ(state("ann"), RoundState::PlayRound);
+    auto& dan = join("dan", "TDM");
+    play(1);
+    EXPECT_EQ(state("dan"), RoundState::PlayRound);
+    EXPECT_NEAR(dan.menu()->round().GetRoundTime(), ann.menu()->round().GetRoundTime(), 0.1);
+    // A team round takes a late joiner onto the smaller side at once.
+    PlayerProperties props(*dan.rooms);
+    EXPECT_FALSE(props.GetTeam(dan.rooms->localActor()).empty());
+    EXPECT_NE(props.GetTeam(dan.rooms->localActor()), "Spectators");
+}
+
+TEST_F(MatchFixture, TheRoundGoesOnWhenTheMasterLeaves) {
+    auto& ann = join("ann", "TDM");
+    join("bob", "TDM");
+    join("cat", "TDM");
+    play(6 + 11);
+    ASSERT_EQ(state("bob"), RoundState::PlayRound);
+    float left = players.at("bob").menu()->round().GetRoundTime();
+    ann.menu()->LoadMainMenu();
+    play(1);
+    players.erase("ann");
+    play(left + 1);
+    // The new master ends the round when its own copy of the timer runs out.
+    EXPECT_EQ(state("bob"), RoundState::EndRound);
+    EXPECT_EQ(state("cat"), RoundState::EndRound);
+}
+
+}  // namespace
+}  // namespace hb::test
