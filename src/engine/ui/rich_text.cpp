@@ -80,6 +80,17 @@ std::vector<TextSpan> parseRichText(std::string_view text, bool rich) {
         plain.clear();
     };
     while (i < text.size()) {
+        // Escaped characters (see escapeMarkup) are always text.
+        if (text.substr(i).starts_with("&lt;")) {
+            plain.push_back('<');
+            i += 4;
+            continue;
+        }
+        if (text.substr(i).starts_with("&amp;")) {
+            plain.push_back('&');
+            i += 5;
+            continue;
+        }
         if (text[i] != '<') {
             plain.push_back(text[i++]);
             continue;
@@ -149,6 +160,20 @@ std::vector<TextSpan> parseRichText(std::string_view text, bool rich) {
     }
     flush();
     return spans;
+}
+
+std::string escapeMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out.push_back(c);
+    }
+    return out;
 }
 
 std::string stripMarkup(std::string_view text) {

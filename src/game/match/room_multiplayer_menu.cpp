@@ -6,6 +6,7 @@
 #include "engine/scene/field_codec.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/rich_text.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/settings.h"
 #include "game/match/mode_rules.h"
@@ -211,12 +212,12 @@ void RoomMultiplayerMenu::leftRoom() {
 }
 
 void RoomMultiplayerMenu::playerLeft(int player) {
-    OnSendUIStatus(players().GetDisplayName(player) + " " + GetTranslate("disconnected"), true);
+    SendConnectionStatus(players().GetDisplayName(player), false);
     if (isMaster()) round().CheckPlayers();
 }
 
 void RoomMultiplayerMenu::NetPlayerConnected(room::PlayerRef player) {
-    OnSendUIStatus(players().GetDisplayName(player.actor) + " " + GetTranslate("connected"), true);
+    SendConnectionStatus(players().GetDisplayName(player.actor), true);
     if (!isMaster() || spawnsAtOnce()) return;
     round().UpdateRoundStatus(roundState, player.actor);
     round().CheckPlayers();
@@ -272,6 +273,12 @@ void RoomMultiplayerMenu::OnSendUIStatus(const std::string& text, bool local) {
         OnNewStatusLine.raise(text);
     else
         view().Call("NetOnSendUIStatus", room::Target::All, text);
+}
+
+void RoomMultiplayerMenu::SendConnectionStatus(const std::string& name, bool connected) {
+    OnSendUIStatus("<size=45><b>" + escapeMarkup(name) + "</b></size> " +
+                       GetTranslate(connected ? "connected" : "disconnected"),
+                   true);
 }
 
 void RoomMultiplayerMenu::NetOnSendUIStatus(std::string text) {

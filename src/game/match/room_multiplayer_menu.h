@@ -80,6 +80,8 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     // A status-feed line on this client only, or on every client, this one included.
     void OnSendUIStatus(const std::string& text, bool local);
     void NetOnSendUIStatus(std::string text);
+    // "<name> connected" or "disconnected", on this client; the name shows as it is, never as markup.
+    void SendConnectionStatus(const std::string& name, bool connected);
 
     void PlaySound(const std::string& name);
     // Switches the music; with addTag the mode's name and a blank go first ("Murder Play Round").

@@ -39,6 +39,14 @@ TEST(RichText, ParsesMarkupAndShowsWhatItCannotRead) {
     ASSERT_TRUE(nested[1].color);
     EXPECT_EQ(*nested[1].color, Color(1, 0, 0, 1));
     EXPECT_EQ(nested[0].size, 0);
+    // A name or a typed line inside marked-up text shows as typed, never as markup.
+    for (std::string typed : {"<b>boss</b>", "<size=900>x", "&lt;b&gt; & co", "a&b<"}) {
+        std::string line = "<b>" + escapeMarkup(typed) + "</b>";
+        auto spans = parseRichText(line);
+        ASSERT_EQ(spans.size(), 1u) << typed;
+        EXPECT_TRUE(spans[0].bold);
+        EXPECT_EQ(spans[0].text, utf8::decode(typed));
+    }
     // Plain texts keep their angle brackets.
     EXPECT_EQ(parseRichText("<b>x</b>", false).front().text, U"<b>x</b>");
 }
