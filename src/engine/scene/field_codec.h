@@ -154,7 +154,12 @@ struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> 
         Data where = d;
         ctx.reference(d, [&out, where](Object& o) {
             T* c = o.get<T>();
-            if (!c) where.fail("object '" + o.name() + "' has no " + std::string(T::staticType().name()));
+            if (!c) {
+                // A base type (any collider, any component) has no name of its own.
+                std::string kind = "component of that kind";
+                if constexpr (requires { T::staticType(); }) kind = T::staticType().name();
+                where.fail("object '" + o.name() + "' has no " + kind);
+            }
             out = c;
         });
     }

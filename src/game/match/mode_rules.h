@@ -9,6 +9,7 @@
 
 namespace hb {
 
+class PlayerNetworkController;
 class RoomMultiplayerMenu;
 
 class ModeRules {
@@ -28,6 +29,12 @@ class ModeRules {
     virtual void roundStarted() {}
     // Every client's round end.
     virtual void roundEnded() {}
+    // A copy of a player took its role (on every copy, after its hit points were set).
+    virtual void roleApplied(PlayerNetworkController& /*player*/) {}
+    // The local player died (after its death was counted).
+    virtual void localPlayerDied() {}
+    // The local player killed another player (after its kill was counted).
+    virtual void killedPlayer(PlayerNetworkController& /*victim*/) {}
 
     // The rules of a mode: one line per mode in the match's list of modes.
     static std::unique_ptr<ModeRules> create(GameType type, RoomMultiplayerMenu& menu);

@@ -275,6 +275,18 @@ void RoomMultiplayerMenu::OnSendUIStatus(const std::string& text, bool local) {
         view().Call("NetOnSendUIStatus", room::Target::All, text);
 }
 
+void RoomMultiplayerMenu::SendKillStatus(const std::string& killer, const std::string& dead,
+                                         const std::string& weapon, const std::string& support) {
+    auto type = currentGameSettings.killMessageType;
+    if (type == KillMessageType::None) return;
+    std::string who = "<size=45><b>" + escapeMarkup(killer) +
+                      (support.empty() ? "" : " + " + escapeMarkup(support)) + "</b></size>";
+    std::string victim = "<size=45><b>" + escapeMarkup(dead) + "</b></size>";
+    std::string how = type == KillMessageType::Simple ? " <b>" + escapeMarkup(weapon) + "</b> "
+                                                      : "  [<b> " + escapeMarkup(weapon) + " </b>]  ";
+    OnSendUIStatus(who + how + victim, false);
+}
+
 void RoomMultiplayerMenu::SendConnectionStatus(const std::string& name, bool connected) {
     OnSendUIStatus("<size=45><b>" + escapeMarkup(name) + "</b></size> " +
                        GetTranslate(connected ? "connected" : "disconnected"),

@@ -80,6 +80,9 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     // A status-feed line on this client only, or on every client, this one included.
     void OnSendUIStatus(const std::string& text, bool local);
     void NetOnSendUIStatus(std::string text);
+    // The kill line to everyone, in the mode's form; names show as they are, never as markup.
+    void SendKillStatus(const std::string& killer, const std::string& dead, const std::string& weapon,
+                        const std::string& support);
     // "<name> connected" or "disconnected", on this client; the name shows as it is, never as markup.
     void SendConnectionStatus(const std::string& name, bool connected);
 

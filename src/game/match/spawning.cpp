@@ -5,6 +5,7 @@
 #include "game/match/map_settings.h"
 #include "game/match/mode_rules.h"
 #include "game/match/network/room_network.h"
+#include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_animation.h"
@@ -55,8 +56,11 @@ void Spawning::SetPlayerRole() {
     auto id = static_cast<size_t>(menu_.playerTeamId);
     if (menu_.players().GetRole(me).empty() && id < teams.size() && !teams[id].roles.empty())
         menu_.players().SetRole(me, teams[id].roles.back().name);
-    // The player object takes this role until the next spawn (its set-up follows with the player's parts).
+    // The player object takes this role on every copy until the next spawn.
     currentRoleName_ = menu_.players().GetRole(me);
+    if (menu_.Player)
+        if (auto* player = menu_.Player->get<PlayerNetworkController>())
+            player->SetupPlayer(currentRoleName_);
 }
 
 const Role& Spawning::currentRole() const {
@@ -87,8 +91,12 @@ void Spawning::SetSpawnPlace() {
     int place = std::max(0, menu_.players().GetSpawnPlace(menu_.localPlayer()));
     Object* point = (*points)[static_cast<size_t>(place) % points->size()].get();
     if (!point) return;
-    menu_.Player->transform().setPosition(point->transform().position());
-    menu_.Player->transform().setRotation(point->transform().rotation());
+    if (auto* player = menu_.Player->get<PlayerNetworkController>()) {
+        player->SetSpawnPosition(*point);
+    } else {
+        menu_.Player->transform().setPosition(point->transform().position());
+        menu_.Player->transform().setRotation(point->transform().rotation());
+    }
 }
 
 void Spawning::SetRoundStateSettings() {
@@ -110,6 +118,7 @@ void Spawning::SetRoundStateSettings() {
 
 void Spawning::AllowControl(bool state) {
     if (!menu_.Player) return;
+    if (auto* player = menu_.Player->get<PlayerNetworkController>()) player->AllowControlPlayer(state);
     if (auto* animation = menu_.Player->getInChildren<PlayerAnimation>(true))
         animation->activeControl = state;
     if (auto* input = menu_.Player->getInChildren<InputManager>(true)) input->enableControl = state;
@@ -123,6 +132,13 @@ void Spawning::SpectateRandomPlayer() {
     menu_.players().SetTeam(menu_.localPlayer(), settings().teamName(0));
     if (menu_.spectator) menu_.spectator->FindTarget();
     SetSpectator(true);
+}
+
+void Spawning::OnCreateCamera(Object& target) {
+    if (menu_.spectator) menu_.spectator->SetTarget(&target);
+    SetSpectator(true);
+    if (menu_.Player)
+        if (auto* player = menu_.Player->get<PlayerNetworkController>()) player->SpectatePlayer();
 }
 
 void Spawning::RespawnIfMoved() {

@@ -10,6 +10,7 @@
 
 namespace hb {
 
+class Object;
 class RoomMultiplayerMenu;
 
 class Spawning {
@@ -26,6 +27,8 @@ class Spawning {
     void AllowControl(bool state);
     void SetSpectator(bool active);
     void SpectateRandomPlayer();
+    // The spectator camera follows `target` (the own body after a death); the local player stops.
+    void OnCreateCamera(Object& target);
 
     // At the round start of a mode that divides then: a player whose side or role changed is respawned.
     void RespawnIfMoved();

@@ -87,6 +87,7 @@ void RoomClient::service() {
     std::vector<NetEvent> events;
     host_.poll(events, 0);
     for (auto& e : events) onTransport(e);
+    // What arrived while paused is raised first, in order, then what came since.
     double t = clock_.now();
     if (connection_ == RoomConnection::Offline && wanted_ && reconnectAt_ >= 0 && t >= reconnectAt_)
         connect();
@@ -145,8 +146,10 @@ void RoomClient::onTransport(NetEvent& event) {
     }
     std::vector<uint8_t> plain;
     if (seal_->open(event.lane, event.data, plain) != PacketSeal::Opened::Ok) return;
-    if (paused_ && loggedIn_) {
-        if (!plain.empty() && static_cast<MsgType>(plain[0]) == MsgType::Sync) return;  // stale by resume
+    // While paused, and until what was kept meanwhile has been raised, arrivals wait their turn.
+    if ((paused_ || !pausedMessages_.empty()) && loggedIn_) {
+        if (paused_ && !plain.empty() && static_cast<MsgType>(plain[0]) == MsgType::Sync)
+            return;  // stale by resume
         if (pausedMessages_.size() >= config_.maxPausedMessages) {
             log_.error("room service: too much arrived while paused");
             return dropped("overflow while paused");

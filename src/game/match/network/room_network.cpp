@@ -103,7 +103,18 @@ bool RoomNetwork::senderMay(CallSender rule, const NetworkView& view, const onli
     return false;
 }
 
+void RoomNetwork::rebuildIfNeeded() {
+    if (!rebuild_) return;
+    rebuild_ = false;
+    for (const auto& [viewId, object] : rooms_.objects()) spawned(object);
+}
+
+void RoomNetwork::earlyFrame(float) {
+    rebuildIfNeeded();
+}
+
 void RoomNetwork::received(const online::RoomCall& call) {
+    rebuildIfNeeded();
     NetworkView* view = find(call.viewId);
     if (!view) return;  // its object is gone here already
     Handle<Object> object = &view->object();

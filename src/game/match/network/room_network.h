@@ -36,8 +36,13 @@ class RoomNetwork final : public System {
     // Calls that reached no receiver; the playtest tool fails a run on them.
     int unmatchedCalls() const { return unmatched_; }
 
+    void earlyFrame(float dt) override;
     void lateFrame(float dt) override;
-    void sceneWillUnload(Scene&) override { views_.clear(); }
+    // The room's objects go with the scene and come back in the next one, before any call reaches them.
+    void sceneWillUnload(Scene&) override {
+        views_.clear();
+        rebuild_ = true;
+    }
 
   private:
     friend class NetworkView;
@@ -47,6 +52,7 @@ class RoomNetwork final : public System {
     void spawned(const online::NetObject& object);
     void removed(int viewId);
     void received(const online::RoomCall& call);
+    void rebuildIfNeeded();
     bool senderMay(CallSender rule, const NetworkView& view, const online::RoomCall& call) const;
 
     World& world_;
@@ -58,6 +64,7 @@ class RoomNetwork final : public System {
     int previousMaster_ = 0;
     double handOverAt_ = -1;
     int unmatched_ = 0;
+    bool rebuild_ = false;
 };
 
 }  // namespace hb

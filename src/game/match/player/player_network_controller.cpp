@@ -1,0 +1,214 @@
+#include "game/match/player/player_network_controller.h"
+
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene_library.h"
+#include "engine/scene/world.h"
+#include "game/match/mode_rules.h"
+#include "game/match/network/network_view.h"
+#include "game/match/network/room_network.h"
+#include "game/match/player/player_health.h"
+#include "game/match/room_multiplayer_menu.h"
+#include "game/match/spawning.h"
+#include "game/player/camera_look.h"
+#include "game/player/input_manager.h"
+#include "game/player/player_controller.h"
+#include "online/rooms/room_client.h"
+
+namespace hb {
+
+namespace {
+constexpr int kIgnoreRaycastLayer = 2;
+
+int layerNamed(World& world, const std::string& name, int fallback) {
+    SceneLibrary* library = world.sceneLibrary();
+    auto index = library ? library->layerIndex(name) : std::nullopt;
+    return index ? *index : fallback;
+}
+
+void setLayerDeep(Object& o, int layer) {
+    o.setLayer(layer);
+    for (Object* child : o.children()) setLayerDeep(*child, layer);
+}
+}  // namespace
+
+void PlayerNetworkController::HitBoxes::fields(RecordBuilder<HitBoxes>& b) {
+    b.field("box", &HitBoxes::box)
+        .field("damage", &HitBoxes::damage)
+        .field("substring", &HitBoxes::substring);
+}
+
+HB_DEFINE_COMPONENT(PlayerNetworkController, "PlayerNetworkController") {
+    using P = PlayerNetworkController;
+    t.field("unkillableHighlighter", &P::unkillableHighlighter)
+        .field("remoteObjectsToDeactivate", &P::remoteObjectsToDeactivate)
+        .field("localObjectsToDeactivate", &P::localObjectsToDeactivate)
+        .field("remoteComponentsToDeactivate", &P::remoteComponentsToDeactivate)
+        .field("thirdPersonModels", &P::thirdPersonModels)
+        .field("playerClothes", &P::playerClothes)
+        .field("mainCamera", &P::mainCamera)
+        .field("hitBoxes", &P::hitBoxes)
+        .field("timeBeforeRespawn", &P::timeBeforeRespawn);
+}
+
+HB_DEFINE_COMPONENT(HitBox, "HitBox") {
+    t.field("damage", &HitBox::damage).field("substring", &HitBox::substring);
+}
+
+void HitBox::SetupHitBox(float multiplier, PlayerNetworkController& owner, const std::string& text) {
+    damage = multiplier;
+    player = &owner;
+    substring = text;
+}
+
+PlayerNetworkController::PlayerNetworkController() : health_(std::make_unique<PlayerHealth>(*this)) {}
+PlayerNetworkController::~PlayerNetworkController() = default;
+
+const RemoteCallTable& PlayerNetworkController::remoteCalls() const {
+    using P = PlayerNetworkController;
+    static const RemoteCallTable table =
+        RemoteCallTable::of<P>()
+            .call("NetSetupPlayer", CallSender::Owner, &P::NetSetupPlayer)
+            .call("NetSetUnkillable", CallSender::Owner, &P::NetSetUnkillable)
+            // Anyone may hurt anyone: each shooter decides its own hits (see PlayerHealth).
+            .call("DoDamage", CallSender::Anyone, &P::health, &PlayerHealth::DoDamage);
+    return table;
+}
+
+NetworkView& PlayerNetworkController::view() const {
+    return *object().get<NetworkView>();
+}
+
+bool PlayerNetworkController::isMine() const {
+    auto* v = object().get<NetworkView>();
+    return v && v->isMine();
+}
+
+int PlayerNetworkController::owner() const {
+    auto* v = object().get<NetworkView>();
+    return v ? v->owner() : 0;
+}
+
+RoomMultiplayerMenu* PlayerNetworkController::match() const {
+    return RoomMultiplayerMenu::instance(world());
+}
+
+void PlayerNetworkController::awake() {
+    object().setTag(isMine() ? "Player" : "Remote");
+    if (auto* network = world().services().find<RoomNetwork>()) {
+        // The owner's copy re-sends what a newcomer must see of it.
+        listen(network->rooms().onPlayerEntered, [this](int newcomer) {
+            if (!isMine() || cachedRoleName.empty()) return;
+            view().CallTo(newcomer, "NetSetupPlayer", cachedRoleName);
+            RoomMultiplayerMenu* m = match();
+            if (m && m->gameType() == GameType::DeathMatch && IsUnkillable) SetUnkillable(true);
+        });
+    }
+}
+
+void PlayerNetworkController::onEnable() {
+    if (setUp_) return;
+    setUp_ = true;
+    if (isMine())
+        setUpLocal();
+    else
+        setUpRemote();
+}
+
+void PlayerNetworkController::findComponents() {
+    if (!playerCamera_) playerCamera_ = object().getInChildren<CameraLook>(true);
+    if (!input_) input_ = object().get<InputManager>();
+    if (!playerController_) playerController_ = object().get<PlayerController>();
+}
+
+void PlayerNetworkController::setUpRemote() {
+    for (auto& o : remoteObjectsToDeactivate)
+        if (o) o->destroy();
+    for (auto& c : remoteComponentsToDeactivate)
+        if (c) world().destroy(*c);
+    if (auto* motor = object().get<CharacterController>()) world().destroy(*motor);
+    int remoteLayer = layerNamed(world(), "RemotePlayer", 0);
+    for (auto& entry : hitBoxes) {
+        if (!entry.box) continue;
+        Object& part = entry.box->object();
+        part.add<HitBox>().SetupHitBox(entry.damage, *this, entry.substring);
+        part.setLayer(remoteLayer);
+        entry.box->isTrigger = true;
+    }
+    for (auto& o : playerClothes)
+        if (o) setLayerDeep(*o, 0);
+}
+
+void PlayerNetworkController::setUpLocal() {
+    findComponents();
+    for (auto& o : localObjectsToDeactivate)
+        if (o) o->setActive(false);
+    for (auto& entry : hitBoxes)
+        if (entry.box) world().destroy(*entry.box);
+    hitBoxes.clear();
+    object().setLayer(kIgnoreRaycastLayer);
+    int localLayer = layerNamed(world(), "LocalPlayer", 9);
+    for (auto& o : playerClothes)
+        if (o) setLayerDeep(*o, localLayer);
+}
+
+void PlayerNetworkController::SetupPlayer(const std::string& roleName) {
+    view().Call("NetSetupPlayer", room::Target::All, roleName);
+}
+
+void PlayerNetworkController::NetSetupPlayer(std::string roleName) {
+    RoomMultiplayerMenu* m = match();
+    if (!m) return;
+    currentRole = m->spawning().GetRoleByName(roleName);
+    cachedRoleName = currentRole.name;
+    playerColor = currentRole.color;
+    if (isMine()) {
+        findComponents();
+        FirstPerson();
+        if (m->gameType() == GameType::DeathMatch || m->gameType() == GameType::TDM) SetUnkillable(true);
+    }
+    health().SetHp(currentRole.health);
+    m->mode().roleApplied(*this);
+}
+
+void PlayerNetworkController::SetSpawnPosition(const Object& point) {
+    world().log().info("set spawn point {}", point.name());
+    if (playerCamera_) playerCamera_->SetRotationValues(point.transform().rotation());
+    object().transform().setPosition(point.transform().position());
+    object().transform().setRotation(point.transform().rotation());
+}
+
+void PlayerNetworkController::FirstPerson() {
+    if (mainCamera) mainCamera->setActive(true);
+    AllowControlPlayer(true);
+    if (playerCamera_) playerCamera_->setEnabled(true);
+    if (thirdPersonModels) thirdPersonModels->setActive(false);
+}
+
+void PlayerNetworkController::SetThirdPerson(bool active) {
+    if (mainCamera) mainCamera->setActive(false);
+    if (playerCamera_) playerCamera_->setEnabled(false);
+    if (thirdPersonModels) thirdPersonModels->setActive(active);
+}
+
+void PlayerNetworkController::SpectatePlayer() {
+    AllowControlPlayer(false);
+    SetThirdPerson(true);
+}
+
+void PlayerNetworkController::AllowControlPlayer(bool canControl) {
+    activeControl = canControl;
+    if (input_) input_->enableControl = canControl;
+}
+
+void PlayerNetworkController::SetUnkillable(bool state) {
+    view().Call("NetSetUnkillable", room::Target::All, state);
+}
+
+void PlayerNetworkController::NetSetUnkillable(bool state) {
+    IsUnkillable = state;
+    if (unkillableHighlighter) unkillableHighlighter->setActive(state);
+}
+
+}  // namespace hb

@@ -1,0 +1,118 @@
+// The network component of a player object. Its owner makes it when it first spawns in a match and
+// every client holds a copy; the owner's copy is the local one. Every copy runs the same calls, so the
+// role and hit points look alike everywhere, while input, cameras and the decision about its own death
+// stay with the owner. Its parts: the player's health (damage, death, kill credit, respawn).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/signal.h"
+#include "engine/scene/component.h"
+#include "engine/scene/field_codec.h"
+#include "engine/scene/handle.h"
+#include "game/match/game_settings.h"
+#include "game/match/network/remote_calls.h"
+
+namespace hb {
+
+class CameraLook;
+class CharacterController;
+class Collider;
+class InputManager;
+class NetworkView;
+class Object;
+class PlayerController;
+class PlayerHealth;
+class RoomMultiplayerMenu;
+
+class PlayerNetworkController : public Component, public RemoteReceiver {
+    HB_COMPONENT(PlayerNetworkController)
+  public:
+    // A body part that shots hit: its collider, how much a hit there counts, and what the kill line adds.
+    struct HitBoxes {
+        Handle<Collider> box;
+        float damage = 1;
+        std::string substring;
+        static void fields(RecordBuilder<HitBoxes>& b);
+    };
+
+    PlayerNetworkController();
+    ~PlayerNetworkController() override;
+
+    // Authored on the template.
+    Handle<Object> unkillableHighlighter;                         // shown while the spawn protection is on
+    std::vector<Handle<Object>> remoteObjectsToDeactivate;        // destroyed on other players' copies
+    std::vector<Handle<Object>> localObjectsToDeactivate;         // made inactive on the owner's copy
+    std::vector<Handle<Component>> remoteComponentsToDeactivate;  // destroyed on other players' copies
+    Handle<Object> thirdPersonModels;                             // the body others see
+    // The body's parts: on the owner's copy on layer "LocalPlayer", which its own camera does not draw.
+    std::vector<Handle<Object>> playerClothes;
+    Handle<Object> mainCamera;
+    std::vector<HitBoxes> hitBoxes;
+    int timeBeforeRespawn = 3;  // seconds of the respawn count-down
+
+    // State.
+    Role currentRole;  // the role of the last set-up
+    std::string cachedRoleName;
+    Color playerColor;
+    bool activeControl = true;
+    bool IsUnkillable = false;  // spawn protection; written only by "NetSetUnkillable"
+
+    // The owner's copy.
+    bool isMine() const;
+    int owner() const;
+    PlayerHealth& health() { return *health_; }
+    const PlayerHealth& health() const { return *health_; }
+
+    // Tells every copy to take the role.
+    void SetupPlayer(const std::string& roleName);
+    void NetSetupPlayer(std::string roleName);
+    void SetSpawnPosition(const Object& point);
+    void SpectatePlayer();
+    void FirstPerson();
+    void SetThirdPerson(bool active);
+    void AllowControlPlayer(bool canControl);
+    void SetUnkillable(bool state);
+    void NetSetUnkillable(bool state);
+
+    // Raised on the copy where it shows: the owner's hit points changed (hurt, or set at a spawn).
+    Signal<int> HealthShown;
+    // The owner was hurt (the pain flash).
+    Signal<> Hurt;
+    // This client's own hit on another player, for the damage number.
+    Signal<int> DamageDealt;
+    // The owner's kill popup: the killer's name, the weapon, the seconds to respawn; and its closing.
+    Signal<const std::string&, const std::string&, int> KillPopupOpened;
+    Signal<> KillPopupClosed;
+
+    RoomMultiplayerMenu* match() const;
+    NetworkView& view() const;
+
+    void awake() override;
+    void onEnable() override;
+    const RemoteCallTable& remoteCalls() const override;
+
+  private:
+    void setUpLocal();
+    void setUpRemote();
+    void findComponents();
+    std::unique_ptr<PlayerHealth> health_;
+    Handle<CameraLook> playerCamera_;
+    Handle<InputManager> input_;
+    Handle<PlayerController> playerController_;
+    bool setUp_ = false;
+};
+
+// A body part of another player's copy that a shot can hit.
+class HitBox final : public Component {
+    HB_COMPONENT(HitBox)
+  public:
+    float damage = 1;
+    std::string substring;
+    Handle<PlayerNetworkController> player;
+    void SetupHitBox(float multiplier, PlayerNetworkController& owner, const std::string& text);
+};
+
+}  // namespace hb

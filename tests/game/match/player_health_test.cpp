@@ -1,0 +1,113 @@
+// Damage, death, kill credit and respawn between the copies of three players in one round.
+#include "game/match/player/player_health.h"
+#include "game/match/round_cycle.h"
+#include "match_rig.h"
+
+namespace hb::test {
+namespace {
+
+struct HealthFixture : MatchFixture {
+    std::vector<std::string> feed;  // what cat's status feed showed
+
+    void startRound(const std::string& mode, RoundState expected = RoundState::PlayRound) {
+        join("ann", mode);
+        join("bob", mode);
+        join("cat", mode);
+        auto* catMenu = players.at("cat").menu();
+        catMenu->listen(catMenu->OnNewStatusLine, [this](const std::string& line) { feed.push_back(line); });
+        play(6);
+        ASSERT_EQ(state("cat"), expected);
+    }
+    // `shooter` hurts `victim` as its own client would.
+    void hit(const std::string& shooter, const std::string& victim, int damage) {
+        copy(shooter, victim)->health().TotalDamage(damage, "Rifle");
+        play(0.2);
+    }
+    PlayerProperties props(const std::string& name) { return PlayerProperties(*players.at(name).rooms); }
+    int actor(const std::string& name) { return players.at(name).rooms->localActor(); }
+};
+
+TEST_F(HealthFixture, EveryCopyLosesTheSameHitPointsAndTheKillerIsCredited) {
+    startRound("ZombieEscape");
+    for (auto& viewer : {"ann", "bob", "cat"}) ASSERT_EQ(copy(viewer, "bob")->health().currentHp, 100);
+
+    hit("ann", "bob", 60);
+    for (auto& viewer : {"ann", "bob", "cat"})
+        EXPECT_EQ(copy(viewer, "bob")->health().currentHp, 40) << viewer;
+    hit("ann", "bob", -30);  // a "damage" that heals is not one
+    EXPECT_EQ(copy("cat", "bob")->health().currentHp, 40);
+
+    hit("cat", "bob", 40);
+    EXPECT_TRUE(copy("bob", "bob")->health().IsDead());
+    EXPECT_EQ(copy("bob", "bob")->health().killer, actor("cat"));
+    EXPECT_EQ(props("bob").GetKills(actor("cat")), 1);
+    EXPECT_EQ(props("bob").GetDeaths(actor("bob")), 1);
+    EXPECT_TRUE(props("ann").isDead(actor("bob")));
+    // Ann dealt more than half of Bob's hit points: she is the assist.
+    ASSERT_FALSE(feed.empty());
+    EXPECT_NE(feed.back().find("cat + ann"), std::string::npos) << feed.back();
+    EXPECT_NE(feed.back().find("[<b> Rifle </b>]"), std::string::npos);
+
+    hit("ann", "bob", 10);  // a dead copy takes no more
+    EXPECT_EQ(copy("ann", "bob")->health().currentHp, 0);
+    EXPECT_EQ(props("bob").GetKills(actor("ann")), 0);
+
+    // The kill popup after 2 s, the respawn with full hit points 3 s later, alive for everyone.
+    std::string popupKiller;
+    auto* bob = copy("bob", "bob");
+    bob->listen(bob->KillPopupOpened,
+                [&](const std::string& k, const std::string&, int) { popupKiller = k; });
+    play(2.2);
+    EXPECT_EQ(popupKiller, "cat");
+    play(3.2);
+    for (auto& viewer : {"ann", "bob", "cat"})
+        EXPECT_EQ(copy(viewer, "bob")->health().currentHp, 100) << viewer;
+    EXPECT_FALSE(props("cat").isDead(actor("bob")));
+}
+
+TEST_F(HealthFixture, AKillerWhoDealtItAllHasNoAssist) {
+    startRound("ZombieEscape");
+    hit("ann", "cat", 50);
+    hit("bob", "cat", 50);
+    // Ann's 50 reached half first; Bob killed.
+    ASSERT_FALSE(feed.empty());
+    EXPECT_NE(feed.back().find("bob + ann"), std::string::npos) << feed.back();
+    play(6);
+    hit("ann", "cat", 100);
+    EXPECT_EQ(feed.back().find(" + "), std::string::npos) << feed.back();
+}
+
+TEST_F(HealthFixture, TeammatesCannotHurtEachOtherNorAnyoneBeforeTheRound) {
+    startRound("TDM", RoundState::StartRound);
+    // In the pre-round of the team round nobody can be hurt.
+    hit("ann", "bob", 10);
+    EXPECT_EQ(copy("bob", "bob")->health().currentHp, 100);
+    play(11);
+    ASSERT_EQ(state("ann"), RoundState::PlayRound);
+    // Team rounds protect each new life until the weapon shop closes; lift it to test the teams.
+    for (auto& name : {"ann", "bob", "cat"}) copy(name, name)->SetUnkillable(false);
+    play(0.2);
+    std::string red, blue;
+    for (auto& name : {"ann", "bob", "cat"}) (props(name).GetTeam(actor(name)) == "Blue" ? blue : red) = name;
+    std::string otherRed;
+    for (auto& name : {"ann", "bob", "cat"})
+        if (name != red && name != blue) otherRed = name;
+    hit(red, otherRed, 10);
+    EXPECT_EQ(copy(otherRed, otherRed)->health().currentHp, 100);
+    hit(red, blue, 10);
+    EXPECT_EQ(copy(blue, blue)->health().currentHp, 90);
+}
+
+TEST_F(HealthFixture, ANewcomerSeesEachPlayersRoleWithFullHitPoints) {
+    startRound("ZombieEscape");
+    hit("ann", "bob", 30);
+    join("dan", "ZombieEscape");
+    play(1);
+    auto* bobOnDan = copy("dan", "bob");
+    ASSERT_NE(bobOnDan, nullptr);
+    EXPECT_EQ(bobOnDan->currentRole.name, "Runner");
+    EXPECT_EQ(bobOnDan->health().currentHp, 100);
+}
+
+}  // namespace
+}  // namespace hb::test
