@@ -1,6 +1,8 @@
 // Damage, death, kill credit and respawn between the copies of three players in one round.
 #include "game/match/player/player_health.h"
 #include "game/match/round_cycle.h"
+
+#include <cmath>
 #include "match_rig.h"
 
 namespace hb::test {
@@ -63,6 +65,27 @@ TEST_F(HealthFixture, EveryCopyLosesTheSameHitPointsAndTheKillerIsCredited) {
     for (auto& viewer : {"ann", "bob", "cat"})
         EXPECT_EQ(copy(viewer, "bob")->health().currentHp, 100) << viewer;
     EXPECT_FALSE(props("cat").isDead(actor("bob")));
+}
+
+TEST_F(HealthFixture, AHitBoxWeighsTheHitAndNamesThePart) {
+    startRound("ZombieEscape");
+    auto* bob = copy("ann", "bob");
+    auto& head = bob->object().add<HitBox>();
+    head.Setup(1.5f, *bob, "head");
+    auto& leg = bob->object().add<HitBox>();
+    leg.Setup(0.5f, *bob, "");
+    head.ApplyDamage(25, "Rifle");  // 37.5 truncated
+    play(0.2);
+    EXPECT_EQ(copy("cat", "bob")->health().currentHp, 63);
+    leg.ApplyDamage(25, "Rifle");  // 12.5 truncated
+    leg.ApplyDamage(std::nanf(""), "Rifle");
+    leg.ApplyDamage(-100, "Rifle");
+    play(0.2);
+    EXPECT_EQ(copy("cat", "bob")->health().currentHp, 51);
+    head.ApplyDamage(40, "Rifle");
+    play(0.2);
+    ASSERT_FALSE(feed.empty());
+    EXPECT_NE(feed.back().find("Rifle + head"), std::string::npos) << feed.back();
 }
 
 TEST_F(HealthFixture, AKillerWhoDealtItAllHasNoAssist) {

@@ -1,5 +1,8 @@
 #include "game/match/player/player_network_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/object.h"
@@ -53,13 +56,22 @@ HB_DEFINE_COMPONENT(PlayerNetworkController, "PlayerNetworkController") {
 }
 
 HB_DEFINE_COMPONENT(HitBox, "HitBox") {
-    t.field("damage", &HitBox::damage).field("substring", &HitBox::substring);
+    t.field("maxDamage", &HitBox::maxDamage).field("subString", &HitBox::subString);
 }
 
-void HitBox::SetupHitBox(float multiplier, PlayerNetworkController& owner, const std::string& text) {
-    damage = multiplier;
-    player = &owner;
-    substring = text;
+void HitBox::Setup(float damage, PlayerNetworkController& controller, const std::string& adString) {
+    maxDamage = damage;
+    playerDamage = &controller;
+    subString = adString;
+}
+
+void HitBox::ApplyDamage(float damage, const std::string& weapon) {
+    if (!playerDamage || !std::isfinite(damage)) return;
+    std::string label = subString.empty() ? weapon : weapon + " + " + subString;
+    constexpr float kMostDamage = 1e6f;
+    float amount = std::clamp(maxDamage * damage, 0.0f, kMostDamage);
+    if (!std::isfinite(amount)) return;
+    playerDamage->health().TotalDamage(static_cast<int>(amount), label);
 }
 
 PlayerNetworkController::PlayerNetworkController() : health_(std::make_unique<PlayerHealth>(*this)) {}
@@ -132,7 +144,7 @@ void PlayerNetworkController::setUpRemote() {
     for (auto& entry : hitBoxes) {
         if (!entry.box) continue;
         Object& part = entry.box->object();
-        part.add<HitBox>().SetupHitBox(entry.damage, *this, entry.substring);
+        part.add<HitBox>().Setup(entry.damage, *this, entry.substring);
         part.setLayer(remoteLayer);
         entry.box->isTrigger = true;
     }

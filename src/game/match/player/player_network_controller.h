@@ -105,14 +105,17 @@ class PlayerNetworkController : public Component, public RemoteReceiver {
     bool setUp_ = false;
 };
 
-// A body part of another player's copy that a shot can hit.
+// A body part of another player's copy that a shot can hit: the single rule by which a weapon's hit
+// becomes damage with a label.
 class HitBox final : public Component {
     HB_COMPONENT(HitBox)
   public:
-    float damage = 1;
-    std::string substring;
-    Handle<PlayerNetworkController> player;
-    void SetupHitBox(float multiplier, PlayerNetworkController& owner, const std::string& text);
+    float maxDamage = 1;  // this part's multiplier
+    Handle<PlayerNetworkController> playerDamage;
+    std::string subString;  // added to the weapon's label for hits here
+    void Setup(float damage, PlayerNetworkController& controller, const std::string& adString);
+    // The weapon's damage times the multiplier (truncated), labelled "weapon + part".
+    void ApplyDamage(float damage, const std::string& weapon);
 };
 
 }  // namespace hb
