@@ -1,8 +1,8 @@
 // Damage, death, kill credit and respawn between the copies of three players in one round.
+#include <cmath>
+
 #include "game/match/player/player_health.h"
 #include "game/match/round_cycle.h"
-
-#include <cmath>
 #include "match_rig.h"
 
 namespace hb::test {
