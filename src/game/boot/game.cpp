@@ -4,9 +4,11 @@
 #include "engine/core/data_error.h"
 #include "game/foundation/foundation.h"
 #include "game/foundation/settings.h"
+#include "game/match/match.h"
 #include "game/menu/menu.h"
 #include "game/player/layout_components.h"
 #include "game/player/player.h"
+#include "game/weapons/weapons.h"
 
 namespace hb {
 
@@ -15,6 +17,8 @@ void installGame(Client& client) {
     registerLayoutComponents(client.world().registry());
     registerMenuComponents(client.world().registry());
     registerPlayerComponents(client.world().registry());
+    registerWeaponComponents(client.world().registry());
+    registerMatchComponents(client.world().registry());
 }
 
 void startGame(Client& client) {

@@ -17,6 +17,7 @@
 #include "game/match/network/room_network.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
+#include "game/weapons/hit_box.h"
 #include "online/rooms/room_rig.h"
 
 namespace hb::test {

@@ -1,8 +1,5 @@
 #include "game/match/player/player_network_controller.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/object.h"
@@ -17,6 +14,7 @@
 #include "game/player/camera_look.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
+#include "game/weapons/hit_box.h"
 #include "online/rooms/room_client.h"
 
 namespace hb {
@@ -53,25 +51,6 @@ HB_DEFINE_COMPONENT(PlayerNetworkController, "PlayerNetworkController") {
         .field("mainCamera", &P::mainCamera)
         .field("hitBoxes", &P::hitBoxes)
         .field("timeBeforeRespawn", &P::timeBeforeRespawn);
-}
-
-HB_DEFINE_COMPONENT(HitBox, "HitBox") {
-    t.field("maxDamage", &HitBox::maxDamage).field("subString", &HitBox::subString);
-}
-
-void HitBox::Setup(float damage, PlayerNetworkController& controller, const std::string& adString) {
-    maxDamage = damage;
-    playerDamage = &controller;
-    subString = adString;
-}
-
-void HitBox::ApplyDamage(float damage, const std::string& weapon) {
-    if (!playerDamage || !std::isfinite(damage)) return;
-    std::string label = subString.empty() ? weapon : weapon + " + " + subString;
-    constexpr float kMostDamage = 1e6f;
-    float amount = std::clamp(maxDamage * damage, 0.0f, kMostDamage);
-    if (!std::isfinite(amount)) return;
-    playerDamage->health().TotalDamage(static_cast<int>(amount), label);
 }
 
 PlayerNetworkController::PlayerNetworkController() : health_(std::make_unique<PlayerHealth>(*this)) {}
@@ -163,6 +142,10 @@ void PlayerNetworkController::setUpLocal() {
     int localLayer = layerNamed(world(), "LocalPlayer", 9);
     for (auto& o : playerClothes)
         if (o) setLayerDeep(*o, localLayer);
+}
+
+void PlayerNetworkController::TotalDamage(int damage, const std::string& weapon) {
+    health().TotalDamage(damage, weapon);
 }
 
 void PlayerNetworkController::SetupPlayer(const std::string& roleName) {

@@ -14,6 +14,7 @@
 #include "engine/scene/handle.h"
 #include "game/match/game_settings.h"
 #include "game/match/network/remote_calls.h"
+#include "game/weapons/weapon_hooks.h"
 
 namespace hb {
 
@@ -27,7 +28,7 @@ class PlayerController;
 class PlayerHealth;
 class RoomMultiplayerMenu;
 
-class PlayerNetworkController : public Component, public RemoteReceiver {
+class PlayerNetworkController : public Component, public RemoteReceiver, public HitTarget {
     HB_COMPONENT(PlayerNetworkController)
   public:
     // A body part that shots hit: its collider, how much a hit there counts, and what the kill line adds.
@@ -76,6 +77,8 @@ class PlayerNetworkController : public Component, public RemoteReceiver {
     void AllowControlPlayer(bool canControl);
     void SetUnkillable(bool state);
     void NetSetUnkillable(bool state);
+    // A hit from this client's weapon, by the mode's rules.
+    void TotalDamage(int damage, const std::string& weapon) override;
 
     // Raised on the copy where it shows: the owner's hit points changed (hurt, or set at a spawn).
     Signal<int> HealthShown;
@@ -103,19 +106,6 @@ class PlayerNetworkController : public Component, public RemoteReceiver {
     Handle<InputManager> input_;
     Handle<PlayerController> playerController_;
     bool setUp_ = false;
-};
-
-// A body part of another player's copy that a shot can hit: the single rule by which a weapon's hit
-// becomes damage with a label.
-class HitBox final : public Component {
-    HB_COMPONENT(HitBox)
-  public:
-    float maxDamage = 1;  // this part's multiplier
-    Handle<PlayerNetworkController> playerDamage;
-    std::string subString;  // added to the weapon's label for hits here
-    void Setup(float damage, PlayerNetworkController& controller, const std::string& adString);
-    // The weapon's damage times the multiplier (truncated), labelled "weapon + part".
-    void ApplyDamage(float damage, const std::string& weapon);
 };
 
 }  // namespace hb

@@ -1,0 +1,18 @@
+#include "game/match/match.h"
+
+#include "engine/scene/registry.h"
+#include "game/match/map_settings.h"
+#include "game/match/network/network_view.h"
+#include "game/match/player/player_network_controller.h"
+#include "game/match/room_multiplayer_menu.h"
+
+namespace hb {
+
+void registerMatchComponents(ComponentRegistry& registry) {
+    registry.add<NetworkView>();
+    registry.add<RoomMultiplayerMenu>();
+    registry.add<MapSettings>();
+    registry.add<PlayerNetworkController>();
+}
+
+}  // namespace hb
