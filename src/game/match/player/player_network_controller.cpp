@@ -1,5 +1,7 @@
 #include "game/match/player/player_network_controller.h"
 
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/object.h"
@@ -13,6 +15,7 @@
 #include "game/match/spawning.h"
 #include "game/player/camera_look.h"
 #include "game/player/input_manager.h"
+#include "game/player/player_animation.h"
 #include "game/player/player_controller.h"
 #include "game/weapons/hit_box.h"
 #include "online/rooms/room_client.h"
@@ -50,10 +53,13 @@ HB_DEFINE_COMPONENT(PlayerNetworkController, "PlayerNetworkController") {
         .field("playerClothes", &P::playerClothes)
         .field("mainCamera", &P::mainCamera)
         .field("hitBoxes", &P::hitBoxes)
+        .field("allWeapons", &P::allWeapons)
+        .field("weaponAudio", &P::weaponAudio)
         .field("timeBeforeRespawn", &P::timeBeforeRespawn);
 }
 
-PlayerNetworkController::PlayerNetworkController() : health_(std::make_unique<PlayerHealth>(*this)) {}
+PlayerNetworkController::PlayerNetworkController()
+    : health_(std::make_unique<PlayerHealth>(*this)), weapons_(std::make_unique<PlayerWeapons>(*this)) {}
 PlayerNetworkController::~PlayerNetworkController() = default;
 
 const RemoteCallTable& PlayerNetworkController::remoteCalls() const {
@@ -63,7 +69,10 @@ const RemoteCallTable& PlayerNetworkController::remoteCalls() const {
             .call("NetSetupPlayer", CallSender::Owner, &P::NetSetupPlayer)
             .call("NetSetUnkillable", CallSender::Owner, &P::NetSetUnkillable)
             // Anyone may hurt anyone: each shooter decides its own hits (see PlayerHealth).
-            .call("DoDamage", CallSender::Anyone, &P::health, &PlayerHealth::DoDamage);
+            .call("DoDamage", CallSender::Anyone, &P::health, &PlayerHealth::DoDamage)
+            .call("SetThirdPersonWeapon", CallSender::Owner, &P::weapons,
+                  &PlayerWeapons::SetThirdPersonWeapon)
+            .call("NetPlayShotSound", CallSender::Owner, &P::weapons, &PlayerWeapons::NetPlayShotSound);
     return table;
 }
 
@@ -93,6 +102,10 @@ void PlayerNetworkController::awake() {
             if (!isMine() || cachedRoleName.empty()) return;
             view().CallTo(newcomer, "NetSetupPlayer", cachedRoleName);
             RoomMultiplayerMenu* m = match();
+            const WeaponItem* held = weapons().held();
+            if (m && m->currentGameSettings.enableWeapons && held && weapons().weaponVisibility &&
+                weapons().HaveWeapons())
+                view().Call("SetThirdPersonWeapon", room::Target::All, held->id);
             if (m && m->gameType() == GameType::DeathMatch && IsUnkillable) SetUnkillable(true);
         });
     }
@@ -148,6 +161,15 @@ void PlayerNetworkController::TotalDamage(int damage, const std::string& weapon)
     health().TotalDamage(damage, weapon);
 }
 
+void PlayerNetworkController::PlayShotSound() {
+    weapons().PlayShotSound();
+}
+
+void PlayerNetworkController::setFlag(const char* name, bool value) {
+    auto* animation = object().getInChildren<PlayerAnimation>(true);
+    if (animation && animation->animator) animation->animator->setBool(name, value);
+}
+
 void PlayerNetworkController::SetupPlayer(const std::string& roleName) {
     view().Call("NetSetupPlayer", room::Target::All, roleName);
 }
@@ -160,7 +182,10 @@ void PlayerNetworkController::NetSetupPlayer(std::string roleName) {
     playerColor = currentRole.color;
     if (isMine()) {
         findComponents();
+        if (auto* animation = object().getInChildren<PlayerAnimation>(true))
+            animation->ReloadAnimationSettings();
         FirstPerson();
+        weapons().SetupRoleWeapons();
         if (m->gameType() == GameType::DeathMatch || m->gameType() == GameType::TDM) SetUnkillable(true);
     }
     health().SetHp(currentRole.health);

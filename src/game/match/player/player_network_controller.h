@@ -1,7 +1,8 @@
 // The network component of a player object. Its owner makes it when it first spawns in a match and
 // every client holds a copy; the owner's copy is the local one. Every copy runs the same calls, so the
 // role and hit points look alike everywhere, while input, cameras and the decision about its own death
-// stay with the owner. Its parts: the player's health (damage, death, kill credit, respawn).
+// stay with the owner. Its parts: the player's health (damage, death, kill credit, respawn) and
+// weapons (carried, held, seen in the hands, heard).
 #pragma once
 
 #include <memory>
@@ -14,10 +15,12 @@
 #include "engine/scene/handle.h"
 #include "game/match/game_settings.h"
 #include "game/match/network/remote_calls.h"
+#include "game/match/player/player_weapons.h"
 #include "game/weapons/weapon_hooks.h"
 
 namespace hb {
 
+class AudioSource;
 class CameraLook;
 class CharacterController;
 class Collider;
@@ -28,7 +31,10 @@ class PlayerController;
 class PlayerHealth;
 class RoomMultiplayerMenu;
 
-class PlayerNetworkController : public Component, public RemoteReceiver, public HitTarget {
+class PlayerNetworkController : public Component,
+                                public RemoteReceiver,
+                                public HitTarget,
+                                public WeaponOwner {
     HB_COMPONENT(PlayerNetworkController)
   public:
     // A body part that shots hit: its collider, how much a hit there counts, and what the kill line adds.
@@ -52,7 +58,9 @@ class PlayerNetworkController : public Component, public RemoteReceiver, public 
     std::vector<Handle<Object>> playerClothes;
     Handle<Object> mainCamera;
     std::vector<HitBoxes> hitBoxes;
-    int timeBeforeRespawn = 3;  // seconds of the respawn count-down
+    std::vector<WeaponItem> allWeapons;  // every weapon of the game; index = weapon id
+    Handle<AudioSource> weaponAudio;     // the held weapon's shots
+    int timeBeforeRespawn = 3;           // seconds of the respawn count-down
 
     // State.
     Role currentRole;  // the role of the last set-up
@@ -66,6 +74,7 @@ class PlayerNetworkController : public Component, public RemoteReceiver, public 
     int owner() const;
     PlayerHealth& health() { return *health_; }
     const PlayerHealth& health() const { return *health_; }
+    PlayerWeapons& weapons() { return *weapons_; }
 
     // Tells every copy to take the role.
     void SetupPlayer(const std::string& roleName);
@@ -79,6 +88,12 @@ class PlayerNetworkController : public Component, public RemoteReceiver, public 
     void NetSetUnkillable(bool state);
     // A hit from this client's weapon, by the mode's rules.
     void TotalDamage(int damage, const std::string& weapon) override;
+    // The held weapon's animator flags and its shot, heard on every copy.
+    void OnShoot() override { setFlag("Shoot", true); }
+    void OffShoot() override { setFlag("Shoot", false); }
+    void OnReload() override { setFlag("Reload", true); }
+    void OffReload() override { setFlag("Reload", false); }
+    void PlayShotSound() override;
 
     // Raised on the copy where it shows: the owner's hit points changed (hurt, or set at a spawn).
     Signal<int> HealthShown;
@@ -101,7 +116,9 @@ class PlayerNetworkController : public Component, public RemoteReceiver, public 
     void setUpLocal();
     void setUpRemote();
     void findComponents();
+    void setFlag(const char* name, bool value);
     std::unique_ptr<PlayerHealth> health_;
+    std::unique_ptr<PlayerWeapons> weapons_;
     Handle<CameraLook> playerCamera_;
     Handle<InputManager> input_;
     Handle<PlayerController> playerController_;
