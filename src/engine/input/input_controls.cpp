@@ -69,8 +69,9 @@ bool InputControls::moving() const {
 
 void InputControls::beginFrame() {
     for (auto& [name, a] : actions_) {
-        a.downLatch = false;
-        a.releaseLatch = false;
+        a.downLatch = a.forcedDown;
+        a.releaseLatch = a.forcedRelease;
+        a.forcedDown = a.forcedRelease = false;
         a.wasHeld = a.nowHeld;
     }
     offered_.clear();
@@ -139,8 +140,12 @@ void InputControls::readDesktop(const Input& input, float frameSeconds) {
 
 void InputControls::force(std::string_view name, bool held) {
     Action& a = action(name);
+    bool was = a.nowHeld;
     a.forced = held;
     refresh(a);
+    // Forcing happens between frames; the frame that follows must still see the press or release.
+    a.forcedDown |= a.nowHeld && !was;
+    a.forcedRelease |= !a.nowHeld && was;
 }
 
 void InputControls::forceAxis(std::string_view name, Vec2 value) {

@@ -67,6 +67,26 @@ TEST(InputControls, ActionsFromSeveralSourcesAndTapsWithinAFrame) {
     EXPECT_TRUE(c.downOrHeld("PickUp"));
 }
 
+// A press or release forced between frames (a script, a test) is seen as one by the frame after it,
+// once, as a finger's would be.
+TEST(InputControls, ForcedPressBetweenFramesReachesTheNextFrame) {
+    InputControls c;
+    c.beginFrame();
+    c.force("Jump", true);
+    c.beginFrame();
+    EXPECT_TRUE(c.down("Jump"));
+    EXPECT_TRUE(c.held("Jump"));
+    c.beginFrame();
+    EXPECT_FALSE(c.down("Jump"));
+    EXPECT_TRUE(c.held("Jump"));
+    c.force("Jump", false);
+    c.beginFrame();
+    EXPECT_TRUE(c.released("Jump"));
+    EXPECT_FALSE(c.held("Jump"));
+    c.beginFrame();
+    EXPECT_FALSE(c.released("Jump"));
+}
+
 TEST(InputControls, MovingCountsASingleTenth) {
     InputControls c;
     int src = 0;

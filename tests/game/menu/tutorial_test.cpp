@@ -3,6 +3,7 @@
 
 #include "engine/app/client.h"
 #include "engine/device/display.h"
+#include "engine/physics/character_controller.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/interface_system.h"
@@ -10,7 +11,9 @@
 #include "game/foundation/save_manager.h"
 #include "game/menu/intro.h"
 #include "game/menu/tutorial.h"
+#include "game/menu/tutorial_target.h"
 #include "game/menu/tutorial_trigger.h"
+#include "game/player/player_controller.h"
 
 namespace hb {
 namespace {
@@ -37,6 +40,19 @@ class Scenes : public ::testing::Test {
         }
     }
     World& world() { return client_->world(); }
+    InputControls& controls() { return world().service<InterfaceSystem>().controls(); }
+    // Holds the stick (or an action) for a while, as a thumb would, then lets go.
+    void stick(Vec2 v, double s) {
+        controls().forceAxis(controls::kJoystick, v);
+        seconds(s);
+        controls().forceAxis(controls::kJoystick, {0, 0});
+    }
+    void press(std::string_view control, double s = 0.1) {
+        controls().force(control, true);
+        seconds(s);
+        controls().force(control, false);
+        seconds(kFrame);
+    }
     VirtualClock clock_;
     std::unique_ptr<Client> client_;
 };
@@ -85,6 +101,61 @@ TEST_F(Scenes, EachTriggerVolumeStartsItsStepOnce) {
     guide->SetTutorialStep(3);
     jump->Enter();
     EXPECT_EQ(guide->step(), 3);
+}
+
+// The course is walkable by the real player from the start pad to the finish: over the hurdles, under
+// the beam, up the ladder, down the ramp, sliding under the bar, knocking a target down, to the menu.
+// One control at a time, as the playtest script drives it.
+TEST_F(Scenes, ThePlayerWalksTheCourseToTheMenu) {
+    world().loadSceneNow("Tutorial");
+    seconds(0.5);
+    Tutorial* guide = Tutorial::instance(world());
+    Object* player = world().findWithTag("Player");
+    Object* course = world().find("Course");
+    ASSERT_TRUE(guide && player && course);
+    auto* target = course->find("TargetMiddle")->get<TutorialTarget>();
+    auto* motor = player->get<PlayerController>();
+    auto z = [&] { return player->transform().position().z; };
+    auto feet = [&] { return player->transform().position().y - motor->_CharacterController->height / 2; };
+    guide->SaveSensitivity();
+
+    stick({0, 1}, 2.4);
+    EXPECT_EQ(guide->step(), 2);
+    EXPECT_NEAR(z(), 11.4, 0.1);  // stopped by the first hurdle
+    for (int hurdle = 0; hurdle < 2; ++hurdle) {
+        press(controls::kJump);
+        stick({0, 1}, 0.9);
+    }
+    EXPECT_GT(z(), 17);
+    stick({0, 1}, 0.6);
+    EXPECT_EQ(guide->step(), 3);
+    float standing = z();
+    EXPECT_LT(standing, 23.2f);  // the beam stops a standing body
+    press(controls::kCrouch);
+    stick({0, 1}, 3);
+    EXPECT_GT(z(), 26);  // under and past it
+    press(controls::kCrouch);
+    stick({0, 1}, 2.5);
+    EXPECT_GT(feet(), 3.1);  // up the ladder and on the deck
+    EXPECT_GT(z(), 36);
+    stick({0, 1}, 2.6);
+    EXPECT_LT(feet(), 0.1);  // down the ramp
+    EXPECT_EQ(guide->step(), 4);
+    press(controls::kRun, 1.0);
+    press(controls::kCrouch);
+    seconds(1);
+    EXPECT_GT(z(), 62.5);              // slid under the bar
+    EXPECT_FALSE(motor->IsCrouching);  // stood up once clear of it
+    stick({0, 1}, 1.6);
+    EXPECT_EQ(guide->step(), 5);
+    EXPECT_TRUE(player->find("Camera/HeldRifle")->activeSelf());  // picked up at the stand
+    press(controls::kFire);
+    EXPECT_TRUE(target->down());
+    seconds(1);
+    stick({0, 1}, 3);
+    EXPECT_TRUE(guide->finished());
+    seconds(Tutorial::kFinishSeconds + 0.5);
+    EXPECT_EQ(world().activeScene().name(), "Launcher");
 }
 
 }  // namespace

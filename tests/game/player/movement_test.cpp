@@ -312,5 +312,31 @@ TEST_F(PlayerFixture, TenMinutesOfRandomInputStayOnTheCourse) {
     EXPECT_EQ(stuckWindows, 0);
 }
 
+// Standing pressed against a hurdle, a jump rises its full height and lands beyond it, whichever
+// physics step the press falls in: the hurdle's top edge, brushed on the way up, is no landing.
+TEST_F(PlayerFixture, JumpFromAgainstAHurdleIsNotCaughtByItsEdge) {
+    floor();
+    box("Hurdle", {0, 0.3f, 4}, {7.8f, 0.6f, 0.4f});
+    for (int phase = 0; phase < 4; ++phase) {
+        SCOPED_TRACE(phase);
+        spawn();
+        stick({0, 1});
+        run(1.5);
+        run(1.0 / 60 * (1 + phase));
+        float ground = feet().y, top = ground;
+        input().Jump();
+        for (int i = 0; i < 60; ++i) {
+            run(1.0 / 60);
+            top = std::max(top, feet().y);
+        }
+        EXPECT_GT(top - ground, 1.2f);
+        EXPECT_GT(feet().z, 4.5f) << "over the hurdle";
+        EXPECT_LT(feet().y, 0.05f) << "and down on the far side";
+        stick({0, 0});
+        player->destroy();
+        run(0.1);
+    }
+}
+
 }  // namespace
 }  // namespace hb::test
