@@ -106,11 +106,16 @@ void InputControls::setAxis(std::string_view name, const void* source, Vec2 valu
 void InputControls::readDesktop(const Input& input, float frameSeconds) {
     for (const KeyBinding& b : bindings_) {
         bool on = false;
+        // A click or a key pressed and let go within one frame still presses its control for that
+        // frame, as a quick tap on the screen does.
         if (offered(b.control)) {
             if (b.mouseButton >= 0)
-                on = input.mouseCaptured() && input.mouseButton(b.mouseButton);
+                on = input.mouseCaptured() &&
+                     (input.mouseButton(b.mouseButton) || input.mouseButtonPressed(b.mouseButton));
             else
-                on = input.key(b.key) || (b.key == Key::LeftShift && input.key(Key::RightShift));
+                on = input.key(b.key) || input.keyPressed(b.key) ||
+                     (b.key == Key::LeftShift &&
+                      (input.key(Key::RightShift) || input.keyPressed(Key::RightShift)));
         }
         setHeld(b.control, kDesktop, on);
     }

@@ -117,7 +117,31 @@ TEST(InputControls, CapturedMouseLooksAndFiresOnlyWhenOffered) {
     // turn (rate times frame time) is the same at every frame rate.
     EXPECT_FLOAT_EQ(c.lookInput().x, 20 * c.mouseLookScale * 30);
     EXPECT_FLOAT_EQ(c.lookInput().y, 10 * c.mouseLookScale * 30);
+    // A click or a key tap that goes down and up inside one frame still fires, once.
+    in.beginFrame();
+    in.handle(PointerEvent{kMouseLeft, PointerPhase::Up, {0, 0}, false});
+    c.beginFrame();
+    c.offer("Fire");
+    c.readDesktop(in, 1.0f / 60);
+    EXPECT_FALSE(c.fire());
+    for (int frame = 0; frame < 2; ++frame) {
+        in.beginFrame();
+        if (frame == 0) {
+            in.handle(PointerEvent{kMouseLeft, PointerPhase::Down, {0, 0}, false});
+            in.handle(PointerEvent{kMouseLeft, PointerPhase::Up, {0, 0}, false});
+            in.handle(KeyEvent{Key::Space, true});
+            in.handle(KeyEvent{Key::Space, false});
+        }
+        c.beginFrame();
+        c.offer("Fire");
+        c.offer("Jump");
+        c.readDesktop(in, 1.0f / 60);
+        EXPECT_EQ(c.down("Fire"), frame == 0) << frame;
+        EXPECT_EQ(c.down("Jump"), frame == 0) << frame;
+        EXPECT_EQ(c.held("Fire") || c.held("Jump"), frame == 0) << frame;
+    }
     in.setMouseCaptured(false);  // a free mouse clicks the interface instead
+    in.handle(PointerEvent{kMouseLeft, PointerPhase::Down, {0, 0}, false});
     c.beginFrame();
     c.offer("Fire");
     c.readDesktop(in, 1.0f / 60);
