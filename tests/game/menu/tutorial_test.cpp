@@ -158,5 +158,51 @@ TEST_F(Scenes, ThePlayerWalksTheCourseToTheMenu) {
     EXPECT_EQ(world().activeScene().name(), "Launcher");
 }
 
+// On a desktop a click on the look half captures the mouse, which then turns the view; the keys walk
+// and jump, each only once its on-screen control is shown; Escape frees the pointer again.
+TEST_F(Scenes, DesktopKeysAndCapturedMouseDriveThePlayerAndEscapeFreesIt) {
+    world().loadSceneNow("Tutorial");
+    seconds(0.5);
+    Tutorial* guide = Tutorial::instance(world());
+    Object* player = world().findWithTag("Player");
+    ASSERT_TRUE(guide && player);
+    guide->SaveSensitivity();
+    seconds(0.2);
+    Input& input = world().service<InterfaceSystem>().input();
+    Vec2 screen = input.screenSize();
+    ASSERT_GT(screen.x, 0);
+    auto key = [&](Key k, double s) {
+        client_->handle(KeyEvent{k, true});
+        seconds(s);
+        client_->handle(KeyEvent{k, false});
+        seconds(kFrame);
+    };
+    auto yaw = [&] { return player->transform().euler().y; };
+
+    Vec2 look{screen.x * 0.75f, screen.y * 0.5f};
+    client_->handle(PointerEvent{kMouseLeft, PointerPhase::Down, look, false});
+    client_->handle(PointerEvent{kMouseLeft, PointerPhase::Up, look, false});
+    seconds(0.1);
+    ASSERT_TRUE(input.mouseCaptured());
+    float before = yaw();
+    client_->handle(MouseMoveEvent{look, {40, 0}});
+    seconds(0.1);
+    EXPECT_GT(std::abs(yaw() - before), 1.0f);
+
+    float z = player->transform().position().z;
+    key(Key::W, 1);
+    EXPECT_GT(player->transform().position().z, z + 3);
+    float y = player->transform().position().y;
+    key(Key::Space, 0.2);  // the jump button is not shown yet
+    EXPECT_NEAR(player->transform().position().y, y, 0.01f);
+
+    key(Key::Escape, kFrame);
+    EXPECT_FALSE(input.mouseCaptured());
+    before = yaw();
+    client_->handle(MouseMoveEvent{look, {40, 0}});
+    seconds(0.1);
+    EXPECT_FLOAT_EQ(yaw(), before);  // a free mouse does not turn the view
+}
+
 }  // namespace
 }  // namespace hb

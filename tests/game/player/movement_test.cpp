@@ -169,6 +169,34 @@ TEST_F(PlayerFixture, WalksUpAndDownARampWithoutHopping) {
     stick({0, 0});
 }
 
+// A floor laid from separate tiles, a few millimetres out of level with each other, and a ramp that
+// meets it at a crease: running across keeps its speed and its feet on the ground, with no hop or stop.
+TEST_F(PlayerFixture, RunsOverTileSeamsAndCreasesWithoutCatching) {
+    box("Start", {0, -0.5f, -2}, {6, 1, 6});
+    for (int i = 0; i < 12; ++i)
+        box("Tile" + std::to_string(i), {0, -0.5f + (i % 2 ? 0.004f : -0.003f), 1.5f + i}, {6, 1, 1});
+    box("Ramp", {0, 0.583f, 15.95f}, {6, 0.4f, 6}, {-15, 0, 0});  // its foot meets the last tile
+    spawn({0, 0, -2});
+    controls.canRun = true;
+    controls.force(controls::kRun, true);
+    stick({0, 1});
+    run(0.6);
+    int airborne = 0, slow = 0;
+    float lastY = feet().y;
+    while (feet().z < 17) {
+        run(1.0 / 60);
+        if (!motor().IsGrounded) ++airborne;
+        if (horizontalSpeed(motor()) < 0.85f * motor().RunSpeed) ++slow;
+        EXPECT_LT(std::abs(feet().y - lastY), 0.08f) << "at z " << feet().z;
+        lastY = feet().y;
+        ASSERT_LT(clock.now(), 10.0) << "stuck at z " << feet().z;
+    }
+    EXPECT_LE(airborne, 2);
+    EXPECT_LE(slow, 4);
+    controls.force(controls::kRun, false);
+    stick({0, 0});
+}
+
 TEST_F(PlayerFixture, ClimbsALadderOnlyWhenPushingIntoIt) {
     floor();
     // The rails reach above the landing, as on any ladder.
