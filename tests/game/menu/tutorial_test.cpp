@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/client.h"
+#include "engine/core/random.h"
 #include "engine/device/display.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/interface_system.h"
@@ -13,6 +15,7 @@
 #include "game/menu/tutorial.h"
 #include "game/menu/tutorial_target.h"
 #include "game/menu/tutorial_trigger.h"
+#include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
 
 namespace hb {
@@ -202,6 +205,64 @@ TEST_F(Scenes, DesktopKeysAndCapturedMouseDriveThePlayerAndEscapeFreesIt) {
     client_->handle(MouseMoveEvent{look, {40, 0}});
     seconds(0.1);
     EXPECT_FLOAT_EQ(yaw(), before);  // a free mouse does not turn the view
+}
+
+// Ten simulated minutes of random thumbs on the real course (its step gates taken away, so the run
+// never ends at the finish): the body stays inside the fences, above the ground, out of every solid
+// and never stops for long.
+TEST_F(Scenes, TenMinutesOfRandomInputStayOnTheCourse) {
+    world().loadSceneNow("Tutorial");
+    seconds(0.5);
+    world().find("Course/Triggers")->destroy();
+    world().find("Interface")->setActive(false);
+    Object* player = world().findWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    auto* motor = player->get<PlayerController>();
+    auto& physics = world().service<PhysicsWorld>();
+    Random random(5);
+    Vec3 last = player->transform().position();
+    float travelled = 0;
+    int stuckWindows = 0;
+    float maxZ = 0;
+    for (int second = 0; second < 600; ++second) {
+        if (second % 2 == 0) {
+            // Mostly onwards along the lane, and turning back towards it, so the whole course gets
+            // visited; now and then any way at all.
+            bool onwards = random.range(0.f, 1.f) < 0.7f;
+            float a = onwards ? random.range(-1.6f, 1.6f) : random.range(0.f, 6.2832f);
+            float r = random.range(0.f, 1.f) < 0.15f ? 0.f : 1.f;
+            float yaw = player->transform().euler().y;
+            controls().forceAxis(controls::kJoystick, {std::sin(a) * r, std::cos(a) * r});
+            controls().forceAxis(controls::kTouchpad,
+                                 {std::clamp(-yaw / 60 + random.range(-0.5f, 0.5f), -1.f, 1.f), 0});
+            controls().force(controls::kRun, random.range(0.f, 1.f) < 0.3f);
+        }
+        if (random.range(0.f, 1.f) < 0.3f) motor->Jump();
+        if (random.range(0.f, 1.f) < 0.1f) player->get<InputManager>()->Crouch();
+        for (int f = 0; f < 60; ++f) {
+            seconds(kFrame);
+            Vec3 p = player->transform().position();
+            travelled += glm::length(p - last);
+            last = p;
+            maxZ = std::max(maxZ, p.z);
+            ASSERT_LT(std::abs(p.x), 4.f) << "second " << second << " at " << p.x << "," << p.y << "," << p.z;
+            ASSERT_GT(p.z, -4.8f) << "second " << second;
+            ASSERT_LT(p.z, 87.8f) << "second " << second;
+            ASSERT_GT(p.y, 0.3f) << "second " << second;
+            ASSERT_LT(p.y, 9.f) << "second " << second;
+        }
+        auto inside = physics.overlapSphere(player->transform().position(), 0.15f, kDefaultRaycastLayers,
+                                            QueryTriggers::Ignore);
+        ASSERT_TRUE(inside.empty()) << "inside " << inside.front()->object().name() << " at second "
+                                    << second;
+        if (second % 10 == 9) {
+            if (travelled < 1) ++stuckWindows;
+            travelled = 0;
+        }
+    }
+    EXPECT_EQ(stuckWindows, 0);
+    EXPECT_GT(maxZ, 80) << "the run reached the range";
+    EXPECT_EQ(world().activeScene().name(), "Tutorial");
 }
 
 }  // namespace
