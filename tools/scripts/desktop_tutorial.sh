@@ -52,20 +52,19 @@ turn() {
     done
 }
 
-sleep 15  # the intro: three lines and the title
+sleep 14  # the intro: three lines and the title
 shot 01-tutorial
-# Look around: a click on the right half captures the mouse, which then turns the view and back.
+# Look around: a click on the right half captures the mouse, which then turns the view and back,
+# before the sensitivity panel comes up five seconds into the tutorial.
 at 0.75 0.5
 click
 sleep 0.3
-turn 12 0 20
+turn 24 0 10
 shot 02-looked
-turn -12 0 20
-sleep 4
+turn -24 0 10
+sleep 5
 shot 03-sensitivity
-# Escape frees the pointer for the sensitivity panel's button.
-tap Escape
-sleep 0.3
+# The panel has let go of the pointer for its button.
 at 0.5 0.605
 click
 sleep 0.5
@@ -88,8 +87,12 @@ hold 2.6 w        # up the ladder
 shot 07-deck
 hold 2.6 w        # down the ramp
 shot 08-runway
-hold 1 shift w    # sprint, then crouch into a slide under the bar
+# Sprint, and crouch while still sprinting: a slide under the bar.
+xdotool keydown --window "$window" shift w
+sleep 1
 tap c
+sleep 0.2
+xdotool keyup --window "$window" shift w
 sleep 1
 hold 1.6 w        # to the rifle stand
 shot 09-rifle
@@ -98,6 +101,7 @@ sleep 0.5
 shot 10-fired
 hold 2 w          # through the finish arch
 shot 11-finish
+tap Escape        # frees the pointer
 sleep 4
 shot 12-menu
 echo "screenshots in $shots"

@@ -169,11 +169,22 @@ TEST_F(Scenes, DesktopKeysAndCapturedMouseDriveThePlayerAndEscapeFreesIt) {
     Tutorial* guide = Tutorial::instance(world());
     Object* player = world().findWithTag("Player");
     ASSERT_TRUE(guide && player);
-    guide->SaveSensitivity();
-    seconds(0.2);
     Input& input = world().service<InterfaceSystem>().input();
     Vec2 screen = input.screenSize();
     ASSERT_GT(screen.x, 0);
+    Vec2 look{screen.x * 0.75f, screen.y * 0.5f};
+    auto click = [&](Vec2 at) {
+        client_->handle(PointerEvent{kMouseLeft, PointerPhase::Down, at, false});
+        client_->handle(PointerEvent{kMouseLeft, PointerPhase::Up, at, false});
+        seconds(0.1);
+    };
+    // The sensitivity panel lets go of a mouse captured for looking, so its button can be clicked.
+    click(look);
+    ASSERT_TRUE(input.mouseCaptured());
+    seconds(Tutorial::kSensitivityPanelDelay);
+    EXPECT_FALSE(input.mouseCaptured());
+    guide->SaveSensitivity();
+    seconds(0.2);
     auto key = [&](Key k, double s) {
         client_->handle(KeyEvent{k, true});
         seconds(s);
@@ -182,10 +193,7 @@ TEST_F(Scenes, DesktopKeysAndCapturedMouseDriveThePlayerAndEscapeFreesIt) {
     };
     auto yaw = [&] { return player->transform().euler().y; };
 
-    Vec2 look{screen.x * 0.75f, screen.y * 0.5f};
-    client_->handle(PointerEvent{kMouseLeft, PointerPhase::Down, look, false});
-    client_->handle(PointerEvent{kMouseLeft, PointerPhase::Up, look, false});
-    seconds(0.1);
+    click(look);
     ASSERT_TRUE(input.mouseCaptured());
     float before = yaw();
     client_->handle(MouseMoveEvent{look, {40, 0}});

@@ -262,6 +262,31 @@ TEST_F(PlayerFixture, CrouchAtRunningSpeedSlidesAndSounds) {
     stick({0, 0});
 }
 
+// A slide that runs out beneath a long low roof stays crouched under it and stands up by itself
+// once the body has crept out from under it.
+TEST_F(PlayerFixture, SlideEndingUnderALowRoofStandsUpOnceClear) {
+    floor();
+    box("Roof", {0, 1.6f, 7}, {4, 0.4f, 4});  // underside 1.4 from z 5 to 9
+    spawn();
+    controls.canRun = true;
+    controls.force(controls::kRun, true);
+    stick({0, 1});
+    run(0.5);
+    input().Crouch();
+    controls.force(controls::kRun, false);
+    stick({0, 0});
+    run(1.5);
+    ASSERT_GT(feet().z, 5.5f);
+    ASSERT_LT(feet().z, 8.5f);
+    EXPECT_FALSE(state().Sliding);
+    EXPECT_TRUE(motor().IsCrouching) << "no room to stand";
+    stick({0, 1});
+    while (feet().z < 9.6f && clock.now() < 20) run(1.0 / 60);
+    run(0.3);
+    EXPECT_FALSE(motor().IsCrouching) << "stood up once clear";
+    stick({0, 0});
+}
+
 TEST_F(PlayerFixture, DisabledControlGivesZeroAxesAndIgnoresPresses) {
     floor();
     spawn();
