@@ -137,10 +137,19 @@ TEST_F(UiFixture, StickLookPadAndFireButtonFollowThreeFingersAtOnce) {
     EXPECT_TRUE(controls.held("Fire"));
     EXPECT_EQ(controls.lookInput(), Vec2(0));  // no motion this frame
 
+    // A game button is a tap target by its object's name, at its centre; hidden, it is none.
+    TapTarget t;
+    std::string why;
+    ASSERT_TRUE(ui.locate("fire", t, why)) << why;
+    EXPECT_NEAR(glm::length(t.centre - f), 0, 1.0f);
+    EXPECT_TRUE(t.visible && t.enabled);
+
     // Hiding the button releases it.
     fire.setActive(false);
     frame();
     EXPECT_FALSE(controls.held("Fire"));
+    ui.refresh();
+    EXPECT_FALSE(ui.locate("fire", t, why));
 }
 
 TEST_F(UiFixture, DesktopKeysDriveOnlyTheControlsOnShow) {
