@@ -69,8 +69,9 @@ bool InputControls::moving() const {
 
 void InputControls::beginFrame() {
     for (auto& [name, a] : actions_) {
-        a.downLatch = false;
-        a.releaseLatch = false;
+        a.downLatch = a.forcedDown;
+        a.releaseLatch = a.forcedRelease;
+        a.forcedDown = a.forcedRelease = false;
         a.wasHeld = a.nowHeld;
     }
     offered_.clear();
@@ -105,11 +106,16 @@ void InputControls::setAxis(std::string_view name, const void* source, Vec2 valu
 void InputControls::readDesktop(const Input& input, float frameSeconds) {
     for (const KeyBinding& b : bindings_) {
         bool on = false;
+        // A click or a key pressed and let go within one frame still presses its control for that
+        // frame, as a quick tap on the screen does.
         if (offered(b.control)) {
             if (b.mouseButton >= 0)
-                on = input.mouseCaptured() && input.mouseButton(b.mouseButton);
+                on = input.mouseCaptured() &&
+                     (input.mouseButton(b.mouseButton) || input.mouseButtonPressed(b.mouseButton));
             else
-                on = input.key(b.key) || (b.key == Key::LeftShift && input.key(Key::RightShift));
+                on = input.key(b.key) || input.keyPressed(b.key) ||
+                     (b.key == Key::LeftShift &&
+                      (input.key(Key::RightShift) || input.keyPressed(Key::RightShift)));
         }
         setHeld(b.control, kDesktop, on);
     }
@@ -139,8 +145,12 @@ void InputControls::readDesktop(const Input& input, float frameSeconds) {
 
 void InputControls::force(std::string_view name, bool held) {
     Action& a = action(name);
+    bool was = a.nowHeld;
     a.forced = held;
     refresh(a);
+    // Forcing happens between frames; the frame that follows must still see the press or release.
+    a.forcedDown |= a.nowHeld && !was;
+    a.forcedRelease |= !a.nowHeld && was;
 }
 
 void InputControls::forceAxis(std::string_view name, Vec2 value) {

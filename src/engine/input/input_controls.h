@@ -85,6 +85,9 @@ class InputControls {
         bool downLatch = false;  // went down since beginFrame
         bool releaseLatch = false;
         bool forced = false;
+        // A forced press or release between frames, shown in the next frame.
+        bool forcedDown = false;
+        bool forcedRelease = false;
     };
     struct Axis {
         std::map<const void*, Vec2> sources;

@@ -104,27 +104,50 @@ int CharacterController::move(Vec3 displacement) {
     float climbed = pos.y - upStart;
     float lifted = std::max(0.0f, climbed - rise);
 
-    Vec3 way = horizontal;
-    for (int i = 0; i < kSlideIterations && glm::length(way) > kTiny; ++i) {
-        auto hit = advance(way, left);
-        if (!hit) break;
-        Vec3 n = hit->normal;
-        bool walkable = n.y >= cosLimit;
-        flags |= walkable ? kCollidedSides : classify(n);
-        if (walkable) {
-            // A ramp: follow its surface, upwards included.
-            way = left - n * glm::dot(left, n);
+    // Slides along `way` from where the capsule is, wall by wall.
+    auto slide = [&](Vec3 way) {
+        int sideFlags = kCollidedNone;
+        for (int i = 0; i < kSlideIterations && glm::length(way) > kTiny; ++i) {
+            auto hit = advance(way, left);
+            if (!hit) break;
+            Vec3 n = hit->normal;
+            bool walkable = n.y >= cosLimit;
+            sideFlags |= walkable ? kCollidedSides : classify(n);
+            if (walkable) {
+                // A ramp: follow its surface, upwards included.
+                way = left - n * glm::dot(left, n);
+            } else {
+                // A wall or a slope too steep to climb: slide along it without gaining height.
+                Vec3 flat(n.x, 0, n.z);
+                float fl = glm::length(flat);
+                way = left;
+                if (fl > kTiny) way -= (flat / fl) * glm::dot(left, flat / fl);
+                way.y = std::min(way.y, 0.0f);
+            }
+        }
+        return sideFlags;
+    };
+    auto across = [](Vec3 a, Vec3 b) { return glm::length(Vec3(b.x - a.x, 0, b.z - a.z)); };
+
+    Vec3 liftedStart = pos;
+    int sideFlags = slide(horizontal);
+    if (lifted > kTiny && across(liftedStart, pos) < glm::length(horizontal) - kTiny) {
+        // The lifted capsule was stopped: a low ceiling ahead (a beam to crouch under) may leave room
+        // only at the height the body walks at, so try the way again without the lift.
+        Vec3 liftedEnd = pos;
+        int liftedFlags = sideFlags;
+        pos = liftedStart - kUp * lifted;
+        sideFlags = slide(horizontal);
+        if (across(liftedStart, pos) > across(liftedStart, liftedEnd) + kTiny) {
+            lifted = 0;
         } else {
-            // A wall or a slope too steep to climb: slide along it without gaining height.
-            Vec3 flat(n.x, 0, n.z);
-            float fl = glm::length(flat);
-            way = left;
-            if (fl > kTiny) way -= (flat / fl) * glm::dot(left, flat / fl);
-            way.y = std::min(way.y, 0.0f);
+            pos = liftedEnd;
+            sideFlags = liftedFlags;
         }
     }
+    flags |= sideFlags;
 
-    way = -kUp * (fall + lifted);
+    Vec3 way = -kUp * (fall + lifted);
     for (int i = 0; i < kSlideIterations && glm::length(way) > kTiny; ++i) {
         auto hit = advance(way, left);
         if (!hit) break;

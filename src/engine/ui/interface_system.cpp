@@ -212,6 +212,18 @@ void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, Wal
                 touchControls_.emplace_back(tc);
                 if (draw) tc->drawLook(ctx);
             }
+            // A game button can be tapped like any other control, by its object's name.
+            if (auto* button = dynamic_cast<TouchButton*>(tc)) {
+                TapTarget tap;
+                tap.object = &o;
+                tap.name = o.name();
+                tap.text = button->label;
+                Rect vis = rect.intersect(st.clip);
+                tap.centre = Vec2(vis.x + vis.w / 2, vis.y + vis.h / 2) * canvasScale;
+                tap.visible = visible;
+                tap.enabled = button->interactable && st.interactable;
+                taps_.push_back(std::move(tap));
+            }
         }
         if (asTarget(c)) addHit();
     }

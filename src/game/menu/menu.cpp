@@ -4,6 +4,8 @@
 #include "game/menu/intro.h"
 #include "game/menu/settings_popup.h"
 #include "game/menu/tutorial.h"
+#include "game/menu/tutorial_rifle.h"
+#include "game/menu/tutorial_target.h"
 #include "game/menu/tutorial_trigger.h"
 
 namespace hb {
@@ -13,6 +15,8 @@ void registerMenuComponents(ComponentRegistry& registry) {
     registry.add<Intro>();
     registry.add<Tutorial>();
     registry.add<TutorialTrigger>();
+    registry.add<TutorialTarget>();
+    registry.add<TutorialRifle>();
 }
 
 }  // namespace hb

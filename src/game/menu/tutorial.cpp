@@ -4,6 +4,7 @@
 #include "engine/scene/field_codec.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/interface_system.h"
 #include "game/foundation/settings.h"
 
 namespace hb {
@@ -70,6 +71,9 @@ void Tutorial::SetTutorialStep(int id) {
             startRoutine(HighlightObject(0, false));
             after(kSensitivityPanelDelay, [this] {
                 if (sensitivityPanel) sensitivityPanel->setActive(true);
+                // On a desktop the panel needs the pointer: a mouse captured for looking is let go.
+                if (auto* ui = world().services().find<InterfaceSystem>(); ui && ui->desktop())
+                    ui->input().setMouseCaptured(false);
             });
             break;
         case 1:

@@ -107,11 +107,18 @@ void PlayerController::CheckIfGrounded() {
     auto& physics = world().service<PhysicsWorld>();
     const auto& cc = *_CharacterController;
     // The sweep also reports ground it ended on, which covers a cast that starts touching the floor.
+    // A body on its way up is never on the ground: a jump that rises past the edge of a hurdle or a
+    // crate touches it with the probe, and taking that for a landing would cut the jump short and
+    // leave the body perched on the edge.
+    if (Velocity.y > 0) {
+        IsGrounded = false;
+        return;
+    }
     IsGrounded = physics
                      .sphereCast(SphereCastPosition, cc.radius, -kUp, 2 * cc.skinWidth, groundMask(),
                                  QueryTriggers::Ignore)
                      .has_value() ||
-                 (cc.collisionFlags() & kCollidedBelow && Velocity.y <= 0);
+                 (cc.collisionFlags() & kCollidedBelow);
 }
 
 void PlayerController::GetGroundSlopeAngle() {

@@ -39,7 +39,14 @@ void Sliding::CheckForSlide() {
 void Sliding::CancelSlide() {
     _Slide = false;
     _SlideTimer = SlideDuration;
-    if (_PlayerController) _PlayerController->Crouch();
+    standUp();
+}
+
+void Sliding::standUp() {
+    if (!_PlayerController) return;
+    _PlayerController->Crouch();
+    // A slide that ends under a low bar cannot stand up yet; the body rises once it is clear.
+    _StandWhenClear = _PlayerController->IsCrouching;
 }
 
 void Sliding::update() {
@@ -62,8 +69,19 @@ void Sliding::update() {
             if (_PlayerState) _PlayerState->Sliding = false;
             _Slide = false;
             _SlideTimer = SlideDuration;
-            if (EndOfSlideCancelsCrouch) _PlayerController->Crouch();
+            if (EndOfSlideCancelsCrouch) {
+                if (_PlayerController->IsCrouching)
+                    standUp();
+                else
+                    _PlayerController->Crouch();
+            }
         }
+    }
+    if (_StandWhenClear) {
+        if (_Slide || !_PlayerController->IsCrouching)
+            _StandWhenClear = false;
+        else
+            standUp();
     }
 
     if (_Slide) {

@@ -25,6 +25,8 @@ class Sliding final : public Component {
     Vec3 _SlideDirection{0};
     bool _Reset = true;
     bool EndOfSlideCancelsCrouch = true;
+    // The slide's end wanted to stand up but the head room was missing; it stands once there is room.
+    bool _StandWhenClear = false;
 
     // After a crouch press: a slide starts when the body runs on the ground.
     void CheckForSlide();
@@ -35,6 +37,9 @@ class Sliding final : public Component {
     void update() override;
     void fixedUpdate() override;
     static constexpr float kSlideSpeedShare = 0.75f;  // of RunSpeed, to start a slide
+
+  private:
+    void standUp();
 };
 
 }  // namespace hb

@@ -67,6 +67,26 @@ TEST(InputControls, ActionsFromSeveralSourcesAndTapsWithinAFrame) {
     EXPECT_TRUE(c.downOrHeld("PickUp"));
 }
 
+// A press or release forced between frames (a script, a test) is seen as one by the frame after it,
+// once, as a finger's would be.
+TEST(InputControls, ForcedPressBetweenFramesReachesTheNextFrame) {
+    InputControls c;
+    c.beginFrame();
+    c.force("Jump", true);
+    c.beginFrame();
+    EXPECT_TRUE(c.down("Jump"));
+    EXPECT_TRUE(c.held("Jump"));
+    c.beginFrame();
+    EXPECT_FALSE(c.down("Jump"));
+    EXPECT_TRUE(c.held("Jump"));
+    c.force("Jump", false);
+    c.beginFrame();
+    EXPECT_TRUE(c.released("Jump"));
+    EXPECT_FALSE(c.held("Jump"));
+    c.beginFrame();
+    EXPECT_FALSE(c.released("Jump"));
+}
+
 TEST(InputControls, MovingCountsASingleTenth) {
     InputControls c;
     int src = 0;
@@ -97,7 +117,31 @@ TEST(InputControls, CapturedMouseLooksAndFiresOnlyWhenOffered) {
     // turn (rate times frame time) is the same at every frame rate.
     EXPECT_FLOAT_EQ(c.lookInput().x, 20 * c.mouseLookScale * 30);
     EXPECT_FLOAT_EQ(c.lookInput().y, 10 * c.mouseLookScale * 30);
+    // A click or a key tap that goes down and up inside one frame still fires, once.
+    in.beginFrame();
+    in.handle(PointerEvent{kMouseLeft, PointerPhase::Up, {0, 0}, false});
+    c.beginFrame();
+    c.offer("Fire");
+    c.readDesktop(in, 1.0f / 60);
+    EXPECT_FALSE(c.fire());
+    for (int frame = 0; frame < 2; ++frame) {
+        in.beginFrame();
+        if (frame == 0) {
+            in.handle(PointerEvent{kMouseLeft, PointerPhase::Down, {0, 0}, false});
+            in.handle(PointerEvent{kMouseLeft, PointerPhase::Up, {0, 0}, false});
+            in.handle(KeyEvent{Key::Space, true});
+            in.handle(KeyEvent{Key::Space, false});
+        }
+        c.beginFrame();
+        c.offer("Fire");
+        c.offer("Jump");
+        c.readDesktop(in, 1.0f / 60);
+        EXPECT_EQ(c.down("Fire"), frame == 0) << frame;
+        EXPECT_EQ(c.down("Jump"), frame == 0) << frame;
+        EXPECT_EQ(c.held("Fire") || c.held("Jump"), frame == 0) << frame;
+    }
     in.setMouseCaptured(false);  // a free mouse clicks the interface instead
+    in.handle(PointerEvent{kMouseLeft, PointerPhase::Down, {0, 0}, false});
     c.beginFrame();
     c.offer("Fire");
     c.readDesktop(in, 1.0f / 60);

@@ -70,6 +70,19 @@ TEST_F(CharacterTest, StepsOntoALowLedgeButNotAWall) {
     }
 }
 
+// A beam with less room under it than the step height above the head still lets the body walk under:
+// the step lift must not push the capsule's top into the beam's face.
+TEST_F(CharacterTest, WalksUnderABeamLowerThanItsStepLift) {
+    floor();
+    box("Beam", {0, 2.6f, 5}, {10, 1, 1});  // underside at 2.1, 0.1 above the capsule
+    CharacterController& cc = character({0, 0, 0});
+    walk(cc, {0, 0, 0.1f}, 80);
+    Vec3 p = cc.transform().position();
+    EXPECT_GT(p.z, 7.5f);
+    EXPECT_NEAR(p.y - 1, 0, 0.02f);
+    EXPECT_TRUE(cc.isGrounded());
+}
+
 TEST_F(CharacterTest, StandsOnAGentleSlopeAndSlidesOffASteepOne) {
     struct Case {
         float degrees;

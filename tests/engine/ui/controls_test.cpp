@@ -97,7 +97,7 @@ TEST_F(MenuFixture, AnActionWithNoReceiverIsReported) {
     EXPECT_FALSE(world.errors().empty());
 }
 
-TEST_F(UiFixture, JoystickAndFireButtonFollowTwoFingersAtOnce) {
+TEST_F(UiFixture, StickLookPadAndFireButtonFollowThreeFingersAtOnce) {
     Object& stick = element("stick", nullptr, {0, 1}, {300, -300}, {500, 500});
     stick.add<TouchJoystick>().radius = 100;
     Object& fire = element("fire", nullptr, {1, 1}, {-200, -200}, {180, 180});
@@ -120,23 +120,36 @@ TEST_F(UiFixture, JoystickAndFireButtonFollowTwoFingersAtOnce) {
     EXPECT_NEAR(glm::length(move), 1, 1e-4f);  // clamped to the rim
     EXPECT_TRUE(controls.moving());
 
-    // The stick finger lets go; fire stays held; a third finger looks around.
-    send(PointerPhase::Up, s + Vec2(50, -100), 20);
+    // A third finger looks around while the other two still move and fire.
     Vec2 p = pad.get<RectTransform>()->centre();
     send(PointerPhase::Down, p, 22);
     send(PointerPhase::Move, p + Vec2(30, 0), 22);
     frame();
-    EXPECT_EQ(controls.moveInput(), Vec2(0));
+    EXPECT_NEAR(glm::length(controls.moveInput()), 1, 1e-4f);
     EXPECT_FALSE(controls.down("Fire"));
     EXPECT_TRUE(controls.held("Fire"));
     EXPECT_FLOAT_EQ(controls.lookInput().x, 30);
+
+    // The stick finger lets go; fire stays held; the look finger rests.
+    send(PointerPhase::Up, s + Vec2(50, -100), 20);
     frame();
+    EXPECT_EQ(controls.moveInput(), Vec2(0));
+    EXPECT_TRUE(controls.held("Fire"));
     EXPECT_EQ(controls.lookInput(), Vec2(0));  // no motion this frame
+
+    // A game button is a tap target by its object's name, at its centre; hidden, it is none.
+    TapTarget t;
+    std::string why;
+    ASSERT_TRUE(ui.locate("fire", t, why)) << why;
+    EXPECT_NEAR(glm::length(t.centre - f), 0, 1.0f);
+    EXPECT_TRUE(t.visible && t.enabled);
 
     // Hiding the button releases it.
     fire.setActive(false);
     frame();
     EXPECT_FALSE(controls.held("Fire"));
+    ui.refresh();
+    EXPECT_FALSE(ui.locate("fire", t, why));
 }
 
 TEST_F(UiFixture, DesktopKeysDriveOnlyTheControlsOnShow) {

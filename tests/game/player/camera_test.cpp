@@ -1,4 +1,5 @@
 #include "engine/render/camera.h"
+#include "engine/animation/animator.h"
 #include "game/player/bone_rotator.h"
 #include "game/player/camera_look.h"
 #include "game/player/player_animation.h"
@@ -59,6 +60,54 @@ TEST(PlayerAnimationTable, MovementChoosesBaseAndDirection) {
         auto p = PlayerAnimation::Choose(c.crouch, c.grounded, c.running, c.x, c.y, 9);
         EXPECT_EQ(p.base, c.base) << c.x << "," << c.y;
         EXPECT_EQ(p.sub, c.sub) << c.x << "," << c.y;
+    }
+}
+
+// The blocky character on the player template has a pose for every movement the table above can
+// choose and a holding pose for every weapon type, and each pose moves its limbs.
+TEST_F(PlayerFixture, CharacterHasAPoseForEveryMovementAndEveryWeapon) {
+    floor();
+    spawn();
+    auto* animator = player->getInChildren<Animator>(true);
+    ASSERT_NE(animator, nullptr);
+    player->get<PlayerAnimation>()->setEnabled(false);  // the parameters are set by hand here
+    Object* arm = player->find("Model/Hips/Torso/ArmRight");
+    ASSERT_NE(arm, nullptr);
+    struct Movement {
+        int base, sub;
+        const char* state;
+    };
+    for (Movement m : {Movement{0, 0, "Idle"},
+                       {1, 1, "WalkForward"},
+                       {1, -1, "WalkBack"},
+                       {1, 2, "WalkLeft"},
+                       {1, 3, "WalkRight"},
+                       {1, 4, "WalkForwardRight"},
+                       {1, 5, "WalkForwardLeft"},
+                       {1, 6, "WalkBackRight"},
+                       {1, 7, "WalkBackLeft"},
+                       {7, 0, "Run"},
+                       {3, 1, "Air"},
+                       {4, 0, "Crouch"},
+                       {4, 1, "CrouchWalk"},
+                       {5, 0, "Dead"},
+                       {6, 0, "Laugh"}}) {
+        animator->setInteger("BaseAnimation", m.base);
+        animator->setInteger("SubAnimation", m.sub);
+        run(0.5);
+        EXPECT_EQ(animator->currentState(0), m.state) << m.base << "/" << m.sub;
+    }
+    animator->setInteger("BaseAnimation", 0);
+    const char* holds[] = {"Empty", "Knife", "Rifle", "Pistol", "Shotgun", "Melee", "Revolver"};
+    std::vector<Quat> armPoses;
+    for (int type = 0; type <= 6; ++type) {
+        animator->setInteger("WeaponType", type);
+        run(0.5);
+        EXPECT_EQ(animator->currentState(1), holds[type]) << type;
+        Quat pose = arm->transform().localRotation();
+        for (const Quat& other : armPoses)
+            EXPECT_LT(std::abs(glm::dot(pose, other)), 0.9999f) << holds[type] << " repeats another pose";
+        armPoses.push_back(pose);
     }
 }
 

@@ -169,6 +169,34 @@ TEST_F(PlayerFixture, WalksUpAndDownARampWithoutHopping) {
     stick({0, 0});
 }
 
+// A floor laid from separate tiles, a few millimetres out of level with each other, and a ramp that
+// meets it at a crease: running across keeps its speed and its feet on the ground, with no hop or stop.
+TEST_F(PlayerFixture, RunsOverTileSeamsAndCreasesWithoutCatching) {
+    box("Start", {0, -0.5f, -2}, {6, 1, 6});
+    for (int i = 0; i < 12; ++i)
+        box("Tile" + std::to_string(i), {0, -0.5f + (i % 2 ? 0.004f : -0.003f), 1.5f + i}, {6, 1, 1});
+    box("Ramp", {0, 0.583f, 15.95f}, {6, 0.4f, 6}, {-15, 0, 0});  // its foot meets the last tile
+    spawn({0, 0, -2});
+    controls.canRun = true;
+    controls.force(controls::kRun, true);
+    stick({0, 1});
+    run(0.6);
+    int airborne = 0, slow = 0;
+    float lastY = feet().y;
+    while (feet().z < 17) {
+        run(1.0 / 60);
+        if (!motor().IsGrounded) ++airborne;
+        if (horizontalSpeed(motor()) < 0.85f * motor().RunSpeed) ++slow;
+        EXPECT_LT(std::abs(feet().y - lastY), 0.08f) << "at z " << feet().z;
+        lastY = feet().y;
+        ASSERT_LT(clock.now(), 10.0) << "stuck at z " << feet().z;
+    }
+    EXPECT_LE(airborne, 2);
+    EXPECT_LE(slow, 4);
+    controls.force(controls::kRun, false);
+    stick({0, 0});
+}
+
 TEST_F(PlayerFixture, ClimbsALadderOnlyWhenPushingIntoIt) {
     floor();
     // The rails reach above the landing, as on any ladder.
@@ -231,6 +259,31 @@ TEST_F(PlayerFixture, CrouchAtRunningSpeedSlidesAndSounds) {
     run(0.5);
     EXPECT_FALSE(state().Sliding);
     EXPECT_TRUE(motor().IsCrouching);
+    stick({0, 0});
+}
+
+// A slide that runs out beneath a long low roof stays crouched under it and stands up by itself
+// once the body has crept out from under it.
+TEST_F(PlayerFixture, SlideEndingUnderALowRoofStandsUpOnceClear) {
+    floor();
+    box("Roof", {0, 1.6f, 7}, {4, 0.4f, 4});  // underside 1.4 from z 5 to 9
+    spawn();
+    controls.canRun = true;
+    controls.force(controls::kRun, true);
+    stick({0, 1});
+    run(0.5);
+    input().Crouch();
+    controls.force(controls::kRun, false);
+    stick({0, 0});
+    run(1.5);
+    ASSERT_GT(feet().z, 5.5f);
+    ASSERT_LT(feet().z, 8.5f);
+    EXPECT_FALSE(state().Sliding);
+    EXPECT_TRUE(motor().IsCrouching) << "no room to stand";
+    stick({0, 1});
+    while (feet().z < 9.6f && clock.now() < 20) run(1.0 / 60);
+    run(0.3);
+    EXPECT_FALSE(motor().IsCrouching) << "stood up once clear";
     stick({0, 0});
 }
 
@@ -310,6 +363,32 @@ TEST_F(PlayerFixture, TenMinutesOfRandomInputStayOnTheCourse) {
         }
     }
     EXPECT_EQ(stuckWindows, 0);
+}
+
+// Standing pressed against a hurdle, a jump rises its full height and lands beyond it, whichever
+// physics step the press falls in: the hurdle's top edge, brushed on the way up, is no landing.
+TEST_F(PlayerFixture, JumpFromAgainstAHurdleIsNotCaughtByItsEdge) {
+    floor();
+    box("Hurdle", {0, 0.3f, 4}, {7.8f, 0.6f, 0.4f});
+    for (int phase = 0; phase < 4; ++phase) {
+        SCOPED_TRACE(phase);
+        spawn();
+        stick({0, 1});
+        run(1.5);
+        run(1.0 / 60 * (1 + phase));
+        float ground = feet().y, top = ground;
+        input().Jump();
+        for (int i = 0; i < 60; ++i) {
+            run(1.0 / 60);
+            top = std::max(top, feet().y);
+        }
+        EXPECT_GT(top - ground, 1.2f);
+        EXPECT_GT(feet().z, 4.5f) << "over the hurdle";
+        EXPECT_LT(feet().y, 0.05f) << "and down on the far side";
+        stick({0, 0});
+        player->destroy();
+        run(0.1);
+    }
 }
 
 }  // namespace
