@@ -18,6 +18,7 @@
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/weapons/hit_box.h"
+#include "game/weapons/weapons.h"
 #include "online/rooms/room_rig.h"
 
 namespace hb::test {
@@ -48,7 +49,8 @@ objects:
               teams:
                 - {teamName: Spectators, roles: [{name: Watcher}]}
                 - teamName: Players
-                  roles: [{name: Runner, teamId: 1, health: 100, whatDoAfterDie: Respawn, spawnPointType: All}]
+                  roles: [{name: Runner, teamId: 1, health: 100, whatDoAfterDie: Respawn, spawnPointType: All,
+                           weaponsId: [1, 2]}]
             - gameType: TDM
               haveBeforeRoundTime: true
               timeBeforeRound: 10
@@ -95,7 +97,28 @@ templates:
   NetPlayer:
     components:
       - NetworkView: {}
-      - PlayerNetworkController: {timeBeforeRespawn: 3}
+      - PlayerNetworkController:
+          timeBeforeRespawn: 3
+          remoteObjectsToDeactivate: ["@./Hands"]
+          allWeapons:
+            - {name: Knife, id: 0, type: Knife, script: "@./Hands/Knife", thirdPersonObject: "@./Body/Knife"}
+            - {name: Rifle, id: 1, type: Rifle, script: "@./Hands/Rifle", thirdPersonObject: "@./Body/Rifle",
+               thirdPersonWeapon: "@./Body/Rifle"}
+            - {name: Pistol, id: 2, type: Pistol, script: "@./Hands/Pistol", thirdPersonObject: "@./Body/Pistol"}
+    children:
+      - name: Hands
+        children:
+          - {name: Knife, active: false, components: [{WeaponScript: {GunType: KNIFE, weaponName: Knife}}]}
+          - {name: Rifle, active: false, components: [{WeaponScript: {weaponName: Rifle}}]}
+          - {name: Pistol, active: false, components: [{WeaponScript: {weaponName: Pistol}}]}
+      - name: Body
+        children:
+          - {name: Knife, active: false}
+          - name: Rifle
+            active: false
+            components: [{ThirdPersonWeapon: {muzzleFlash: "@./Flash"}}]
+            children: [{name: Flash, active: false}]
+          - {name: Pistol, active: false}
 )";
         std::ofstream(data / "scenes" / "Match.yaml") << kMatchScene;
         std::ofstream(data / "scenes" / "Launcher.yaml") << "objects: []\n";
@@ -117,7 +140,7 @@ templates:
         p.world->registry().add<MapSettings>();
         p.world->registry().add<Text>();
         p.world->registry().add<PlayerNetworkController>();
-        p.world->registry().add<HitBox>();
+        registerWeaponComponents(p.world->registry());
         p.rooms = &rig.connected(name);
         p.world->services().emplace<RoomNetwork>(*p.world, *p.rooms);
         // As the menu does: what the room sends after the join waits for the match scene.
