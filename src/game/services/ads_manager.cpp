@@ -8,6 +8,7 @@ namespace hb {
 AdsManager::AdsManager(World& world, online::AdvertClient& client) : world_(world), client_(client) {}
 
 AdsManager::~AdsManager() {
+    retiringEvents_.clear();
     interstitialEvents_.clear();
     rewardedEvents_.clear();
     rewardedInterstitialEvents_.clear();
@@ -77,10 +78,16 @@ void AdsManager::adLoadCallback(std::shared_ptr<online::Advert> ad, const std::s
     if (!error.empty() || !ad) return;
     isRewardedInterstitialAdLoaded = true;
     OnLoadedRewardedInterstitial.raise();
+    if (rewardedInterstitialAd && rewardedInterstitialAd->showing()) {
+        retiring_ = std::move(rewardedInterstitialAd);
+        retiringEvents_ = std::move(rewardedInterstitialEvents_);
+    }
     rewardedInterstitialEvents_.clear();
     rewardedInterstitialAd = std::move(ad);
     rewardedInterstitialEvents_.push_back(rewardedInterstitialAd->closed.subscribe([this] {
         queue([this] {
+            retiringEvents_.clear();
+            retiring_.reset();
             OnDismissRewardedInterstitial.raise();
             RequestAndLoadRewardedInrestitialAd();
         });

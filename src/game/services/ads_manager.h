@@ -55,6 +55,10 @@ class AdsManager {
     World& world_;
     online::AdvertClient& client_;
     std::vector<Subscription> interstitialEvents_, rewardedEvents_, rewardedInterstitialEvents_;
+    // A rewarded interstitial still on screen when the next one has loaded: kept, with its
+    // dismissal handler, until the player closes it.
+    std::shared_ptr<online::Advert> retiring_;
+    std::vector<Subscription> retiringEvents_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -57,7 +57,7 @@ std::string Message::ToJson() const {
 
 std::optional<Message> Message::FromJson(const std::string& text) {
     auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object()) return {};
+    if (!doc.is_object() || !doc.contains("text") || !doc["text"].is_string()) return {};
     return doc.get<Message>();
 }
 

@@ -60,7 +60,8 @@ struct Message {
     std::string GetLocalTime(const DialogContext& context) const;
 
     std::string ToJson() const;
-    // None unless the text is a JSON object; members that are not texts read as empty.
+    // None unless the text is a JSON object with a text member; a sender or time that is not a text
+    // reads as empty.
     static std::optional<Message> FromJson(const std::string& text);
 };
 void to_json(nlohmann::json& j, const Message& m);

@@ -77,6 +77,7 @@ class ServicesRig {
         p.save = &s.emplace<SaveManager>(*p.store);
         auto& analytics = s.emplace<AnalyticsClient>(folder + "/analytics", world.clock(), world.log());
         auto& statistics = s.emplace<Statistics>(analytics);
+        statistics.Initialize();
         p.backend = &s.emplace<Backend>(world, backend(world));
         p.friends = &s.emplace<Friends>(world, *p.backend, statistics);
         ChatLink link{[this] { return network_.client(); }, "chat", chatKey_};

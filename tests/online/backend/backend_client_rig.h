@@ -106,8 +106,12 @@ class BackendClientRig {
         if (afterStep) afterStep();
     }
 
-    // Calls for which this answers true get no answer, as when the connection drops on the way.
-    void cutOff(std::function<bool(const BackendCall&)> cut) { *cut_ = std::move(cut); }
+    // Calls for which this answers true get no answer, as when the connection drops on the way:
+    // before the server sees them, or (`afterServer`) once it has acted on them.
+    void cutOff(std::function<bool(const BackendCall&)> cut, bool afterServer = false) {
+        cut_->test = std::move(cut);
+        cut_->afterServer = afterServer;
+    }
     // Ends a client, as when the program is killed: answers on their way are lost.
     void closeClient(World& world) {
         std::erase_if(worlds_, [&](const std::unique_ptr<World>& w) { return w.get() == &world; });
@@ -123,14 +127,19 @@ class BackendClientRig {
     static constexpr double kFrameSeconds = 1.0 / 60;
 
   private:
-    using Cut = std::shared_ptr<std::function<bool(const BackendCall&)>>;
+    struct CutRule {
+        std::function<bool(const BackendCall&)> test;
+        bool afterServer = false;
+    };
+    using Cut = std::shared_ptr<CutRule>;
     class CuttableTransport final : public online::BackendTransport {
       public:
         CuttableTransport(std::unique_ptr<online::BackendTransport> inner, Cut cut)
             : inner_(std::move(inner)), cut_(std::move(cut)) {}
         void send(BackendCall call, Done done) override {
-            if (*cut_ && (*cut_)(call)) return done(BackendReply{});
-            inner_->send(std::move(call), std::move(done));
+            if (!cut_->test || !cut_->test(call)) return inner_->send(std::move(call), std::move(done));
+            if (!cut_->afterServer) return done(BackendReply{});
+            inner_->send(std::move(call), [done = std::move(done)](BackendReply) { done(BackendReply{}); });
         }
         void poll() override { inner_->poll(); }
 
@@ -139,7 +148,7 @@ class BackendClientRig {
         Cut cut_;
     };
 
-    Cut cut_ = std::make_shared<std::function<bool(const BackendCall&)>>();
+    Cut cut_ = std::make_shared<CutRule>();
     Link link_;
     std::filesystem::path folder_;
     VirtualClock clock_;
