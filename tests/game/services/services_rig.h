@@ -75,6 +75,7 @@ class ServicesRig {
         p.world = &world;
         p.store = &s.emplace<KeyValueStore>(folder, world.log(), world.clock());
         p.save = &s.emplace<SaveManager>(*p.store);
+        std::filesystem::create_directories(folder + "/analytics");
         auto& analytics = s.emplace<AnalyticsClient>(folder + "/analytics", world.clock(), world.log());
         auto& statistics = s.emplace<Statistics>(analytics);
         statistics.Initialize();
