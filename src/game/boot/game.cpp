@@ -7,6 +7,7 @@
 #include "game/menu/menu.h"
 #include "game/player/layout_components.h"
 #include "game/player/player.h"
+#include "game/services/services.h"
 
 namespace hb {
 
@@ -15,6 +16,7 @@ void installGame(Client& client) {
     registerLayoutComponents(client.world().registry());
     registerMenuComponents(client.world().registry());
     registerPlayerComponents(client.world().registry());
+    registerServicesComponents(client.world().registry());
 }
 
 void startGame(Client& client) {

@@ -26,8 +26,9 @@ HB_DEFINE_COMPONENT(DialogHeader, "DialogHeader") {
 void DialogHeader::Setup(int dialogId, Dialog& newDialog) {
     dialog = &newDialog;
     id = dialogId;
-    iconURL =
-        world().service<Friends>().GetFriendAvatartURL(newDialog.GetMemberName()).value_or(std::string());
+    // A row may stand where the services are not installed: it then shows what it has.
+    auto* friends = world().services().find<Friends>();
+    iconURL = friends ? friends->GetFriendAvatartURL(newDialog.GetMemberName()).value_or(std::string()) : "";
     UpdateDialogName(newDialog.GetMemberName());
     LoadAvatar();
     UpdateData();
@@ -38,11 +39,12 @@ void DialogHeader::onEnable() {
 }
 
 void DialogHeader::UpdateAvatar() {
-    if (auto* image = avatar.get()) image->picture = world().service<AvatarManager>().GetAvatar(iconURL);
+    auto* avatars = world().services().find<AvatarManager>();
+    if (auto* image = avatar.get(); image && avatars) image->picture = avatars->GetAvatar(iconURL);
 }
 
 void DialogHeader::LoadAvatar() {
-    world().service<AvatarManager>().LoadAvatar(iconURL);
+    if (auto* avatars = world().services().find<AvatarManager>()) avatars->LoadAvatar(iconURL);
 }
 
 void DialogHeader::UpdateData() {
@@ -55,10 +57,12 @@ void DialogHeader::UpdateData() {
 
 std::string DialogHeader::LastMessageText(const std::string& message, const std::string& sender) const {
     if (message.empty()) return {};
-    const auto& texts = world().service<Localization>();
-    std::string shown = message.front() == '*' ? texts.text(kStickerKey) : message.substr(1);
-    if (sender == world().service<Backend>().GetUserName().value_or(std::string()) && !sender.empty())
-        shown = texts.text(kYouKey) + " : " + shown;
+    const auto* texts = world().services().find<Localization>();
+    auto translate = [&](const std::string& key) { return texts ? texts->text(key) : key; };
+    std::string shown = message.front() == '*' ? translate(kStickerKey) : message.substr(1);
+    const auto* backend = world().services().find<Backend>();
+    if (backend && !sender.empty() && sender == backend->GetUserName().value_or(std::string()))
+        shown = translate(kYouKey) + " : " + shown;
     return shown;
 }
 
@@ -97,8 +101,9 @@ void DialogHeader::OpenDialog() {
 void DialogHeader::OpenProfile() {
     const Text* shown = dialogName.get();
     if (!shown) return;
-    if (auto backendId = world().service<Friends>().GetFriendBackendId(shown->text))
-        OnOpenProfile.raise(*backendId);
+    auto* friends = world().services().find<Friends>();
+    if (!friends) return;
+    if (auto backendId = friends->GetFriendBackendId(shown->text)) OnOpenProfile.raise(*backendId);
 }
 
 }  // namespace hb

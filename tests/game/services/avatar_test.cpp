@@ -13,13 +13,17 @@
 #include <iterator>
 #include <thread>
 
+#include "engine/app/client.h"
 #include "engine/device/date_text.h"
+#include "engine/device/display.h"
 #include "engine/device/localization.h"
 #include "engine/device/picture_downloader.h"
 #include "engine/render/image_file.h"
 #include "engine/scene/object.h"
+#include "game/foundation/foundation.h"
 #include "game/services/avatar_manager.h"
 #include "game/services/dialog_header.h"
+#include "game/services/services.h"
 #include "services_rig.h"
 
 namespace hb::test {
@@ -222,6 +226,30 @@ TEST(DialogRow, ShowsTheLastMessageItsTimeAndTheUnreadBadge) {
     auto s2 = header.OnOpenProfile.subscribe([&](const std::string&) { ++profiles; });
     header.OpenProfile();
     EXPECT_EQ(profiles, 0) << "the partner is no friend: nothing to open";
+}
+
+TEST(DialogRow, TheShippedRowBindsItsParts) {
+    VirtualClock clock;
+    ClientOptions o;
+    o.name = "rows";
+    o.dataRoot = std::string(HB_SOURCE_DIR) + "/data";
+    o.sound = false;
+    o.keyring = false;
+    o.predictableBytes = true;
+    Client client(o, clock, std::make_unique<HeadlessDisplay>(), std::make_unique<MemoryClipboard>(),
+                  [](Client& c) {
+                      installFoundation(c.world());
+                      registerServicesComponents(c.world().registry());
+                  });
+    client.world().log().setQuiet(true);
+    Object* row = client.world().instantiate("DialogRow", {}, {});
+    ASSERT_NE(row, nullptr);
+    auto* header = row->get<DialogHeader>();
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->avatar && header->background && header->dialogName && header->lastMessage &&
+                header->timeCount && header->newMessagesCount);
+    EXPECT_EQ(header->newMessagesCountPanel.get(), row->find("Badge"));
+    EXPECT_EQ(header->favorite.get(), row->find("Favorite"));
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#include "game/services/services.h"
+
+#include "engine/scene/registry.h"
+#include "game/services/dialog_header.h"
+
+namespace hb {
+
+void registerServicesComponents(ComponentRegistry& registry) {
+    registry.add<DialogHeader>();
+}
+
+}  // namespace hb
