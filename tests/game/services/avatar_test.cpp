@@ -141,7 +141,11 @@ TEST(Avatars, OneDownloadPerAddressAndThePlaceholderUntilItArrives) {
     PictureServer server(png(48, 48));
     AvatarRig rig;
     int loaded = 0;
-    auto sub = rig.avatars.OnAvatarLoaded.subscribe([&] { ++loaded; });
+    auto main = std::this_thread::get_id();
+    auto sub = rig.avatars.OnAvatarLoaded.subscribe([&] {
+        EXPECT_EQ(std::this_thread::get_id(), main);
+        ++loaded;
+    });
     std::string url = server.url("/kim.png");
     rig.avatars.LoadAvatar(url);
     rig.avatars.LoadAvatar(url);
