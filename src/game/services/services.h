@@ -1,4 +1,4 @@
-// The component types of the online services (the dialog row), for a client's registry.
+// The component types of the online services (the dialog row, the chat bubble), for a client's registry.
 #pragma once
 
 namespace hb {
