@@ -202,7 +202,16 @@ void Dialog::LoadDialog() {
 
 void Dialog::LoadHistory() {
     if (!context_->save.isSaved(name + "history", kPerUser)) return;
-    auto dates = JsonHelper::FromJson<std::string>(context_->save.GetString(name + "history", kPerUser));
+    // Anything in the list that is not a date text is passed over; the other days still load.
+    std::vector<std::string> dates;
+    auto doc = nlohmann::json::parse(context_->save.GetString(name + "history", kPerUser), nullptr, false);
+    if (doc.is_object() && doc.contains("Items") && doc["Items"].is_array()) {
+        for (const auto& item : doc["Items"])
+            if (item.is_string() && !item.get<std::string>().empty())
+                dates.push_back(item.get<std::string>());
+    } else {
+        context_->log.warning("the days of {} cannot be read", name);
+    }
     std::sort(dates.begin(), dates.end());
     dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     history.clear();

@@ -98,6 +98,9 @@ TEST(Dialog, ARestartReadsTheNewestDayThenOlderOnesPastBrokenDays) {
         else
             rig.store.setString(middle, "{\"Items\": [oops");
 
+        // A stray entry in the list of days is passed over.
+        rig.store.setString("annaanna:joannahistory",
+                            R"({"Items": ["2027-01-01", 7, "2027-01-02", null, "2027-01-03"]})");
         Dialog again = rig.reload();
         ASSERT_EQ(again.history.size(), 3u);
         EXPECT_TRUE(again.history[0].messages.empty()) << "older days wait until asked for";
