@@ -94,7 +94,8 @@ TEST(Purchases, AValidationCutOffIsCreditedExactlyOnceLater) {
                              afterServer);
             shop.buy(rig, "gold_550");
             EXPECT_EQ(shop.denied, 1);
-            EXPECT_EQ(shop.iap->PendingReceipts().size(), 1u) << "kept until the backend answers";
+            ASSERT_EQ(shop.iap->PendingReceipts().size(), 1u) << "kept until the backend answers";
+            EXPECT_EQ(shop.iap->PendingReceipts()[0].price, 499) << "4.99 in exact hundredths";
             EXPECT_EQ(shop.store->pendingTransactions(), 1u) << "the store transaction stays open";
             rig.rig().cutOff({});
             shop.store.reset();
