@@ -38,7 +38,9 @@ class PictureDownloader {
     // Downloads still running or waiting.
     int pending() const { return pending_; }
 
+    // Only http and https addresses are fetched, also after a redirect.
     static constexpr long kTimeoutSeconds = 20;
+    static constexpr long kConnectTimeoutSeconds = 10;
     static constexpr size_t kMaxBytes = 8 << 20;  // larger is not a picture we show
 
   private:

@@ -8,6 +8,7 @@
 #include "game/menu/menu.h"
 #include "game/player/layout_components.h"
 #include "game/player/player.h"
+#include "game/services/services.h"
 #include "game/weapons/weapons.h"
 
 namespace hb {
@@ -19,6 +20,7 @@ void installGame(Client& client) {
     registerPlayerComponents(client.world().registry());
     registerWeaponComponents(client.world().registry());
     registerMatchComponents(client.world().registry());
+    registerServicesComponents(client.world().registry());
 }
 
 void startGame(Client& client) {

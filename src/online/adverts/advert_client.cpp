@@ -38,6 +38,7 @@ Advert::Advert(AdvertClient& client, AdvertKind kind, std::string unit)
     : client_(client), kind_(kind), unit_(std::move(unit)) {}
 
 Advert::~Advert() {
+    if (client_.showing_ == this) client_.showing_ = nullptr;
     if (Object* p = panel_.get()) client_.world().destroy(*p);
 }
 

@@ -200,7 +200,7 @@ TEST(Links, OnlyPlainWebLinksReachTheOpener) {
     EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://example.org/a?b=c&d=$(rm -rf ~)"}));
 }
 
-TEST_F(Profile, PicturesArriveOnTheMainThread) {
+TEST_F(Profile, PicturesAnswerOnTheMainThreadAndNeverFromFiles) {
     fs::create_directories(dir);
     std::ofstream(dir / "p.png", std::ios::binary) << "PNGDATA";
     World world("w", clock, 1);
@@ -217,11 +217,12 @@ TEST_F(Profile, PicturesArriveOnTheMainThread) {
         world.frame(0.01);
     }
     ASSERT_EQ(got.size(), 2u);
-    std::sort(got.begin(), got.end(), [](auto& a, auto& b) { return a.ok > b.ok; });
-    EXPECT_TRUE(got[0].ok);
-    EXPECT_EQ(std::string(got[0].bytes.begin(), got[0].bytes.end()), "PNGDATA");
-    EXPECT_FALSE(got[1].ok);
-    EXPECT_FALSE(got[1].error.empty());
+    // Addresses come from other players: a local file is never read, whether it exists or not.
+    for (const auto& d : got) {
+        EXPECT_FALSE(d.ok) << d.url;
+        EXPECT_TRUE(d.bytes.empty()) << d.url;
+        EXPECT_FALSE(d.error.empty()) << d.url;
+    }
     EXPECT_EQ(downloader.pending(), 0);
 }
 

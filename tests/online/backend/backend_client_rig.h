@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -37,12 +38,14 @@ enum class Link { Http, InProcess };
 
 class BackendClientRig {
   public:
-    explicit BackendClientRig(Link link, bool sandbox = true) : link_(link), folder_(freshFolder("client")) {
+    explicit BackendClientRig(Link link, bool sandbox = true, std::function<void(BackendContent&)> tweak = {})
+        : link_(link), folder_(freshFolder("client")) {
         log_.setQuiet(true);
         if (link == Link::Http) {
             BackendServerOptions options;
             options.dataFolder = folder_.string();
             options.content = cheapContent();
+            if (tweak && options.content) tweak(*options.content);
             options.allowSandboxReceipts = sandbox;
             server_ = std::make_unique<BackendServer>(std::move(options));
             server_->log().setQuiet(true);
@@ -53,10 +56,12 @@ class BackendClientRig {
             auto content = cheapContent();
             content.receiptKey = "a receipt key for the in-process backend";
             content.allowSandboxReceipts = sandbox;
+            if (tweak) tweak(content);
             local_ = std::make_unique<LocalBackend>(std::move(content), settings, clock_, random_, log_);
         }
     }
     ~BackendClientRig() {
+        afterStep = nullptr;
         worlds_.clear();
         server_.reset();
         local_.reset();
@@ -76,6 +81,7 @@ class BackendClientRig {
         } else {
             transport = std::make_unique<online::InProcessBackendTransport>(*local_);
         }
+        transport = std::make_unique<CuttableTransport>(std::move(transport), cut_);
         world->services().emplace<online::BackendClient>(*world, std::move(transport),
                                                          online::BackendClientConfig{"hubbub"});
         worlds_.push_back(std::move(world));
@@ -97,14 +103,52 @@ class BackendClientRig {
     void step() {
         clock_.advance(kFrameSeconds);
         for (auto& w : worlds_) w->frame(kFrameSeconds);
+        if (afterStep) afterStep();
     }
 
+    // Calls for which this answers true get no answer, as when the connection drops on the way:
+    // before the server sees them, or (`afterServer`) once it has acted on them.
+    void cutOff(std::function<bool(const BackendCall&)> cut, bool afterServer = false) {
+        cut_->test = std::move(cut);
+        cut_->afterServer = afterServer;
+    }
+    // Ends a client, as when the program is killed: answers on their way are lost.
+    void closeClient(World& world) {
+        std::erase_if(worlds_, [&](const std::unique_ptr<World>& w) { return w.get() == &world; });
+    }
+    void closeClients() { worlds_.clear(); }
+    const std::filesystem::path& folder() const { return folder_; }
     LocalBackend* local() { return local_.get(); }
+    VirtualClock& clock() { return clock_; }
+    // Called after every step, for services that run beside the backend (the chat service).
+    std::function<void()> afterStep;
     Link link() const { return link_; }
 
     static constexpr double kFrameSeconds = 1.0 / 60;
 
   private:
+    struct CutRule {
+        std::function<bool(const BackendCall&)> test;
+        bool afterServer = false;
+    };
+    using Cut = std::shared_ptr<CutRule>;
+    class CuttableTransport final : public online::BackendTransport {
+      public:
+        CuttableTransport(std::unique_ptr<online::BackendTransport> inner, Cut cut)
+            : inner_(std::move(inner)), cut_(std::move(cut)) {}
+        void send(BackendCall call, Done done) override {
+            if (!cut_->test || !cut_->test(call)) return inner_->send(std::move(call), std::move(done));
+            if (!cut_->afterServer) return done(BackendReply{});
+            inner_->send(std::move(call), [done = std::move(done)](BackendReply) { done(BackendReply{}); });
+        }
+        void poll() override { inner_->poll(); }
+
+      private:
+        std::unique_ptr<online::BackendTransport> inner_;
+        Cut cut_;
+    };
+
+    Cut cut_ = std::make_shared<CutRule>();
     Link link_;
     std::filesystem::path folder_;
     VirtualClock clock_;

@@ -1,0 +1,101 @@
+#include "game/services/avatar_manager.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_NO_FAILURE_STRINGS
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/device/picture_downloader.h"
+#include "engine/scene/world.h"
+
+namespace hb {
+
+namespace {
+constexpr int kPlaceholderSide = 8;
+constexpr uint8_t kPlaceholderGrey = 0x9a;
+
+std::shared_ptr<const Image> greySquare() {
+    auto image = std::make_shared<Image>();
+    image->width = image->height = kPlaceholderSide;
+    image->rgba.assign(kPlaceholderSide * kPlaceholderSide * 4, kPlaceholderGrey);
+    for (size_t i = 3; i < image->rgba.size(); i += 4) image->rgba[i] = 0xff;
+    return image;
+}
+}  // namespace
+
+AvatarManager::AvatarManager(World& world, PictureDownloader& downloader)
+    : emptyAvatar(greySquare()), world_(world), downloader_(downloader) {}
+AvatarManager::~AvatarManager() = default;
+
+bool AvatarManager::IsFetchable(const std::string& url) {
+    if (url.size() > kMaxUrlBytes) return false;
+    std::string lower(url.substr(0, 8));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    size_t rest;
+    if (lower.starts_with("https://"))
+        rest = 8;
+    else if (lower.starts_with("http://"))
+        rest = 7;
+    else
+        return false;
+    if (rest >= url.size() || url[rest] == '/') return false;  // no host
+    return std::none_of(url.begin(), url.end(),
+                        [](unsigned char c) { return c <= ' ' || c == 0x7f || c == '\\'; });
+}
+
+std::shared_ptr<const Image> AvatarManager::DecodePicture(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() > kMaxBytes) return nullptr;
+    int w = 0, h = 0, channels = 0;
+    const auto* data = bytes.data();
+    int size = static_cast<int>(bytes.size());
+    // The header says how large the picture is before anything is decoded.
+    if (!stbi_info_from_memory(data, size, &w, &h, &channels)) return nullptr;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long>(w) * h > kMaxPixels)
+        return nullptr;
+    unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
+    if (!pixels) return nullptr;
+    auto image = std::make_shared<Image>();
+    image->width = w;
+    image->height = h;
+    image->rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    return image;
+}
+
+std::shared_ptr<const Image> AvatarManager::GetAvatar(const std::string& url) const {
+    for (const auto& a : avatars)
+        if (a.url == url) return a.sprite;
+    return emptyAvatar;
+}
+
+bool AvatarManager::IsAvatarExist(const std::string& url) const {
+    return std::any_of(avatars.begin(), avatars.end(), [&](const Avatar& a) { return a.url == url; });
+}
+
+void AvatarManager::LoadAvatar(const std::string& url) {
+    if (url.empty() || IsAvatarExist(url)) return;
+    // The entry comes first, so a second request for the address starts nothing.
+    avatars.push_back({url, emptyAvatar});
+    if (!IsFetchable(url))
+        return world_.log().warning("an avatar address that is not http or https was skipped");
+    std::weak_ptr<int> alive = alive_;
+    downloader_.fetch(url, [this, alive, url](const Download& d) {
+        if (alive.expired()) return;
+        auto picture = d.ok ? DecodePicture(d.bytes) : nullptr;
+        if (!picture)
+            return world_.log().info("an avatar could not be loaded: {}",
+                                     d.ok ? "not a picture we show" : d.error);
+        for (auto& a : avatars)
+            if (a.url == url) a.sprite = picture;
+        OnAvatarLoaded.raise();
+    });
+}
+
+}  // namespace hb
