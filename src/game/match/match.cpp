@@ -2,6 +2,7 @@
 
 #include "engine/scene/registry.h"
 #include "game/match/map_settings.h"
+#include "game/match/modes/death_match.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
@@ -13,6 +14,8 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<RoomMultiplayerMenu>();
     registry.add<MapSettings>();
     registry.add<PlayerNetworkController>();
+    registry.add<DeathMatchSettings>();
+    registry.add<WeaponsCategoryElement>();
 }
 
 }  // namespace hb

@@ -1,10 +1,18 @@
 #include "game/match/mode_rules.h"
 
+#include "game/match/modes/death_match.h"
+
 namespace hb {
 
-// Each mode with rules of its own has its line here.
-std::unique_ptr<ModeRules> ModeRules::create(GameType, RoomMultiplayerMenu& menu) {
-    return std::make_unique<ModeRules>(menu);
+std::unique_ptr<ModeRules> ModeRules::create(GameType type, RoomMultiplayerMenu& menu) {
+    switch (type) {
+        case GameType::DeathMatch:
+            return std::make_unique<DeathMatchRules>(menu, false);
+        case GameType::TDM:
+            return std::make_unique<DeathMatchRules>(menu, true);
+        default:
+            return std::make_unique<ModeRules>(menu);
+    }
 }
 
 }  // namespace hb

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/match/game_settings.h"
+#include "game/match/network/remote_calls.h"
 
 namespace hb {
 
@@ -35,6 +36,10 @@ class ModeRules {
     virtual void localPlayerDied() {}
     // The local player killed another player (after its kill was counted).
     virtual void killedPlayer(PlayerNetworkController& /*victim*/) {}
+    // The local player became a spectator (after a death, or joining late).
+    virtual void spectating() {}
+    // The mode's own remote calls, received on the controller's view.
+    virtual void remoteCalls(RemoteCallTable::Builder<RoomMultiplayerMenu>& /*table*/) {}
 
     // The rules of a mode: one line per mode in the match's list of modes.
     static std::unique_ptr<ModeRules> create(GameType type, RoomMultiplayerMenu& menu);

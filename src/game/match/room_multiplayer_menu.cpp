@@ -6,9 +6,11 @@
 #include "engine/scene/field_codec.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rich_text.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/settings.h"
+#include "game/match/firing_aid.h"
 #include "game/match/mode_rules.h"
 #include "game/match/network/network_view.h"
 #include "game/match/network/room_network.h"
@@ -39,19 +41,29 @@ HB_DEFINE_COMPONENT(RoomMultiplayerMenu, "RoomMultiplayerMenu") {
         .field("joinTeamButton", &RoomMultiplayerMenu::joinTeamButton)
         .field("endRoundMainPanel", &RoomMultiplayerMenu::endRoundMainPanel)
         .field("spectator", &RoomMultiplayerMenu::spectator)
+        .field("croshair", &RoomMultiplayerMenu::croshair)
+        .field("autoShootingDistance", &RoomMultiplayerMenu::autoShootingDistance)
+        .field("normalCroshairColor", &RoomMultiplayerMenu::normalCroshairColor)
+        .field("disabledAutoShootingColor", &RoomMultiplayerMenu::disabledAutoShootingColor)
         .op("LoadMainMenu", &RoomMultiplayerMenu::LoadMainMenu)
         .op("JoinTeamByButton", &RoomMultiplayerMenu::JoinTeamByButton)
         .op("JoinSpectatorByButton", &RoomMultiplayerMenu::JoinSpectatorByButton);
 }
 
 RoomMultiplayerMenu::RoomMultiplayerMenu()
-    : round_(std::make_unique<RoundCycle>(*this)), spawning_(std::make_unique<Spawning>(*this)) {}
+    : round_(std::make_unique<RoundCycle>(*this)),
+      spawning_(std::make_unique<Spawning>(*this)),
+      firingAid_(std::make_unique<FiringAid>(*this)) {}
 
 RoomMultiplayerMenu::~RoomMultiplayerMenu() = default;
 
 const RemoteCallTable& RoomMultiplayerMenu::remoteCalls() const {
+    return calls_;
+}
+
+void RoomMultiplayerMenu::buildRemoteCalls() {
     using M = RoomMultiplayerMenu;
-    static const RemoteCallTable table =
+    auto table =
         RemoteCallTable::of<M>()
             .call("NetUpdateRoundStatus", CallSender::Master, &M::round, &RoundCycle::NetUpdateRoundStatus)
             .call("NetStartBeforeRound", CallSender::Master, &M::round, &RoundCycle::NetStartBeforeRound)
@@ -67,7 +79,8 @@ const RemoteCallTable& RoomMultiplayerMenu::remoteCalls() const {
             .call("NetPlayerConnected", CallSender::Anyone, &M::NetPlayerConnected)
             .call("WhatToDoWhenConnected", CallSender::Master, &M::WhatToDoWhenConnected)
             .call("NetOnSendUIStatus", CallSender::Anyone, &M::NetOnSendUIStatus);
-    return table;
+    mode().remoteCalls(table);
+    calls_ = table;
 }
 
 RoomMultiplayerMenu* RoomMultiplayerMenu::instance(World& world) {
@@ -118,6 +131,7 @@ void RoomMultiplayerMenu::awake() {
     needChangeMap = false;
     rooms().setPaused(false);
     mode_ = ModeRules::create(gameType(), *this);
+    buildRemoteCalls();
 
     listen(rooms().onLeftRoom, [this](const std::string&) { leftRoom(); });
     listen(rooms().onPlayerLeft, [this](int player) { playerLeft(player); });
@@ -151,6 +165,7 @@ bool RoomMultiplayerMenu::spawnsAtOnce() const {
 void RoomMultiplayerMenu::start() {
     if (!mode_) return;  // sent back to the menu
     int me = localPlayer();
+    firingAid().CheckAutoShooting();
     players().ResetPlayerScore(me);
     players().SetDisplayName(me, rooms().userName());
     if (isMaster()) {

@@ -25,6 +25,8 @@ class RoomNetwork;
 class RoundCycle;
 class Spawning;
 class Spectator;
+class FiringAid;
+class UiImage;
 namespace online {
 class RoomClient;
 }
@@ -46,6 +48,12 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     Handle<Text> joinTeamButton;
     Handle<Object> endRoundMainPanel;
     Handle<Spectator> spectator;  // the follow camera of a dead or waiting player
+    // The crosshair, greyed with the distance beside it while a player is out of the firing aid's reach.
+    Handle<UiImage> croshair;
+    Handle<Text> autoShootingDistance;
+    Color normalCroshairColor{1, 1, 1, 0.9f};
+    Color disabledAutoShootingColor{0.6f, 0.6f, 0.6f, 0.6f};
+    bool zoom = false;  // the scope or collimator view is on
 
     // The round as this client knows it.
     RoundState roundState = RoundState::None;
@@ -96,6 +104,7 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     RoundCycle& round() { return *round_; }
     Spawning& spawning() { return *spawning_; }
     ModeRules& mode() { return *mode_; }
+    FiringAid& firingAid() { return *firingAid_; }
 
     // The room around the match.
     online::RoomClient& rooms() const;
@@ -120,15 +129,18 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     void JoinSpectatorByButton();
 
   private:
+    void buildRemoteCalls();
     void leftRoom();
     void playerLeft(int player);
     bool spawnsAtOnce() const;
     std::unique_ptr<RoundCycle> round_;
     std::unique_ptr<Spawning> spawning_;
     std::unique_ptr<ModeRules> mode_;
+    std::unique_ptr<FiringAid> firingAid_;
     std::optional<PlayerProperties> playerProperties_;
     std::optional<RoomProperties> roomProperties_;
     std::vector<Subscription> subscriptions_;
+    RemoteCallTable calls_;  // the match's own calls and its mode's
     bool leaving_ = false;
 };
 

@@ -132,6 +132,7 @@ void Spawning::SpectateRandomPlayer() {
     menu_.players().SetTeam(menu_.localPlayer(), settings().teamName(0));
     if (menu_.spectator) menu_.spectator->FindTarget();
     SetSpectator(true);
+    menu_.mode().spectating();
 }
 
 void Spawning::OnCreateCamera(Object& target) {
@@ -139,6 +140,7 @@ void Spawning::OnCreateCamera(Object& target) {
     SetSpectator(true);
     if (menu_.Player)
         if (auto* player = menu_.Player->get<PlayerNetworkController>()) player->SpectatePlayer();
+    menu_.mode().spectating();
 }
 
 void Spawning::RespawnIfMoved() {

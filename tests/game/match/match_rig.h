@@ -13,6 +13,7 @@
 #include "engine/scene/scene_library.h"
 #include "engine/ui/text.h"
 #include "game/match/map_settings.h"
+#include "game/match/match.h"
 #include "game/match/network/network_view.h"
 #include "game/match/network/room_network.h"
 #include "game/match/player/player_network_controller.h"
@@ -31,6 +32,12 @@ objects:
   - name: Match
     components:
       - NetworkView: {sceneViewId: 1, observePose: false}
+      - DeathMatchSettings:
+          deathMatchWeapons: [1, 2]
+          minTimeBeforeBonus: 2
+          maxTimeBeforeBonus: 3
+          bonusTime: 5
+          timeToSelectWeapon: 6
       - RoomMultiplayerMenu:
           Controller: NetPlayer
           timer: "@Match/Timer"
@@ -38,9 +45,13 @@ objects:
           gamesSettings:
             - gameType: DeathMatch
               playersToStartRound: 2
+              roundTime: 30
+              timeAfterRound: 5
+              howDamageWork: EnableDamage
               teams:
                 - {teamName: Spectators, roles: [{name: Watcher}]}
-                - {teamName: Players, roles: [{name: Fighter, teamId: 1}]}
+                - teamName: Players
+                  roles: [{name: Fighter, teamId: 1, health: 100, whatDoAfterDie: Respawn, weaponsId: [1]}]
             - gameType: ZombieEscape
               playersToStartRound: 2
               howSpawnPlayers: DontDivide
@@ -101,10 +112,12 @@ templates:
           timeBeforeRespawn: 3
           remoteObjectsToDeactivate: ["@./Hands"]
           allWeapons:
-            - {name: Knife, id: 0, type: Knife, script: "@./Hands/Knife", thirdPersonObject: "@./Body/Knife"}
-            - {name: Rifle, id: 1, type: Rifle, script: "@./Hands/Rifle", thirdPersonObject: "@./Body/Rifle",
-               thirdPersonWeapon: "@./Body/Rifle"}
-            - {name: Pistol, id: 2, type: Pistol, script: "@./Hands/Pistol", thirdPersonObject: "@./Body/Pistol"}
+            - {name: Knife, id: 0, type: Knife, _class: Melee, points: 20, script: "@./Hands/Knife",
+               thirdPersonObject: "@./Body/Knife"}
+            - {name: Rifle, id: 1, type: Rifle, points: 10, script: "@./Hands/Rifle",
+               thirdPersonObject: "@./Body/Rifle", thirdPersonWeapon: "@./Body/Rifle"}
+            - {name: Pistol, id: 2, type: Pistol, _class: Secondary, points: 15, script: "@./Hands/Pistol",
+               thirdPersonObject: "@./Body/Pistol"}
     children:
       - name: Hands
         children:
@@ -135,11 +148,8 @@ templates:
         p.world = std::make_unique<World>(name, rig.clock(), players.size());
         p.world->log().setQuiet(!std::getenv("HB_MATCH_LOG"));
         p.world->setSceneLibrary(library.get());
-        p.world->registry().add<NetworkView>();
-        p.world->registry().add<RoomMultiplayerMenu>();
-        p.world->registry().add<MapSettings>();
         p.world->registry().add<Text>();
-        p.world->registry().add<PlayerNetworkController>();
+        registerMatchComponents(p.world->registry());
         registerWeaponComponents(p.world->registry());
         p.rooms = &rig.connected(name);
         p.world->services().emplace<RoomNetwork>(*p.world, *p.rooms);

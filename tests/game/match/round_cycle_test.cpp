@@ -100,10 +100,11 @@ TEST_F(MatchFixture, ALateJoinerSeesTheRunningRoundAndItsTimer) {
 }
 
 TEST_F(MatchFixture, TheRoundGoesOnWhenTheMasterLeaves) {
-    auto& ann = join("ann", "TDM");
-    join("bob", "TDM");
-    join("cat", "TDM");
-    play(6 + 11);
+    // Everyone for himself, so that the leaving master takes no side with him.
+    auto& ann = join("ann", "DeathMatch");
+    join("bob", "DeathMatch");
+    join("cat", "DeathMatch");
+    play(6);
     ASSERT_EQ(state("bob"), RoundState::PlayRound);
     float left = players.at("bob").menu()->round().GetRoundTime();
     ann.menu()->LoadMainMenu();

@@ -187,6 +187,14 @@ class RemoteCallTable::Builder {
             fn);
         return *this;
     }
+    // A receiver that `reach` finds from the component: `[](Match& m) -> Rules& { return m.rules(); }`.
+    template <class Reach, class P, class... A>
+    requires std::is_invocable_r_v<P&, Reach, C&> Builder& call(std::string method, CallSender sender,
+                                                                Reach reach, void (P::*fn)(A...)) {
+        table_.add<P>(
+            std::move(method), sender, [reach](Component& c) -> P& { return reach(static_cast<C&>(c)); }, fn);
+        return *this;
+    }
     operator RemoteCallTable() const { return table_; }  // NOLINT: the builder reads as the table
 
   private:

@@ -138,6 +138,7 @@ void PlayerNetworkController::setUpRemote() {
         Object& part = entry.box->object();
         part.add<HitBox>().Setup(entry.damage, *this, entry.substring);
         part.setLayer(remoteLayer);
+        part.setTag("Blood");  // the body parts that looks and the firing aid know players by
         entry.box->isTrigger = true;
     }
     for (auto& o : playerClothes)
