@@ -101,7 +101,7 @@ class ServerProcess {
         pid_ = fork();
         if (pid_ == 0) {
             execl(HB_SERVER_BINARY, HB_SERVER_BINARY, "--data", data.c_str(), "--content", content.c_str(),
-                  "--port", "0", "--room-port", "0", "--port-file", portFile_.c_str(),
+                  "--port", "0", "--room-port", "0", "--chat-port", "0", "--port-file", portFile_.c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
         }

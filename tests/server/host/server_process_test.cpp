@@ -20,69 +20,13 @@
 #include "online/rooms/room_client.h"
 #include "protocol/backend/http_client.h"
 #include "protocol/room/enet_host.h"
+#include "server_program.h"
 
 namespace hb::test {
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
-
-fs::path freshFolder(const std::string& name) {
-    auto path = fs::temp_directory_path() /
-                ("hubbub-" + name + "-" +
-                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(path);
-    return path;
-}
-
-// The shipped content with login limits raised, so one test address may log in many times.
-fs::path burstContent(const fs::path& data) {
-    auto content = data / "content";
-    fs::copy(std::string(HB_SOURCE_DIR) + "/data/server", content);
-    std::ifstream in(content / "limits.yaml");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    for (const char* key : {"loginBurstPerUser:", "loginBurstPerAddress:", "accountBurstPerAddress:"}) {
-        auto at = text.find(key);
-        text.replace(at, text.find('\n', at) - at, std::string(key) + " 1000");
-    }
-    std::ofstream(content / "limits.yaml") << text;
-    return content;
-}
-
-class ServerProgram {
-  public:
-    explicit ServerProgram(const fs::path& data) : data_(data) {
-        auto content = burstContent(data);
-        auto portFile = data / "ports";
-        pid_ = fork();
-        if (pid_ == 0) {
-            ::freopen("/dev/null", "w", stdout);
-            execl(HB_SERVER_BINARY, HB_SERVER_BINARY, "--data", data.c_str(), "--content", content.c_str(),
-                  "--port", "0", "--room-port", "0", "--port-file", portFile.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 500 && !fs::exists(portFile); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::ifstream(portFile) >> httpPort_ >> roomPort_;
-    }
-    ~ServerProgram() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-        std::error_code ec;
-        fs::remove_all(data_, ec);
-    }
-    uint16_t httpPort() const { return httpPort_; }
-    uint16_t roomPort() const { return roomPort_; }
-
-  private:
-    fs::path data_;
-    pid_t pid_ = -1;
-    uint16_t httpPort_ = 0, roomPort_ = 0;
-};
 
 // A player: its backend account and its room client over a real UDP socket.
 struct Player {
@@ -117,6 +61,7 @@ room::Key roomKeyOf(const ServerProgram& server) {
     auto health = json::parse(http.request("GET", "/health", "").body);
     EXPECT_EQ(health["status"], "ok");
     EXPECT_EQ(health["roomPort"], server.roomPort());
+    EXPECT_EQ(health["chatPort"], server.chatPort());
     std::string hex = health["roomKey"];
     room::Key key{};
     EXPECT_EQ(sodium_hex2bin(key.data(), key.size(), hex.data(), hex.size(), nullptr, nullptr, nullptr), 0);

@@ -1,0 +1,32 @@
+// Outside bytes as a stream of voice packets from one remote player, read as the voice chat reads
+// them: a sequence number, then a coded frame, through the jitter buffer into the decoder. The
+// input is cut into packets by a length byte before each.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "online/voice/jitter_buffer.h"
+#include "online/voice/voice_codec.h"
+#include "protocol/room/wire.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static hb::online::VoiceDecoder decoder;  // as long-lived as a remote player's
+    hb::online::JitterBuffer buffer;
+    std::vector<float> out;
+    std::span<const uint8_t> in(data, size);
+    while (!in.empty()) {
+        size_t length = std::min<size_t>(in[0], in.size() - 1);
+        auto packet = in.subspan(1, length);
+        in = in.subspan(1 + length);
+        hb::room::Reader r(packet);
+        uint16_t sequence = r.u16();
+        if (!r.ok() || r.remaining() == 0) continue;
+        auto rest = r.rest();
+        buffer.push(sequence, {rest.begin(), rest.end()});
+        // Play one frame for every packet, as the clock would.
+        auto frame = buffer.pop();
+        decoder.decode(frame ? std::span<const uint8_t>(*frame) : std::span<const uint8_t>(), out);
+    }
+    return 0;
+}
