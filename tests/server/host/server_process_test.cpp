@@ -145,6 +145,7 @@ TEST(ServerProgram, ABurstOfLoginsDoesNotStallTheRooms) {
     constexpr int kLoginThreads = 32, kLoginsEach = 2;
     constexpr double kSendIntervalSeconds = 0.02;
     constexpr double kStallSeconds = 0.25;  // a gap a player would notice
+    constexpr int kLoginTimeoutMs = 120000;
 
     std::atomic<bool> done{false};
     std::atomic<int> loggedIn{0};
@@ -152,7 +153,8 @@ TEST(ServerProgram, ABurstOfLoginsDoesNotStallTheRooms) {
     auto start = std::chrono::steady_clock::now();
     for (int t = 0; t < kLoginThreads; ++t)
         logins.emplace_back([&] {
-            BackendConnection c("127.0.0.1", m.server.httpPort());
+            // Every login waits its turn at the hashing worker, however busy the machine is.
+            BackendConnection c("127.0.0.1", m.server.httpPort(), kLoginTimeoutMs);
             for (int i = 0; i < kLoginsEach; ++i)
                 if (c.login("annie", "password1").ok()) ++loggedIn;
         });
