@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         record<FriendsResult>(reply.value);
         record<FunctionResult>(reply.value);
         record<CraftResult>(reply.value);
+        record<SandboxReceipt>(reply.value);
     }
     (void)hb::online::parseServiceDirectory(body);
     (void)hb::online::parseServerAddress(body);
