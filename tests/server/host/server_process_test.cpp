@@ -1,6 +1,6 @@
 // The real server program on ephemeral ports, with players that register over HTTP and meet in a
-// room over UDP with the tickets they were given; and a burst of logins, whose password hashing
-// must not hold up the room's traffic.
+// room over UDP with the tickets they were given, rooms and chat that take a name only from a
+// session, and a burst of logins, whose password hashing must not hold up the room's traffic.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sodium.h>
@@ -17,6 +17,8 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "online/backend/service_directory.h"
+#include "online/chat/chat_client.h"
 #include "online/rooms/room_client.h"
 #include "protocol/backend/http_client.h"
 #include "protocol/room/enet_host.h"
@@ -117,7 +119,7 @@ TEST(ServerProgram, RegisteredPlayersMeetInARoomWithTheirTicketsAndSeeEachOther)
     EXPECT_EQ(m.ann.calls[0].sender, m.bob.rooms->localActor());
 }
 
-TEST(ServerProgram, ARoomWithAStolenOrMadeUpTicketIsRefused) {
+TEST(ServerProgram, RoomsAndChatRefuseAMadeUpTicketAndAnotherAccountsName) {
     ServerProgram server(freshFolder("server"));
     auto key = roomKeyOf(server);
     Player ann(server, "annie", key);
@@ -137,6 +139,34 @@ TEST(ServerProgram, ARoomWithAStolenOrMadeUpTicketIsRefused) {
     }
     EXPECT_FALSE(mallory.connected());
     EXPECT_TRUE(until({&ann}, [&] { return ann.rooms->connected(); }));
+
+    HttpClient http("127.0.0.1", server.httpPort());
+    auto directory = online::parseServiceDirectory(http.request("GET", "/health", "").body);
+    ASSERT_TRUE(directory);
+    struct Case {
+        const char* what;
+        std::string userId, ticket, refusal;
+    };
+    const Case cases[] = {
+        {"a made-up ticket", "annie", std::string(64, 'a'), "unknown session"},
+        {"another account's name", "bobby", ann.backend.session(), "the user id is not the session's"},
+    };
+    for (const auto& c : cases) {
+        auto chatHost = room::EnetHost::client();
+        online::ChatClient chat(*chatHost, clock, random, log,
+                                {"127.0.0.1:" + std::to_string(server.chatPort()), "hubbub", "1.0", c.userId,
+                                 c.ticket, directory->chatKey});
+        std::string why;
+        auto sub = chat.onDisconnected.subscribe([&](const std::string& reason) { why = reason; });
+        chat.connect();
+        auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < stop && why.empty()) {
+            chat.service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(chat.connected()) << c.what;
+        EXPECT_EQ(why, c.refusal) << c.what;
+    }
 }
 
 TEST(ServerProgram, ABurstOfLoginsDoesNotStallTheRooms) {
