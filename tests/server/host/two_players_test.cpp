@@ -1,8 +1,8 @@
-// Two players on the whole server: they register with the backend, find the room and chat services
-// through its health answer, meet in a room, call each other, see each other's properties and
-// movement, hear each other and chat. One test body runs on two rigs: the real server program over
-// sockets in real time, and the same services inside this process over the loopback network on the
-// virtual clock.
+// Two players on the whole server: their game clients sign up through the backend client, find the
+// room and chat services through the backend's health answer, meet in a room, call each other, see each
+// other's properties and movement, hear each other and chat. One test body runs on two rigs: the real server
+// program over sockets in real time, and the same services inside this process over the loopback network on
+// the virtual clock.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,9 @@
 #include <numbers>
 
 #include "engine/audio/audio_device.h"
+#include "engine/scene/world.h"
+#include "online/backend/backend_client.h"
+#include "online/backend/http_backend_transport.h"
 #include "online/backend/service_directory.h"
 #include "online/chat/chat_client.h"
 #include "online/rooms/room_client.h"
@@ -39,8 +42,8 @@ class ServerRig {
     virtual ~ServerRig() = default;
     virtual const Clock& clock() const = 0;
     virtual RandomBytes& random() = 0;
-    // Registers an account and returns its session ticket; empty when refused.
-    virtual std::string registerPlayer(const std::string& name) = 0;
+    // How a game client's backend client reaches this server's backend.
+    virtual std::unique_ptr<online::BackendTransport> backendTransport() = 0;
     virtual std::unique_ptr<room::Host> clientHost() = 0;
     virtual std::string roomAddress() const = 0;
     virtual std::string chatAddress() const = 0;
@@ -59,6 +62,7 @@ class ProcessRig final : public ServerRig {
         auto directory = online::parseServiceDirectory(health.body);
         EXPECT_TRUE(server && directory) << health.body;
         if (server && directory) {
+            baseUrl_ = server->baseUrl();
             roomAddress_ = directory->roomAddress(*server);
             chatAddress_ = directory->chatAddress(*server);
             roomKey_ = directory->roomKey;
@@ -67,11 +71,10 @@ class ProcessRig final : public ServerRig {
     }
     const Clock& clock() const override { return clock_; }
     RandomBytes& random() override { return random_; }
-    std::string registerPlayer(const std::string& name) override {
-        BackendConnection backend("127.0.0.1", program_.httpPort());
-        auto answer = backend.registerUser(name, name + "@example.org", "password1");
-        EXPECT_TRUE(answer.ok()) << answer.message;
-        return backend.session();
+    std::unique_ptr<online::BackendTransport> backendTransport() override {
+        online::HttpBackendOptions options;
+        options.baseUrl = baseUrl_;
+        return std::make_unique<online::HttpBackendTransport>(options);
     }
     std::unique_ptr<room::Host> clientHost() override { return room::EnetHost::client(); }
     std::string roomAddress() const override { return roomAddress_; }
@@ -84,7 +87,7 @@ class ProcessRig final : public ServerRig {
     ServerProgram program_;
     SystemClock clock_;
     SystemRandomBytes random_;
-    std::string roomAddress_, chatAddress_;
+    std::string baseUrl_, roomAddress_, chatAddress_;
     room::Key roomKey_{}, chatKey_{};
 };
 
@@ -123,17 +126,8 @@ class InProcessRig final : public ServerRig {
     }
     const Clock& clock() const override { return clock_; }
     RandomBytes& random() override { return random_; }
-    std::string registerPlayer(const std::string& name) override {
-        std::string session;
-        json request = wire::RegisterRequest{"hubbub", name, name, name + "@example.org", "password1"};
-        backend_->call({wire::op::Register, request.dump(), "", "127.0.0.1"}, [&](BackendReply reply) {
-            auto answer = json::parse(reply.body, nullptr, false);
-            EXPECT_EQ(reply.status, 200) << reply.body;
-            if (answer.is_object() && answer.contains("data"))
-                session = answer["data"].get<wire::LoginResult>().session;
-        });
-        backend_->pump();
-        return session;
+    std::unique_ptr<online::BackendTransport> backendTransport() override {
+        return std::make_unique<online::InProcessBackendTransport>(*backend_);
     }
     std::unique_ptr<room::Host> clientHost() override { return network_.client(); }
     std::string roomAddress() const override { return "rooms"; }
@@ -141,7 +135,6 @@ class InProcessRig final : public ServerRig {
     room::Key roomKey() const override { return roomKeys_.publicKey; }
     room::Key chatKey() const override { return chatKeys_.publicKey; }
     void step() override {
-        backend_->pump();
         rooms_->poll(0);
         rooms_->service();
         chat_->poll(0);
@@ -168,40 +161,23 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
-// One player's game clients: rooms, chat and voice, with a microphone that hears a tone (or none)
-// and a sound card whose mix the test reads.
+// One player's game clients: a world with its backend client, and, once signed up, rooms, chat
+// and voice with the session's ticket, a microphone that hears a tone (or none) and a sound card
+// whose mix the test reads.
 class Player {
   public:
-    Player(ServerRig& rig, const std::string& name, float toneHz = 0)
-        : rig_(rig),
-          ticket_(rig.registerPlayer(name)),
-          roomHost_(rig.clientHost()),
-          chatHost_(rig.clientHost()) {
+    Player(ServerRig& rig, std::string name, float toneHz = 0)
+        : rig_(rig), name_(std::move(name)), toneHz_(toneHz), world_(name_, rig.clock(), 1) {
         quiet(log_);
-        rooms = std::make_unique<online::RoomClient>(
-            *roomHost_, rig.clock(), rig.random(), log_,
-            online::RoomClientConfig{rig.roomAddress(), "v1", name, ticket_, rig.roomKey()});
-        chat = std::make_unique<online::ChatClient>(
-            *chatHost_, rig.clock(), rig.random(), log_,
-            online::ChatClientConfig{rig.chatAddress(), "hubbub", "1.0", name, ticket_, rig.chatKey()});
-        device_ = AudioDevice::openLoopback(log_);
-        std::unique_ptr<online::VoiceSource> microphone;
-        if (toneHz > 0) microphone = std::make_unique<online::ToneSource>(rig.clock(), toneHz);
-        voice = std::make_unique<online::VoiceChat>(*rooms, rig.clock(), log_, device_.get(),
-                                                    std::move(microphone));
-        subs_.push_back(
-            rooms->onCall.subscribe([this](const online::RoomCall& call) { calls.push_back(call); }));
-        subs_.push_back(
-            rooms->onInstantiate.subscribe([this](const online::NetObject& o) { made.push_back(o); }));
-        subs_.push_back(chat->onPrivateMessage.subscribe(
-            [this](const std::string& s, const std::string& t, const std::string& c) {
-                messages.push_back({s, t, c});
-            }));
-        subs_.push_back(chat->onStatusUpdate.subscribe(
-            [this](const std::string& user, int status, const std::string&) { statuses[user] = status; }));
-        rooms->connect();
-        chat->connect();
-        renderedAt_ = rig.clock().now();
+        world_.log().setQuiet(true);
+        backend_ = &world_.services().emplace<online::BackendClient>(world_, rig.backendTransport(),
+                                                                     online::BackendClientConfig{"hubbub"});
+        backend_->registerUser(nullptr, {"hubbub", name_, name_, name_ + "@example.org", "password1"},
+                               [this](const online::BackendResult<wire::LoginResult>& r) {
+                                   EXPECT_TRUE(r.ok()) << r.message;
+                                   if (r.ok()) goOnline();
+                               });
+        frameAt_ = rig.clock().now();
     }
     ~Player() {
         voice.reset();
@@ -210,18 +186,23 @@ class Player {
     }
 
     void service() {
+        double now = rig_.clock().now();
+        world_.frame(now - frameAt_);
+        frameAt_ = now;
+        if (!rooms) return;
         rooms->service();
         chat->service();
         voice->service();
         // The sound card takes what the time since the last turn has played.
-        double now = rig_.clock().now();
+        if (!device_ || now <= renderedAt_) return;
         auto frames = static_cast<size_t>((now - renderedAt_) * AudioDevice::kLoopbackRate);
-        if (frames == 0 || !device_) return;
+        if (frames == 0) return;
         renderedAt_ += static_cast<double>(frames) / AudioDevice::kLoopbackRate;
         std::vector<float> stereo(frames * 2);
         device_->render(stereo.data(), frames);
         for (size_t i = 0; i < frames; ++i) heard.push_back(stereo[i * 2]);
     }
+    bool online() const { return rooms && rooms->connected() && chat->connected(); }
     // The last `seconds` of this player's sound.
     std::vector<float> lastHeard(double seconds) const {
         auto n = std::min(heard.size(), static_cast<size_t>(seconds * AudioDevice::kLoopbackRate));
@@ -239,12 +220,46 @@ class Player {
     std::vector<float> heard;
 
   private:
+    // Signed up: the services take the backend session's ticket.
+    void goOnline() {
+        const std::string& ticket = backend_->session();
+        roomHost_ = rig_.clientHost();
+        chatHost_ = rig_.clientHost();
+        rooms = std::make_unique<online::RoomClient>(
+            *roomHost_, rig_.clock(), rig_.random(), log_,
+            online::RoomClientConfig{rig_.roomAddress(), "v1", name_, ticket, rig_.roomKey()});
+        chat = std::make_unique<online::ChatClient>(
+            *chatHost_, rig_.clock(), rig_.random(), log_,
+            online::ChatClientConfig{rig_.chatAddress(), "hubbub", "1.0", name_, ticket, rig_.chatKey()});
+        device_ = AudioDevice::openLoopback(log_);
+        std::unique_ptr<online::VoiceSource> microphone;
+        if (toneHz_ > 0) microphone = std::make_unique<online::ToneSource>(rig_.clock(), toneHz_);
+        voice = std::make_unique<online::VoiceChat>(*rooms, rig_.clock(), log_, device_.get(),
+                                                    std::move(microphone));
+        subs_.push_back(
+            rooms->onCall.subscribe([this](const online::RoomCall& call) { calls.push_back(call); }));
+        subs_.push_back(
+            rooms->onInstantiate.subscribe([this](const online::NetObject& o) { made.push_back(o); }));
+        subs_.push_back(chat->onPrivateMessage.subscribe(
+            [this](const std::string& s, const std::string& t, const std::string& c) {
+                messages.push_back({s, t, c});
+            }));
+        subs_.push_back(chat->onStatusUpdate.subscribe(
+            [this](const std::string& user, int status, const std::string&) { statuses[user] = status; }));
+        rooms->connect();
+        chat->connect();
+        renderedAt_ = rig_.clock().now();
+    }
+
     ServerRig& rig_;
-    std::string ticket_;
+    std::string name_;
+    float toneHz_;
     Log log_{"player"};
+    World world_;
+    online::BackendClient* backend_ = nullptr;
+    double frameAt_ = 0, renderedAt_ = 0;
     std::unique_ptr<room::Host> roomHost_, chatHost_;
     std::unique_ptr<AudioDevice> device_;
-    double renderedAt_ = 0;
     std::vector<Subscription> subs_;
 };
 
@@ -291,10 +306,8 @@ constexpr float kToneHz = 660;
 
 void playTogether(ServerRig& rig) {
     Player ann(rig, "annie", kToneHz), bob(rig, "bobby");
-    ASSERT_TRUE(until(rig, ann, bob, [&] {
-        return ann.rooms->connected() && bob.rooms->connected() && ann.chat->connected() &&
-               bob.chat->connected();
-    }));
+    // Both sign up with the backend, then reach the rooms and the chat with their sessions.
+    ASSERT_TRUE(until(rig, ann, bob, [&] { return ann.online() && bob.online(); }));
     EXPECT_EQ(bob.rooms->userName(), "bobby");
     EXPECT_EQ(bob.chat->userName(), "bobby");
 
