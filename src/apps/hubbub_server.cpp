@@ -1,4 +1,4 @@
-// The server program: the game backend over HTTP and the realtime rooms over UDP, with one data
+// The server program: the game backend over HTTP, the realtime rooms and the chat over UDP, with one data
 // folder for the database, the mail outbox and the server's secrets. Runs until SIGINT or SIGTERM;
 // a SIGKILL loses nothing that was acknowledged, since every answer follows its commit.
 #include <CLI/CLI.hpp>
@@ -13,7 +13,7 @@
 #include "server/host/server_host.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Hubbub server: game backend and rooms"};
+    CLI::App app{"Hubbub server: game backend, rooms and chat"};
     hb::ServerHostOptions options;
     std::string portFile;
     bool noSandbox = false;
@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--room-port", options.roomPort, "UDP port of the rooms (0: any free port)")
         ->capture_default_str();
+    app.add_option("--chat-port", options.chatPort, "UDP port of the chat service (0: any free port)")
+        ->capture_default_str();
     app.add_option("--cert", options.certificatePath,
                    "PEM certificate of the backend (default: one made in --data)");
     app.add_option("--key", options.keyPath, "PEM key of that certificate");
@@ -36,8 +38,10 @@ int main(int argc, char** argv) {
     app.add_option("--smtp-host", options.mail.smtpHost, "SMTP relay for mail (default: the outbox folder)");
     app.add_option("--smtp-port", options.mail.smtpPort, "SMTP port")->capture_default_str();
     app.add_option("--mail-from", options.mail.from, "sender of mail")->capture_default_str();
-    app.add_option("--port-file", portFile,
-                   "once ready, write the backend port, the room port and the fingerprint here, a line each");
+    app.add_option(
+        "--port-file", portFile,
+        "once ready, write the backend port, the room port, the fingerprint and the chat port here, "
+        "a line each");
     CLI11_PARSE(app, argc, argv);
     options.allowSandboxReceipts = !noSandbox;
 
@@ -56,9 +60,9 @@ int main(int argc, char** argv) {
             server.stop();
         });
         waiter.detach();
-        std::printf("hubbub-server: backend on %s %s:%u, rooms on UDP %u, data in %s\n",
+        std::printf("hubbub-server: backend on %s %s:%u, rooms on UDP %u, chat on UDP %u, data in %s\n",
                     server.tls() ? "https" : "http", options.address.c_str(), server.httpPort(),
-                    server.roomPort(), options.dataFolder.c_str());
+                    server.roomPort(), server.chatPort(), options.dataFolder.c_str());
         if (server.tls())
             std::printf("hubbub-server: certificate SHA-256 %s\n", server.fingerprint().c_str());
         std::printf("hubbub-server: sandbox purchases %s\n",
@@ -67,7 +71,8 @@ int main(int argc, char** argv) {
         if (!portFile.empty()) {
             std::ofstream(portFile + ".tmp") << server.httpPort() << "\n"
                                              << server.roomPort() << "\n"
-                                             << (server.tls() ? server.fingerprint() : "-") << "\n";
+                                             << (server.tls() ? server.fingerprint() : "-") << "\n"
+                                             << server.chatPort() << "\n";
             std::rename((portFile + ".tmp").c_str(), portFile.c_str());
         }
         server.run();

@@ -30,6 +30,7 @@ struct ClientOptions {
     bool desktop = true;            // keys and mouse drive the named controls
     // The game server, "HOST:PORT" of its backend, with "#FINGERPRINT" (the SHA-256 of its TLS
     // certificate, which the client pins) when it is not on this machine. Empty: 127.0.0.1:8080.
+    // The room and chat services' ports and keys come from its health answer.
     std::string server;
 };
 

@@ -4,32 +4,6 @@ namespace hb::online {
 
 using nlohmann::json;
 
-BackendResult<json> decodeBackendReply(const BackendReply& reply) {
-    BackendResult<json> out;
-    if (reply.status == 0) {
-        out.error = BackendError::Unreachable;
-        out.message = reply.body.empty() ? "no answer" : reply.body;
-        return out;
-    }
-    json body = json::parse(reply.body, nullptr, false);
-    if (!body.is_discarded() && body.is_object()) {
-        if (reply.status == 200 && body.contains("data")) {
-            out.value = std::move(body["data"]);
-            return out;
-        }
-        if (body.contains("error") && body["error"].is_object()) {
-            auto error = body["error"].get<wire::ErrorBody>();
-            out.error = backendErrorFromInt(error.code);
-            out.message = error.message;
-            if (out.error == BackendError::None) out.error = BackendError::BadAnswer;
-            return out;
-        }
-    }
-    out.error = BackendError::BadAnswer;
-    out.message = "unreadable answer with HTTP status " + std::to_string(reply.status);
-    return out;
-}
-
 BackendClient::BackendClient(World& world, std::unique_ptr<BackendTransport> transport,
                              BackendClientConfig config)
     : world_(world), transport_(std::move(transport)), config_(std::move(config)) {

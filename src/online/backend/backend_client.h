@@ -15,24 +15,11 @@
 #include "engine/core/signal.h"
 #include "engine/scene/component.h"
 #include "engine/scene/world.h"
+#include "online/backend/backend_reply.h"
 #include "online/backend/backend_transport.h"
 #include "protocol/backend/backend_wire.h"
 
 namespace hb::online {
-
-template <class T>
-struct BackendResult {
-    BackendError error = BackendError::None;
-    std::string message;  // the server's explanation, or the transport's, for the log
-    T value{};
-    bool ok() const { return error == BackendError::None; }
-};
-
-template <class T>
-using BackendDone = std::function<void(const BackendResult<T>&)>;
-
-// The answer's "data" member or its error, before it is read as a record.
-BackendResult<nlohmann::json> decodeBackendReply(const BackendReply& reply);
 
 struct BackendClientConfig {
     std::string titleId;  // sent with login, registration and recovery

@@ -46,6 +46,8 @@ void ChatClient::service() {
         peer_ = 0;
         dropped("the chat service did not answer");
     }
+    if (connected() && clock_.now() - lastSent_ >= config_.keepAliveSeconds)
+        sendMessage(encode(KeepAliveMsg{}));
     host_.flush();
 }
 
@@ -128,6 +130,7 @@ void ChatClient::dropped(const std::string& reason) {
 void ChatClient::sendMessage(const std::vector<uint8_t>& plain) {
     if (!peer_ || !seal_ || plain.size() + PacketSeal::kOverhead > kMaxPacketBytes) return;
     host_.send(peer_, Lane::Control, Delivery::Reliable, seal_->seal(Lane::Control, plain));
+    lastSent_ = clock_.now();
 }
 
 void ChatClient::setStatus(uint8_t status, const std::string& message) {

@@ -30,6 +30,9 @@ struct ChatClientConfig {
     std::string ticket;  // the backend session's ticket
     std::optional<room::Key> serverKey;
     double connectTimeoutSeconds = 10;
+    // A connection with nothing to send says it is still there this often, well inside the
+    // service's idle time-out, so a player who only reads stays online.
+    double keepAliveSeconds = 15;
 };
 
 enum class ChatConnection { Offline, Connecting, Connected };
@@ -82,6 +85,7 @@ class ChatClient {
     ChatConnection connection_ = ChatConnection::Offline;
     room::PeerId peer_ = 0;
     double connectStarted_ = 0;
+    double lastSent_ = 0;
     room::KeyPair ephemeral_;
     std::optional<room::PacketSeal> seal_;
     std::string userName_;

@@ -51,7 +51,8 @@ class BackendConnection {
         bool ok() const { return status == 200 && error == 0; }
     };
 
-    BackendConnection(std::string host, uint16_t port) : http_(std::move(host), port) {}
+    BackendConnection(std::string host, uint16_t port, int timeoutMs = 10000)
+        : http_(std::move(host), port, timeoutMs) {}
     Answer call(const std::string& operation, const nlohmann::json& body);
     // ExecuteFunction with a name and an argument record; the answer's data is {"result": ...}.
     Answer function(const std::string& name, const nlohmann::json& args, bool playerEvent = false);

@@ -29,6 +29,7 @@ enum class ChatMsgType : uint8_t {
     SetStatus,
     SetFriends,
     SendPrivate,
+    KeepAlive,  // no body: the client is still there, though it has nothing to say
     // service to client
     LoginResult = 64,
     Private,
@@ -71,6 +72,12 @@ struct SendPrivateMsg {
     std::string to, text;
     void write(room::Writer& w) const;
     void read(room::Reader& r);
+};
+
+struct KeepAliveMsg {
+    static constexpr ChatMsgType kType = ChatMsgType::KeepAlive;
+    void write(room::Writer&) const {}
+    void read(room::Reader&) {}
 };
 
 // A private message as delivered, to its receiver and as the sender's own copy. The sender is the

@@ -31,8 +31,10 @@ size_t LocalBackend::pump() {
         // Like one turn of the server's loop: every waiting call, then what they posted (finished
         // hashes, the commit of the turn's writes and the answers held for it).
         while (!calls_.empty()) {
-            auto [call, done] = std::move(calls_.front());
+            auto next = std::move(calls_.front());
             calls_.pop_front();
+            BackendCall& call = next.first;
+            Done done = std::move(next.second);
             HttpCall http{"POST", std::string("/api/") + call.operation, std::move(call.body),
                           call.session.empty() ? std::string() : "Session " + call.session,
                           call.address.empty() ? kLocalAddress : call.address};

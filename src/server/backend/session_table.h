@@ -1,6 +1,6 @@
 // Session tickets handed out at login: 32 random bytes as hex, mapped to the account for a
 // limited time. Calls name their caller only through a ticket, never by a claimed id. The table
-// is shared with the room service's thread, which asks it whose a ticket is, so it locks.
+// is shared with the room and chat services' threads, which ask it whose a ticket is, so it locks.
 #pragma once
 
 #include <cstdint>

@@ -156,6 +156,9 @@ void ChatServer::handle(Peer& peer, std::span<const uint8_t> plain) {
             return handleFriends(peer, r);
         case ChatMsgType::SendPrivate:
             return handlePrivate(peer, r);
+        case ChatMsgType::KeepAlive:
+            if (!r.atEnd()) return cutOff(peer, "malformed keep-alive");
+            return;  // being heard is all it is for
         default:
             return cutOff(peer, "unknown message");
     }

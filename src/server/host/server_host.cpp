@@ -12,6 +12,7 @@ namespace hb {
 namespace {
 
 constexpr double kRoomPollSeconds = 0.002;  // the room loop's longest wait for traffic
+constexpr double kChatPollSeconds = 0.01;   // chat is not timed to the frame
 
 // Hands a stored seed to KeyPair::generate, so the room key is the same on every start.
 class StoredSeed final : public RandomBytes {
@@ -39,15 +40,25 @@ bool isLoopbackAddress(const std::string& address) {
     return address == "localhost" || address == "::1" || address.rfind("127.", 0) == 0;
 }
 
-ServerHost::ServerHost(ServerHostOptions options) : options_(std::move(options)) {
+room::KeyPair ServerHost::storedKeys(const std::string& name) {
     StoredSeed seed(
-        loadOrCreateSecret(options_.dataFolder + "/secrets/room.key", crypto_kx_SEEDBYTES, random_));
-    roomKeys_ = room::KeyPair::generate(seed);
+        loadOrCreateSecret(options_.dataFolder + "/secrets/" + name, crypto_kx_SEEDBYTES, random_));
+    return room::KeyPair::generate(seed);
+}
 
-    roomHost_ = room::EnetHost::listen(options_.address, options_.roomPort);
-    if (!roomHost_)
-        throw std::runtime_error("cannot listen for rooms on UDP " + options_.address + ":" +
-                                 std::to_string(options_.roomPort));
+std::unique_ptr<room::EnetHost> ServerHost::listenUdp(uint16_t port, const char* what) {
+    auto host = room::EnetHost::listen(options_.address, port);
+    if (!host)
+        throw std::runtime_error(std::string("cannot listen for ") + what + " on UDP " + options_.address +
+                                 ":" + std::to_string(port));
+    return host;
+}
+
+ServerHost::ServerHost(ServerHostOptions options) : options_(std::move(options)) {
+    roomKeys_ = storedKeys("room.key");
+    chatKeys_ = storedKeys("chat.key");
+    roomHost_ = listenUdp(options_.roomPort, "rooms");
+    chatHost_ = listenUdp(options_.chatPort, "chat");
 
     BackendServerOptions backend;
     backend.dataFolder = options_.dataFolder;
@@ -68,18 +79,27 @@ ServerHost::ServerHost(ServerHostOptions options) : options_(std::move(options))
             options_.dataFolder, isLoopbackAddress(options_.address) ? "localhost" : options_.address);
     }
     if (backend.tls) fingerprint_ = backend.tls->fingerprint;
-    backend.info = {{"roomPort", roomHost_->port()}, {"roomKey", hex(roomKeys_.publicKey)}};
+    backend.info = {{"roomPort", roomHost_->port()},
+                    {"roomKey", hex(roomKeys_.publicKey)},
+                    {"chatPort", chatHost_->port()},
+                    {"chatKey", hex(chatKeys_.publicKey)}};
     if (!fingerprint_.empty()) backend.info["fingerprint"] = fingerprint_;
     backend_ = std::make_unique<BackendServer>(std::move(backend));
 
-    verifier_ = std::make_unique<BackendTicketVerifier>(backend_->service().sessions(), clock_);
-    rooms_ = std::make_unique<rooms::RoomServer>(*roomHost_, clock_, random_, *verifier_, roomKeys_, roomLog_,
-                                                 options_.rooms);
+    // One verifier for each service's thread; the session table locks around its map.
+    roomVerifier_ = std::make_unique<BackendTicketVerifier>(backend_->service().sessions(), clock_);
+    chatVerifier_ = std::make_unique<BackendTicketVerifier>(backend_->service().sessions(), clock_);
+    rooms_ = std::make_unique<rooms::RoomServer>(*roomHost_, clock_, random_, *roomVerifier_, roomKeys_,
+                                                 roomLog_, options_.rooms);
+    chat_ = std::make_unique<chat::ChatServer>(*chatHost_, clock_, random_, *chatVerifier_, chatKeys_,
+                                               chatLog_, options_.chat);
 }
 
 ServerHost::~ServerHost() {
     stop();
-    rooms_.reset();  // before the verifier and the backend's sessions it reads
+    // Before the verifiers and the backend's sessions they read.
+    rooms_.reset();
+    chat_.reset();
 }
 
 void ServerHost::runRooms() {
@@ -89,12 +109,21 @@ void ServerHost::runRooms() {
     }
 }
 
+void ServerHost::runChat() {
+    while (!stopping_.load(std::memory_order_relaxed)) {
+        chat_->poll(kChatPollSeconds);
+        chat_->service();
+    }
+}
+
 void ServerHost::run() {
     stopping_ = false;
     roomThread_ = std::thread([this] { runRooms(); });
+    chatThread_ = std::thread([this] { runChat(); });
     backend_->run();
     stopping_ = true;
     if (roomThread_.joinable()) roomThread_.join();
+    if (chatThread_.joinable()) chatThread_.join();
 }
 
 void ServerHost::stop() {

@@ -1,7 +1,8 @@
 // The whole server of one data folder: the backend over HTTP (TLS only when it listens beyond
-// this machine) on the calling thread, and the realtime room service over UDP on a thread of its
-// own. Its secrets live in the data folder and are made on first start: the store's receipt key,
-// the room service's long-term key and, without the operator's certificate, a self-signed one.
+// this machine) on the calling thread, and the realtime room service and the chat service over UDP,
+// each on a thread and port of its own. Both take a player's name from the backend's session. Its
+// secrets live in the data folder and are made on first start: the store's receipt key, the room
+// and chat services' long-term keys and, without the operator's certificate, a self-signed one.
 #pragma once
 
 #include <atomic>
@@ -12,6 +13,7 @@
 
 #include "protocol/room/enet_host.h"
 #include "server/backend/backend_server.h"
+#include "server/chat/chat_server.h"
 #include "server/host/backend_ticket_verifier.h"
 #include "server/rooms/room_server.h"
 
@@ -24,12 +26,14 @@ struct ServerHostOptions {
     std::string address = "127.0.0.1";      // both services listen here
     uint16_t httpPort = 8080;               // 0: any free port
     uint16_t roomPort = 5056;               // UDP; 0: any free port
+    uint16_t chatPort = 5057;               // UDP; 0: any free port
     std::string publicUrl;
     MailSettings mail;
     std::string certificatePath, keyPath;  // the operator's; else one is made in the data folder
     bool forceTls = false;                 // TLS on loopback too (tests)
     bool allowSandboxReceipts = true;
     rooms::RoomServerConfig rooms;
+    chat::ChatServerConfig chat;
 };
 
 class ServerHost {
@@ -42,31 +46,36 @@ class ServerHost {
 
     uint16_t httpPort() const { return backend_->port(); }
     uint16_t roomPort() const { return roomHost_->port(); }
+    uint16_t chatPort() const { return chatHost_->port(); }
     bool tls() const { return !fingerprint_.empty(); }
     // SHA-256 of the backend's certificate, "AB:CD:..."; empty when it speaks plain HTTP.
     const std::string& fingerprint() const { return fingerprint_; }
     const room::Key& roomKey() const { return roomKeys_.publicKey; }
+    const room::Key& chatKey() const { return chatKeys_.publicKey; }
     BackendServer& backend() { return *backend_; }
 
-    // Starts the room thread, then runs the backend on this thread until stop().
+    // Starts the room and chat threads, then runs the backend on this thread until stop().
     void run();
     void stop();  // from any thread
 
   private:
     void runRooms();
+    void runChat();
+    room::KeyPair storedKeys(const std::string& secretName);
+    std::unique_ptr<room::EnetHost> listenUdp(uint16_t port, const char* what);
 
     ServerHostOptions options_;
     SystemClock clock_;
     SystemRandomBytes random_;
-    Log roomLog_{"rooms"};
-    room::KeyPair roomKeys_;
+    Log roomLog_{"rooms"}, chatLog_{"chat"};
+    room::KeyPair roomKeys_, chatKeys_;
     std::string fingerprint_;
-    std::unique_ptr<room::EnetHost> roomHost_;
+    std::unique_ptr<room::EnetHost> roomHost_, chatHost_;
     std::unique_ptr<BackendServer> backend_;
-    std::unique_ptr<BackendTicketVerifier> verifier_;
+    std::unique_ptr<BackendTicketVerifier> roomVerifier_, chatVerifier_;
     std::unique_ptr<rooms::RoomServer> rooms_;
-    // The chat service joins here, on its own ENet host and thread, as the rooms do.
-    std::thread roomThread_;
+    std::unique_ptr<chat::ChatServer> chat_;
+    std::thread roomThread_, chatThread_;
     std::atomic<bool> stopping_{false};
 };
 

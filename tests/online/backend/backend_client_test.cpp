@@ -158,6 +158,57 @@ TEST(BackendHttp, NoServerIsUnreachable) {
     EXPECT_FALSE(client.loggedIn());
 }
 
+// A server that speaks TLS with a certificate it made is reached only by a client that pins that
+// certificate: not by one with another pin, not by one that trusts the usual authorities, and not
+// over plain HTTP.
+TEST(BackendHttp, ATlsServerIsReachedOnlyWithItsPinnedCertificate) {
+    auto folder = freshFolder("tls-client");
+    BackendServerOptions serverOptions;
+    serverOptions.dataFolder = folder.string();
+    serverOptions.content = cheapContent();
+    serverOptions.tls = TlsIdentity::loadOrCreate(folder.string(), "localhost");
+    std::string pin = serverOptions.tls->fingerprint;
+    BackendServer server(std::move(serverOptions));
+    server.log().setQuiet(true);
+    server.start();
+    std::string https = "https://127.0.0.1:" + std::to_string(server.port());
+
+    struct Case {
+        const char* what;
+        std::string url, pin;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"the pinned certificate", https, pin, true},
+        {"another pin", https, std::string(64, 'a'), false},
+        {"no pin: the made certificate is signed by no authority", https, "", false},
+        {"plain HTTP", "http://127.0.0.1:" + std::to_string(server.port()), "", false},
+    };
+    for (const auto& c : cases) {
+        VirtualClock clock;
+        World world("player", clock, 1);
+        world.log().setQuiet(true);
+        online::HttpBackendOptions options;
+        options.baseUrl = c.url;
+        options.pinnedSha256 = c.pin;
+        options.timeoutSeconds = 3;
+        online::BackendClient client(world, std::make_unique<online::HttpBackendTransport>(options), {});
+        BackendResult<wire::LoginResult> answer;
+        client.login(nullptr, "nobody", "password1", [&](const auto& r) { answer = r; });
+        for (int i = 0; i < 5000 && client.pending() > 0; ++i) {
+            world.frame(0.001);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // The server's own refusal of an unknown account shows the call got through.
+        bool reached = answer.error != BackendError::Unreachable && answer.error != BackendError::BadAnswer;
+        EXPECT_EQ(reached, c.reached) << c.what << ": " << answer.message;
+        EXPECT_FALSE(client.loggedIn()) << c.what;
+    }
+    server.stop();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
 TEST(BackendHttp, PinsAreNormalised) {
     std::string pin(64, 'A');
     EXPECT_EQ(online::HttpBackendTransport::normalisePin(pin), std::string(64, 'a'));

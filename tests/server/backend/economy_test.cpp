@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <fstream>
 #include <thread>
@@ -92,6 +93,41 @@ TEST_F(BackendFixture, RacingPurchasesCannotSpendACoinTwice) {
     EXPECT_EQ(balance(*alice, "SC"), 0);
 }
 
+// Several connections of one player race to open the same case and to craft the same five items:
+// each item is used once, by one request, and the others are refused.
+TEST_F(BackendFixture, RacingRequestsCannotUseAnItemTwice) {
+    start();
+    auto alice = player("Alice");
+    std::string box =
+        alice->call(wire::op::PurchaseItem, buyCase()).data.get<wire::GrantResult>().items.at(0).instanceId;
+    std::vector<std::string> pistols;
+    server_->runOnLoop([&] {
+        auto& db = const_cast<BackendDatabase&>(server_->service().database());
+        auto user = db.userByName("Alice");
+        for (int i = 0; i < 5; ++i)
+            pistols.push_back(db.grantItem(user->id, "10000", "", 0, "", 0).instanceId);
+    });
+    constexpr int kRacers = 4;
+    std::atomic<int> opened{0}, crafted{0}, refused{0};
+    std::vector<std::thread> racers;
+    for (int i = 0; i < kRacers; ++i)
+        racers.emplace_back([&] {
+            BackendConnection c("127.0.0.1", server_->port());
+            c.setSession(alice->session());
+            auto open = c.call(wire::op::UnlockContainer, {{"instanceId", box}});
+            (open.ok() ? opened : refused)++;
+            auto craft = c.function(wire::fn::CraftItems, {{"items", pistols}, {"bundle", {"00000"}}}, true);
+            (craft.ok() ? crafted : refused)++;
+        });
+    for (auto& t : racers) t.join();
+    EXPECT_EQ(opened.load(), 1);
+    EXPECT_EQ(crafted.load(), 1);
+    EXPECT_EQ(refused.load(), 2 * (kRacers - 1));
+    auto inv = alice->call(wire::op::GetInventory, json::object()).data.get<wire::InventoryResult>();
+    EXPECT_EQ(inv.items.size(), 2u)
+        << "one prize and one crafted pistol; the case and the five pistols are gone";
+}
+
 // The real server program, killed with SIGKILL in the middle of a purchase stream.
 class ServerProcess {
   public:
@@ -101,7 +137,7 @@ class ServerProcess {
         pid_ = fork();
         if (pid_ == 0) {
             execl(HB_SERVER_BINARY, HB_SERVER_BINARY, "--data", data.c_str(), "--content", content.c_str(),
-                  "--port", "0", "--room-port", "0", "--port-file", portFile_.c_str(),
+                  "--port", "0", "--room-port", "0", "--chat-port", "0", "--port-file", portFile_.c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
         }

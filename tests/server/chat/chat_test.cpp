@@ -126,6 +126,19 @@ TEST(Chat, PresenceReachesThoseWhoAskedForIt) {
     EXPECT_EQ(bob.chat->friendStatus("alice"), kOnline);
 }
 
+// A player who sits in the menu without chatting must not drop off the service and show offline.
+TEST(Chat, AnIdleClientStaysConnectedAndOnline) {
+    ChatServerConfig config;
+    ChatRig rig(config);
+    auto& alice = rig.connected("alice");
+    auto& bob = rig.connected("bob");
+    bob.chat->setFriends({"alice"});
+    rig.run(3 * config.idleTimeoutSeconds);
+    EXPECT_TRUE(alice.chat->connected());
+    EXPECT_TRUE(alice.drops.empty());
+    EXPECT_EQ(bob.chat->friendStatus("alice"), kOnline);
+}
+
 TEST(Chat, MessagesToAnAbsentUserWaitForItsNextLogin) {
     ChatServerConfig config;
     config.keptPerUser = 2;

@@ -1,6 +1,6 @@
 // The real server program on ephemeral ports, with players that register over HTTP and meet in a
-// room over UDP with the tickets they were given; and a burst of logins, whose password hashing
-// must not hold up the room's traffic.
+// room over UDP with the tickets they were given, rooms and chat that take a name only from a
+// session, and a burst of logins, whose password hashing must not hold up the room's traffic.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sodium.h>
@@ -17,72 +17,18 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "online/backend/service_directory.h"
+#include "online/chat/chat_client.h"
 #include "online/rooms/room_client.h"
 #include "protocol/backend/http_client.h"
 #include "protocol/room/enet_host.h"
+#include "server_program.h"
 
 namespace hb::test {
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
-
-fs::path freshFolder(const std::string& name) {
-    auto path = fs::temp_directory_path() /
-                ("hubbub-" + name + "-" +
-                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(path);
-    return path;
-}
-
-// The shipped content with login limits raised, so one test address may log in many times.
-fs::path burstContent(const fs::path& data) {
-    auto content = data / "content";
-    fs::copy(std::string(HB_SOURCE_DIR) + "/data/server", content);
-    std::ifstream in(content / "limits.yaml");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    for (const char* key : {"loginBurstPerUser:", "loginBurstPerAddress:", "accountBurstPerAddress:"}) {
-        auto at = text.find(key);
-        text.replace(at, text.find('\n', at) - at, std::string(key) + " 1000");
-    }
-    std::ofstream(content / "limits.yaml") << text;
-    return content;
-}
-
-class ServerProgram {
-  public:
-    explicit ServerProgram(const fs::path& data) : data_(data) {
-        auto content = burstContent(data);
-        auto portFile = data / "ports";
-        pid_ = fork();
-        if (pid_ == 0) {
-            ::freopen("/dev/null", "w", stdout);
-            execl(HB_SERVER_BINARY, HB_SERVER_BINARY, "--data", data.c_str(), "--content", content.c_str(),
-                  "--port", "0", "--room-port", "0", "--port-file", portFile.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 500 && !fs::exists(portFile); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::ifstream(portFile) >> httpPort_ >> roomPort_;
-    }
-    ~ServerProgram() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-        std::error_code ec;
-        fs::remove_all(data_, ec);
-    }
-    uint16_t httpPort() const { return httpPort_; }
-    uint16_t roomPort() const { return roomPort_; }
-
-  private:
-    fs::path data_;
-    pid_t pid_ = -1;
-    uint16_t httpPort_ = 0, roomPort_ = 0;
-};
 
 // A player: its backend account and its room client over a real UDP socket.
 struct Player {
@@ -117,6 +63,7 @@ room::Key roomKeyOf(const ServerProgram& server) {
     auto health = json::parse(http.request("GET", "/health", "").body);
     EXPECT_EQ(health["status"], "ok");
     EXPECT_EQ(health["roomPort"], server.roomPort());
+    EXPECT_EQ(health["chatPort"], server.chatPort());
     std::string hex = health["roomKey"];
     room::Key key{};
     EXPECT_EQ(sodium_hex2bin(key.data(), key.size(), hex.data(), hex.size(), nullptr, nullptr, nullptr), 0);
@@ -172,7 +119,7 @@ TEST(ServerProgram, RegisteredPlayersMeetInARoomWithTheirTicketsAndSeeEachOther)
     EXPECT_EQ(m.ann.calls[0].sender, m.bob.rooms->localActor());
 }
 
-TEST(ServerProgram, ARoomWithAStolenOrMadeUpTicketIsRefused) {
+TEST(ServerProgram, RoomsAndChatRefuseAMadeUpTicketAndAnotherAccountsName) {
     ServerProgram server(freshFolder("server"));
     auto key = roomKeyOf(server);
     Player ann(server, "annie", key);
@@ -192,6 +139,34 @@ TEST(ServerProgram, ARoomWithAStolenOrMadeUpTicketIsRefused) {
     }
     EXPECT_FALSE(mallory.connected());
     EXPECT_TRUE(until({&ann}, [&] { return ann.rooms->connected(); }));
+
+    HttpClient http("127.0.0.1", server.httpPort());
+    auto directory = online::parseServiceDirectory(http.request("GET", "/health", "").body);
+    ASSERT_TRUE(directory);
+    struct Case {
+        const char* what;
+        std::string userId, ticket, refusal;
+    };
+    const Case cases[] = {
+        {"a made-up ticket", "annie", std::string(64, 'a'), "unknown session"},
+        {"another account's name", "bobby", ann.backend.session(), "the user id is not the session's"},
+    };
+    for (const auto& c : cases) {
+        auto chatHost = room::EnetHost::client();
+        online::ChatClient chat(*chatHost, clock, random, log,
+                                {"127.0.0.1:" + std::to_string(server.chatPort()), "hubbub", "1.0", c.userId,
+                                 c.ticket, directory->chatKey});
+        std::string why;
+        auto sub = chat.onDisconnected.subscribe([&](const std::string& reason) { why = reason; });
+        chat.connect();
+        auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < stop && why.empty()) {
+            chat.service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(chat.connected()) << c.what;
+        EXPECT_EQ(why, c.refusal) << c.what;
+    }
 }
 
 TEST(ServerProgram, ABurstOfLoginsDoesNotStallTheRooms) {
@@ -200,6 +175,7 @@ TEST(ServerProgram, ABurstOfLoginsDoesNotStallTheRooms) {
     constexpr int kLoginThreads = 32, kLoginsEach = 2;
     constexpr double kSendIntervalSeconds = 0.02;
     constexpr double kStallSeconds = 0.25;  // a gap a player would notice
+    constexpr int kLoginTimeoutMs = 120000;
 
     std::atomic<bool> done{false};
     std::atomic<int> loggedIn{0};
@@ -207,7 +183,8 @@ TEST(ServerProgram, ABurstOfLoginsDoesNotStallTheRooms) {
     auto start = std::chrono::steady_clock::now();
     for (int t = 0; t < kLoginThreads; ++t)
         logins.emplace_back([&] {
-            BackendConnection c("127.0.0.1", m.server.httpPort());
+            // Every login waits its turn at the hashing worker, however busy the machine is.
+            BackendConnection c("127.0.0.1", m.server.httpPort(), kLoginTimeoutMs);
             for (int i = 0; i < kLoginsEach; ++i)
                 if (c.login("annie", "password1").ok()) ++loggedIn;
         });
