@@ -1,5 +1,6 @@
 #include "rooms_bench.h"
 
+#include <pthread.h>
 #include <time.h>
 
 #include <algorithm>
@@ -75,6 +76,7 @@ int runRoomsBench(const RoomsBenchOptions& options) {
     std::atomic<bool> serverDone{false};
     double serverCpu = 0, measuredSeconds = 0;
     std::thread serverThread([&] {
+        pthread_setname_np(pthread_self(), "room-service");  // so a profiler can pick it out
         double cpuAtStart = 0, wallAtStart = 0;
         bool measuring = false;
         while (!serverDone) {

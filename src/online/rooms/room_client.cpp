@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "protocol/room/batch.h"
 #include "protocol/room/join_key.h"
 #include "protocol/room/limits.h"
 
@@ -145,13 +146,28 @@ void RoomClient::onTransport(NetEvent& event) {
     }
     std::vector<uint8_t> plain;
     if (seal_->open(event.lane, event.data, plain) != PacketSeal::Opened::Ok) return;
+    if (plain.empty() || static_cast<MsgType>(plain[0]) != MsgType::Batch) return receive(plain);
+    // The service gathers what it has for us into one packet; its messages count one by one.
+    std::vector<std::span<const uint8_t>> messages;
+    if (!splitBatch(std::span<const uint8_t>(plain).subspan(1), messages)) {
+        log_.error("room service: malformed batch");
+        return;
+    }
+    room::PeerId peer = peer_;
+    for (auto message : messages) {
+        if (peer_ != peer || !seal_) return;  // a message before dropped the connection
+        receive(message);
+    }
+}
+
+void RoomClient::receive(std::span<const uint8_t> plain) {
     if (paused_ && loggedIn_) {
         if (!plain.empty() && static_cast<MsgType>(plain[0]) == MsgType::Sync) return;  // stale by resume
         if (pausedMessages_.size() >= config_.maxPausedMessages) {
             log_.error("room service: too much arrived while paused");
             return dropped("overflow while paused");
         }
-        pausedMessages_.push_back(std::move(plain));
+        pausedMessages_.emplace_back(plain.begin(), plain.end());
         return;
     }
     dispatch(plain);

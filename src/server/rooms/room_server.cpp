@@ -3,8 +3,10 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "protocol/room/batch.h"
 #include "protocol/room/limits.h"
 #include "server/rooms/rate_limit.h"
 
@@ -24,6 +26,10 @@ struct RoomServer::Peer {
     int actor = 0;
     RateLimit messages, bytes;
     bool closed = false;
+    // What is gathered for this peer until the end of the pass: reliable messages and observed state,
+    // one packet each.
+    BatchWriter control, state;
+    bool queued = false;  // listed in queued_
     Peer(double rate, double burst, double byteRate, double byteBurst)
         : messages(rate, burst), bytes(byteRate, byteBurst) {}
 };
@@ -48,7 +54,7 @@ struct RoomServer::Room {
     std::vector<Kept> kept;      // in the order they happened
     std::map<int, int> objects;  // view id -> owner
     std::vector<std::vector<uint8_t>> pendingSync;
-    uint64_t slot = 0;
+    double nextRelay = 0;  // when the gathered state goes out next
 };
 
 namespace {
@@ -59,6 +65,8 @@ bool validName(const std::string& s) {
 int ownerOfView(int viewId) {
     return viewId >= kFirstPlayerViewId ? viewId / kViewsPerActor : 0;
 }
+// A state packet stays within one datagram, so a lost fragment never takes a whole batch along.
+constexpr size_t kMaxStatePacketBytes = 1200;
 }  // namespace
 
 RoomServer::RoomServer(Host& host, const Clock& clock, RandomBytes& random, SessionVerifier& sessions,
@@ -98,8 +106,7 @@ void RoomServer::poll(double timeoutSeconds) {
                 break;
         }
     }
-    for (PeerId id : closing_) peers_.erase(id);
-    closing_.clear();
+    endPass();
     stats_.peers = peers_.size();
     stats_.rooms = rooms_.size();
 }
@@ -115,22 +122,24 @@ void RoomServer::service() {
             closePeer(*peer);
         }
     }
-    for (PeerId id : closing_) peers_.erase(id);
-    closing_.clear();
 
-    ++tick_;
+    // Each room relays what it gathered once per interval, at its own phase, so every player gets
+    // one state packet per interval and the rooms' packets spread over it.
+    const double interval = std::max(0.0, config_.stateRelaySeconds);
     for (auto& [key, room] : rooms_) {
-        if (room->pendingSync.empty()) continue;
-        if ((tick_ + room->slot) % static_cast<uint64_t>(std::max(1, config_.flushSlots)) != 0) continue;
+        if (t < room->nextRelay) continue;
+        room->nextRelay =
+            interval > 0 ? room->nextRelay + interval * (std::floor((t - room->nextRelay) / interval) + 1)
+                         : t;
         for (auto& message : room->pendingSync) {
-            int sender = 0;
             Reader r(message);
             r.u8();
-            sender = r.i32();
+            int sender = r.i32();
             toRoom(*room, message, sender, Lane::State, Delivery::Unreliable);
         }
         room->pendingSync.clear();
     }
+    endPass();
     host_.flush();
     stats_.peers = peers_.size();
     stats_.rooms = rooms_.size();
@@ -342,7 +351,9 @@ void RoomServer::handleCreate(Peer& peer, Reader& r) {
     room->lobbyKeys = m.lobbyKeys;
     room->joinKey = m.joinKey;
     mergeInto(room->props, m.props);
-    room->slot = nextRoomSerial_++;
+    // Rooms made one after another get phases far apart: steps of the golden ratio over the interval.
+    double phase = std::fmod(static_cast<double>(nextRoomSerial_++) * 0.6180339887498949, 1.0);
+    room->nextRelay = room->createdAt + phase * config_.stateRelaySeconds;
     Room& ref = *room;
     rooms_[{peer.version, m.name}] = std::move(room);
     log_.info("{} made room {}", peer.userName, m.name);
@@ -630,20 +641,69 @@ void RoomServer::closePeer(Peer& peer) {
         auto u = users_.find(peer.userName);
         if (u != users_.end() && u->second == peer.id) users_.erase(u);
     }
+    sendQueued(peer);  // what it was told before it goes, such as why
     peer.closed = true;
     host_.disconnect(peer.id);
     closing_.push_back(peer.id);
 }
 
-void RoomServer::send(Peer& peer, const std::vector<uint8_t>& plain, Lane lane, Delivery delivery) {
+void RoomServer::send(Peer& peer, std::span<const uint8_t> plain, Lane lane, Delivery delivery) {
     if (peer.closed || !peer.seal) return;
+    // Reliable messages and observed state are gathered per peer and leave at the end of the pass;
+    // anything else, and a message too large to share a packet, goes at once.
+    BatchWriter* batch = nullptr;
+    size_t limit = kMaxPacketBytes;
+    if (lane == Lane::Control && delivery == Delivery::Reliable) {
+        batch = &peer.control;
+    } else if (lane == Lane::State && delivery == Delivery::Unreliable) {
+        batch = &peer.state;
+        limit = kMaxStatePacketBytes;
+    }
+    if (!batch || BatchWriter::kMessageOverhead + plain.size() + PacketSeal::kOverhead > limit) {
+        if (batch) sendBatch(peer, *batch, lane, delivery);  // keeps the lane's order
+        return sealAndSend(peer, plain, lane, delivery);
+    }
+    if (batch->sizeWith(plain.size()) + PacketSeal::kOverhead > limit)
+        sendBatch(peer, *batch, lane, delivery);
+    batch->add(plain);
+    if (!peer.queued) {
+        peer.queued = true;
+        queued_.push_back(peer.id);
+    }
+}
+
+void RoomServer::sealAndSend(Peer& peer, std::span<const uint8_t> plain, Lane lane, Delivery delivery) {
     auto packet = peer.seal->seal(lane, plain);
     ++stats_.packetsOut;
     stats_.bytesOut += packet.size();
     host_.send(peer.id, lane, delivery, packet);
 }
 
-void RoomServer::toRoom(Room& room, const std::vector<uint8_t>& plain, int exceptActor, Lane lane,
+void RoomServer::sendBatch(Peer& peer, BatchWriter& batch, Lane lane, Delivery delivery) {
+    if (batch.empty()) return;
+    sealAndSend(peer, batch.packet(), lane, delivery);
+    batch.clear();
+}
+
+void RoomServer::sendQueued(Peer& peer) {
+    if (peer.closed || !peer.seal) return;
+    sendBatch(peer, peer.control, Lane::Control, Delivery::Reliable);
+    sendBatch(peer, peer.state, Lane::State, Delivery::Unreliable);
+}
+
+void RoomServer::endPass() {
+    for (PeerId id : queued_) {
+        auto it = peers_.find(id);
+        if (it == peers_.end()) continue;
+        sendQueued(*it->second);
+        it->second->queued = false;
+    }
+    queued_.clear();
+    for (PeerId id : closing_) peers_.erase(id);
+    closing_.clear();
+}
+
+void RoomServer::toRoom(Room& room, std::span<const uint8_t> plain, int exceptActor, Lane lane,
                         Delivery delivery) {
     for (auto& [actor, id] : room.actors) {
         if (actor == exceptActor) continue;

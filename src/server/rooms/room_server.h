@@ -15,6 +15,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "protocol/room/batch.h"
 #include "protocol/room/messages.h"
 #include "protocol/room/packet_seal.h"
 #include "protocol/room/transport.h"
@@ -33,9 +34,10 @@ struct RoomServerConfig {
     double messagesPerSecond = 200, messageBurst = 400;
     double bytesPerSecond = 256 * 1024, byteBurst = 512 * 1024;
     size_t maxKeptPerRoom = 1000;  // objects and kept calls replayed to newcomers
-    // Observed state is relayed in batches; rooms take turns over this many service() calls, so
-    // the sends of a busy server spread out instead of leaving in one burst.
-    int flushSlots = 2;
+    // Observed state is gathered and relayed to each player of a room as one packet this often;
+    // rooms keep phases of their own, so the sends of a busy service spread out over the interval.
+    // The state is stamped with the room's time on arrival, so the wait does not skew it.
+    double stateRelaySeconds = 0.03;
     RoomRules rules;
 };
 
@@ -53,7 +55,8 @@ class RoomServer {
     RoomServer(const RoomServer&) = delete;
     RoomServer& operator=(const RoomServer&) = delete;
 
-    // Waits up to `timeoutSeconds` for traffic and handles all of it.
+    // Waits up to `timeoutSeconds` for traffic and handles all of it; the answers leave gathered,
+    // one packet per player.
     void poll(double timeoutSeconds);
     // Time-outs and the staggered relay of observed state; then sends what is queued.
     void service();
@@ -92,9 +95,14 @@ class RoomServer {
     void cutOff(Peer& peer, const std::string& why);
     void closePeer(Peer& peer);
 
-    void send(Peer& peer, const std::vector<uint8_t>& plain, room::Lane lane = room::Lane::Control,
+    // Queues a message for the peer; endPass() sends what is queued, each peer's in one packet per lane.
+    void send(Peer& peer, std::span<const uint8_t> plain, room::Lane lane = room::Lane::Control,
               room::Delivery delivery = room::Delivery::Reliable);
-    void toRoom(Room& room, const std::vector<uint8_t>& plain, int exceptActor,
+    void sealAndSend(Peer& peer, std::span<const uint8_t> plain, room::Lane lane, room::Delivery delivery);
+    void sendBatch(Peer& peer, room::BatchWriter& batch, room::Lane lane, room::Delivery delivery);
+    void sendQueued(Peer& peer);
+    void endPass();
+    void toRoom(Room& room, std::span<const uint8_t> plain, int exceptActor,
                 room::Lane lane = room::Lane::Control, room::Delivery delivery = room::Delivery::Reliable);
     Peer* peerOf(Room& room, int actor);
     Room* roomOf(Peer& peer);
@@ -114,7 +122,7 @@ class RoomServer {
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Room>> rooms_;  // (version, name)
     std::vector<room::NetEvent> events_;
     std::vector<room::PeerId> closing_;
-    uint64_t tick_ = 0;
+    std::vector<room::PeerId> queued_;  // peers with gathered messages
     uint64_t nextRoomSerial_ = 0;
 };
 
