@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
 
 namespace hb::room {
 
@@ -45,7 +46,9 @@ std::unique_ptr<EnetHost> EnetHost::listen(const std::string& bindAddress, uint1
     address.port = port;
     ENetHost* host = enet_host_create(&address, std::min(maxPeers, kMaxPeers), kLaneCount, 0, 0);
     if (!host) return nullptr;
-    return std::unique_ptr<EnetHost>(new EnetHost(host));
+    auto listening = std::unique_ptr<EnetHost>(new EnetHost(host));
+    listening->setRoundSeconds(kListenRoundSeconds);
+    return listening;
 }
 
 std::unique_ptr<EnetHost> EnetHost::client(size_t maxPeers) {
@@ -111,6 +114,20 @@ void EnetHost::flush() {
 }
 
 void EnetHost::poll(std::vector<NetEvent>& out, double timeoutSeconds) {
+    if (roundSeconds_ > 0) {
+        auto next = lastRound_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(roundSeconds_));
+        auto now = std::chrono::steady_clock::now();
+        if (now < next) {
+            std::this_thread::sleep_until(next);
+            timeoutSeconds -= std::chrono::duration<double>(next - now).count();
+        }
+        lastRound_ = std::chrono::steady_clock::now();
+    }
+    // A paced host ends its round after the round's length even if datagrams keep coming, so what
+    // it has read gets answered; under steady traffic the socket is never empty for long.
+    auto roundEnd = lastRound_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(roundSeconds_));
     ENetEvent event;
     auto waitMs = static_cast<enet_uint32>(std::max(0.0, timeoutSeconds) * 1000);
     // One service call reads a bounded number of datagrams: go on until the socket is empty.
@@ -149,8 +166,16 @@ void EnetHost::poll(std::vector<NetEvent>& out, double timeoutSeconds) {
                 break;
         }
         result = enet_host_check_events(host_, &event);
-        if (result == 0) result = enet_host_service(host_, &event, 0);
+        // Another service call costs two passes over every peer slot: only when datagrams wait.
+        if (result == 0 && (roundSeconds_ <= 0 || std::chrono::steady_clock::now() < roundEnd) &&
+            socketReadable())
+            result = enet_host_service(host_, &event, 0);
     }
+}
+
+bool EnetHost::socketReadable() const {
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    return enet_socket_wait(host_->socket, &condition, 0) == 0 && (condition & ENET_SOCKET_WAIT_RECEIVE);
 }
 
 void EnetHost::setPeerTimeout(PeerId id, double seconds) {

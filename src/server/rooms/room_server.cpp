@@ -26,10 +26,10 @@ struct RoomServer::Peer {
     int actor = 0;
     RateLimit messages, bytes;
     bool closed = false;
-    // What is gathered for this peer until the end of the pass: reliable messages and observed state,
-    // one packet each.
+    // What is gathered for this peer, one packet per lane: in a room until the room's next send,
+    // in the lobby until the end of the pass.
     BatchWriter control, state;
-    bool queued = false;  // listed in queued_
+    bool queued = false;  // listed in queued_, to go at the end of the pass
     Peer(double rate, double burst, double byteRate, double byteBurst)
         : messages(rate, burst), bytes(byteRate, byteBurst) {}
 };
@@ -53,8 +53,14 @@ struct RoomServer::Room {
     };
     std::vector<Kept> kept;      // in the order they happened
     std::map<int, int> objects;  // view id -> owner
-    std::vector<std::vector<uint8_t>> pendingSync;
-    double nextRelay = 0;  // when the gathered state goes out next
+    // Observed state gathered since the last relay: whole messages, one after another.
+    struct Pending {
+        int sender = 0;
+        size_t begin = 0, size = 0;
+    };
+    std::vector<Pending> pendingSync;
+    std::vector<uint8_t> syncBytes;
+    double nextSend = 0;  // when what is gathered for its players goes out next
 };
 
 namespace {
@@ -113,31 +119,37 @@ void RoomServer::poll(double timeoutSeconds) {
 
 void RoomServer::service() {
     double t = clock_.now();
-    for (auto& [id, peer] : peers_) {
-        if (peer->closed) continue;
-        if (peer->stage != Peer::Stage::Ready && t - peer->connectedAt > config_.handshakeTimeoutSeconds) {
-            cutOff(*peer, "no login in time");
-        } else if (t - peer->lastHeard > std::max(config_.idleTimeoutSeconds, peer->timeoutSeconds)) {
-            log_.info("{} timed out", peer->userName);
-            closePeer(*peer);
+    // Time-outs are seconds long: looking ten times a second is plenty.
+    if (t >= nextTimeoutCheck_) {
+        nextTimeoutCheck_ = t + 0.1;
+        for (auto& [id, peer] : peers_) {
+            if (peer->closed) continue;
+            if (peer->stage != Peer::Stage::Ready &&
+                t - peer->connectedAt > config_.handshakeTimeoutSeconds) {
+                cutOff(*peer, "no login in time");
+            } else if (t - peer->lastHeard > std::max(config_.idleTimeoutSeconds, peer->timeoutSeconds)) {
+                log_.info("{} timed out", peer->userName);
+                closePeer(*peer);
+            }
         }
     }
 
-    // Each room relays what it gathered once per interval, at its own phase, so every player gets
-    // one state packet per interval and the rooms' packets spread over it.
-    const double interval = std::max(0.0, config_.stateRelaySeconds);
+    // Each room sends once per interval, at its own phase: every player gets the others' state and
+    // what else the room has for it in one datagram, and the rooms' datagrams spread over the interval.
+    const double interval = std::max(0.0, config_.roomSendSeconds);
     for (auto& [key, room] : rooms_) {
-        if (t < room->nextRelay) continue;
-        room->nextRelay =
-            interval > 0 ? room->nextRelay + interval * (std::floor((t - room->nextRelay) / interval) + 1)
-                         : t;
-        for (auto& message : room->pendingSync) {
-            Reader r(message);
-            r.u8();
-            int sender = r.i32();
-            toRoom(*room, message, sender, Lane::State, Delivery::Unreliable);
-        }
+        if (t < room->nextSend) continue;
+        room->nextSend =
+            interval > 0 ? room->nextSend + interval * (std::floor((t - room->nextSend) / interval) + 1) : t;
+        std::span<const uint8_t> bytes(room->syncBytes);
+        for (const auto& p : room->pendingSync)
+            toRoom(*room, bytes.subspan(p.begin, p.size), p.sender, Lane::State, Delivery::Unreliable);
         room->pendingSync.clear();
+        room->syncBytes.clear();
+        for (auto& [actor, id] : room->actors) {
+            auto it = peers_.find(id);
+            if (it != peers_.end()) sendQueued(*it->second);
+        }
     }
     endPass();
     host_.flush();
@@ -190,7 +202,7 @@ void RoomServer::onReceived(NetEvent& event) {
         ++stats_.packetsOut;
         return;
     }
-    std::vector<uint8_t> plain;
+    std::vector<uint8_t>& plain = plain_;
     switch (peer.seal->open(event.lane, event.data, plain)) {
         case PacketSeal::Opened::Ok:
             break;
@@ -266,7 +278,8 @@ void RoomServer::handle(Peer& peer, std::span<const uint8_t> plain, Lane lane) {
             m.type = MsgType::Pong;
             Room* room = roomOf(peer);
             m.serverTime = room ? clock_.now() - room->createdAt : 0;
-            return send(peer, encode(m));
+            // Answered at once: a wait for the room's send would skew the client's clock.
+            return send(peer, encode(m), Lane::Control, Delivery::Reliable, true);
         }
         case MsgType::SetTimeout: {
             SetTimeoutMsg m;
@@ -353,7 +366,7 @@ void RoomServer::handleCreate(Peer& peer, Reader& r) {
     mergeInto(room->props, m.props);
     // Rooms made one after another get phases far apart: steps of the golden ratio over the interval.
     double phase = std::fmod(static_cast<double>(nextRoomSerial_++) * 0.6180339887498949, 1.0);
-    room->nextRelay = room->createdAt + phase * config_.stateRelaySeconds;
+    room->nextSend = room->createdAt + phase * config_.roomSendSeconds;
     Room& ref = *room;
     rooms_[{peer.version, m.name}] = std::move(room);
     log_.info("{} made room {}", peer.userName, m.name);
@@ -597,20 +610,48 @@ void RoomServer::handleDestroy(Peer& peer, Reader& r) {
 }
 
 void RoomServer::handleSync(Peer& peer, Reader& r) {
-    SyncMsg m;
-    if (!decode(r, m)) return cutOff(peer, "malformed state");
+    // This runs for every update of every player, so the message is read straight through and the
+    // items the sender may move are copied as they stand; the rest is the layout of SyncMsg.
+    r.i32();  // the sender and time it claims: the service's own go in their place
+    r.f32();
+    size_t n = r.u8();
+    if (n > kMaxSyncItems) r.fail();
     Room* room = roomOf(peer);
-    if (!room) return;
-    // Only an object's owner moves it; scene objects move with the master.
-    std::erase_if(m.items, [&](const SyncItem& item) {
-        if (item.viewId < kFirstPlayerViewId) return room->master != peer.actor;
-        auto it = room->objects.find(item.viewId);
-        return it == room->objects.end() || it->second != peer.actor;
-    });
-    if (m.items.empty()) return;
-    m.sender = peer.actor;
-    m.timestamp = now(*room);
-    room->pendingSync.push_back(encode(m));
+    std::vector<uint8_t>& items = syncItems_;
+    items.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < n && r.ok(); ++i) {
+        const uint8_t* start = r.rest().data();
+        int viewId = r.i32();
+        for (int f = 0; f < 3 + 4; ++f) r.f32();  // position, rotation
+        size_t animator = r.u8();
+        if (animator > kMaxAnimatorValues) r.fail();
+        for (size_t j = 0; j < animator && r.ok(); ++j) r.f32();
+        if (!r.ok() || !room) continue;
+        // Only an object's owner moves it; scene objects move with the master.
+        bool mine = false;
+        if (viewId < kFirstPlayerViewId) {
+            mine = room->master == peer.actor;
+        } else {
+            auto it = room->objects.find(viewId);
+            mine = it != room->objects.end() && it->second == peer.actor;
+        }
+        if (!mine) continue;
+        items.insert(items.end(), start, r.rest().data());
+        ++kept;
+    }
+    if (!r.ok() || !r.atEnd()) return cutOff(peer, "malformed state");
+    if (!room || kept == 0) return;
+    Writer header;
+    header.u8(static_cast<uint8_t>(MsgType::Sync));
+    header.i32(peer.actor);
+    header.f32(now(*room));
+    header.u8(static_cast<uint8_t>(kept));
+    auto& bytes = room->syncBytes;
+    size_t begin = bytes.size();
+    bytes.insert(bytes.end(), header.bytes().begin(), header.bytes().end());
+    bytes.insert(bytes.end(), items.begin(), items.end());
+    room->pendingSync.push_back({peer.actor, begin, bytes.size() - begin});
 }
 
 void RoomServer::handleVoice(Peer& peer, Reader& r) {
@@ -647,7 +688,7 @@ void RoomServer::closePeer(Peer& peer) {
     closing_.push_back(peer.id);
 }
 
-void RoomServer::send(Peer& peer, std::span<const uint8_t> plain, Lane lane, Delivery delivery) {
+void RoomServer::send(Peer& peer, std::span<const uint8_t> plain, Lane lane, Delivery delivery, bool soon) {
     if (peer.closed || !peer.seal) return;
     // Reliable messages and observed state are gathered per peer and leave at the end of the pass;
     // anything else, and a message too large to share a packet, goes at once.
@@ -666,17 +707,17 @@ void RoomServer::send(Peer& peer, std::span<const uint8_t> plain, Lane lane, Del
     if (batch->sizeWith(plain.size()) + PacketSeal::kOverhead > limit)
         sendBatch(peer, *batch, lane, delivery);
     batch->add(plain);
-    if (!peer.queued) {
+    if ((soon || peer.room.second.empty()) && !peer.queued) {
         peer.queued = true;
         queued_.push_back(peer.id);
     }
 }
 
 void RoomServer::sealAndSend(Peer& peer, std::span<const uint8_t> plain, Lane lane, Delivery delivery) {
-    auto packet = peer.seal->seal(lane, plain);
+    peer.seal->seal(lane, plain, sealed_);
     ++stats_.packetsOut;
-    stats_.bytesOut += packet.size();
-    host_.send(peer.id, lane, delivery, packet);
+    stats_.bytesOut += sealed_.size();
+    host_.send(peer.id, lane, delivery, sealed_);
 }
 
 void RoomServer::sendBatch(Peer& peer, BatchWriter& batch, Lane lane, Delivery delivery) {

@@ -34,10 +34,11 @@ struct RoomServerConfig {
     double messagesPerSecond = 200, messageBurst = 400;
     double bytesPerSecond = 256 * 1024, byteBurst = 512 * 1024;
     size_t maxKeptPerRoom = 1000;  // objects and kept calls replayed to newcomers
-    // Observed state is gathered and relayed to each player of a room as one packet this often;
-    // rooms keep phases of their own, so the sends of a busy service spread out over the interval.
-    // The state is stamped with the room's time on arrival, so the wait does not skew it.
-    double stateRelaySeconds = 0.03;
+    // What a room has for a player (the others' observed state, calls, properties) is gathered and
+    // sent as one datagram this often; rooms keep phases of their own, so the sends of a busy
+    // service spread out over the interval. Everything is stamped with the room's time on arrival,
+    // so the wait does not skew it. Players in the lobby get their answers at the end of each pass.
+    double roomSendSeconds = 0.04;
     RoomRules rules;
 };
 
@@ -95,9 +96,10 @@ class RoomServer {
     void cutOff(Peer& peer, const std::string& why);
     void closePeer(Peer& peer);
 
-    // Queues a message for the peer; endPass() sends what is queued, each peer's in one packet per lane.
+    // Queues a message for the peer, to go with its room's next send, or at the end of the pass
+    // (endPass) when it is in the lobby or the message is to go `soon`.
     void send(Peer& peer, std::span<const uint8_t> plain, room::Lane lane = room::Lane::Control,
-              room::Delivery delivery = room::Delivery::Reliable);
+              room::Delivery delivery = room::Delivery::Reliable, bool soon = false);
     void sealAndSend(Peer& peer, std::span<const uint8_t> plain, room::Lane lane, room::Delivery delivery);
     void sendBatch(Peer& peer, room::BatchWriter& batch, room::Lane lane, room::Delivery delivery);
     void sendQueued(Peer& peer);
@@ -123,6 +125,9 @@ class RoomServer {
     std::vector<room::NetEvent> events_;
     std::vector<room::PeerId> closing_;
     std::vector<room::PeerId> queued_;  // peers with gathered messages
+    double nextTimeoutCheck_ = 0;
+    // Buffers that keep their capacity from one packet to the next.
+    std::vector<uint8_t> plain_, sealed_, syncItems_;
     uint64_t nextRoomSerial_ = 0;
 };
 

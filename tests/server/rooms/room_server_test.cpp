@@ -13,6 +13,8 @@ using online::CreateRoomOptions;
 using room::Target;
 using Mode = RoomRig::Mode;
 
+constexpr int kSceneObject = 5;  // a network id of the map's own objects
+
 CreateRoomOptions village() {
     CreateRoomOptions o;
     o.name = "Village";
@@ -241,6 +243,44 @@ struct RawPeer {
         return gone;
     }
 };
+
+TEST(RoomRules, OnlyAnOwnerMovesItsObjectAndOnlyTheMasterTheScene) {
+    RoomRig rig;
+    Pair p(rig);
+    int annBody = p.ann.instantiate("Player", 0, {0, 0, 0}, Quat{1, 0, 0, 0});
+    int bobBody = p.bob.instantiate("Player", 0, {0, 0, 0}, Quat{1, 0, 0, 0});
+    RawPeer mallory(rig, rig.network().client(), "mallory");
+    mallory.sendMessage(room::encode(room::JoinRoomMsg{"Village", {}}));
+    ASSERT_TRUE(rig.until([&] { return p.ann.players().size() == 3; }));
+    int actor = 0;
+    for (auto& [a, player] : p.ann.players()) actor = player.name == "mallory" ? a : actor;
+    int own = actor * room::kViewsPerActor + 1;
+    mallory.sendMessage(room::encode(room::InstantiateMsg{0, own, "Player"}));
+    ASSERT_TRUE(rig.until([&] { return p.ann.objects().contains(own); }));
+
+    auto item = [](int view, float x) { return room::SyncItem{view, {x, 0, 0}, Quat{1, 0, 0, 0}, {1.5f}}; };
+    room::SyncMsg sync{0, 0, {item(annBody, 9), item(own, 7), item(bobBody, 9), item(kSceneObject, 9)}};
+    mallory.sendMessage(room::encode(sync), room::Lane::State);
+    ASSERT_TRUE(rig.until([&] {
+        auto s = p.bob.observed(own);
+        return s && s->position.x == 7;
+    }));
+    EXPECT_EQ(p.bob.observed(own)->animator, std::vector<float>{1.5f});
+    rig.run(0.3);
+    EXPECT_FALSE(p.bob.observed(annBody));
+    EXPECT_FALSE(p.ann.observed(bobBody));
+    EXPECT_FALSE(p.ann.observed(kSceneObject));
+    EXPECT_FALSE(p.bob.observed(kSceneObject));
+
+    // A state update that does not read to its end cuts its sender off.
+    auto cut = rig.server().stats().peersCutOff;
+    auto bad = room::encode(room::SyncMsg{0, 0, {item(own, 8)}});
+    bad.push_back(0);
+    mallory.sendMessage(bad, room::Lane::State);
+    EXPECT_TRUE(rig.until([&] { return mallory.disconnected(); }));
+    EXPECT_EQ(rig.server().stats().peersCutOff, cut + 1);
+    EXPECT_TRUE(p.bob.inRoom());
+}
 
 TEST(RoomAbuse, BadTrafficCostsOnlyItsSender) {
     RoomRig rig(Mode::Sockets);
