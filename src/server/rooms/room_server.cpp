@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "protocol/room/batch.h"
@@ -22,7 +23,7 @@ struct RoomServer::Peer {
     double timeoutSeconds = 0;
     std::optional<PacketSeal> seal;
     std::string version, userName;
-    std::pair<std::string, std::string> room;  // key into rooms_, empty when in the lobby
+    Room* room = nullptr;  // null in the lobby; a room outlives its players
     int actor = 0;
     RateLimit messages, bytes;
     bool closed = false;
@@ -60,7 +61,10 @@ struct RoomServer::Room {
     };
     std::vector<Pending> pendingSync;
     std::vector<uint8_t> syncBytes;
-    double nextSend = 0;  // when what is gathered for its players goes out next
+    // What is gathered for its players goes out at nextSend, or sooner once a reliable message has
+    // waited its longest (reliableDue).
+    double nextSend = 0;
+    double reliableDue = std::numeric_limits<double>::infinity();
 };
 
 namespace {
@@ -134,13 +138,13 @@ void RoomServer::service() {
         }
     }
 
-    // Each room sends once per interval, at its own phase: every player gets the others' state and
-    // what else the room has for it in one datagram, and the rooms' datagrams spread over the interval.
-    const double interval = std::max(0.0, config_.roomSendSeconds);
+    // Each room sends once per interval, or sooner when a reliable message has waited its longest:
+    // every player gets the others' state and what else the room has for it in one datagram, and
+    // the rooms' phases spread their datagrams over the interval.
     for (auto& [key, room] : rooms_) {
-        if (t < room->nextSend) continue;
-        room->nextSend =
-            interval > 0 ? room->nextSend + interval * (std::floor((t - room->nextSend) / interval) + 1) : t;
+        if (t < room->nextSend && t < room->reliableDue) continue;
+        room->nextSend = t + config_.roomSendSeconds;
+        room->reliableDue = std::numeric_limits<double>::infinity();
         std::span<const uint8_t> bytes(room->syncBytes);
         for (const auto& p : room->pendingSync)
             toRoom(*room, bytes.subspan(p.begin, p.size), p.sender, Lane::State, Delivery::Unreliable);
@@ -399,7 +403,7 @@ void RoomServer::enterRoom(Peer& peer, Room& room) {
     room.actors[actor] = peer.id;
     room.playerProps[actor] = {};
     if (room.master == 0) room.master = actor;
-    peer.room = {room.version, room.name};
+    peer.room = &room;
     peer.actor = actor;
 
     JoinedMsg joined{room.name,       actor,     room.master, clock_.now() - room.createdAt,
@@ -421,7 +425,7 @@ void RoomServer::leaveRoom(Peer& peer, const std::string& reason, bool tellPeer)
     int actor = peer.actor;
     room->actors.erase(actor);
     room->playerProps.erase(actor);
-    peer.room = {};
+    peer.room = nullptr;
     peer.actor = 0;
     if (tellPeer) send(peer, encode(FailMsg{MsgType::Left, 0, reason}));
     if (room->actors.empty()) {
@@ -707,7 +711,10 @@ void RoomServer::send(Peer& peer, std::span<const uint8_t> plain, Lane lane, Del
     if (batch->sizeWith(plain.size()) + PacketSeal::kOverhead > limit)
         sendBatch(peer, *batch, lane, delivery);
     batch->add(plain);
-    if ((soon || peer.room.second.empty()) && !peer.queued) {
+    if (peer.room && lane == Lane::Control && !soon)
+        peer.room->reliableDue =
+            std::min(peer.room->reliableDue, clock_.now() + config_.maxReliableWaitSeconds);
+    if ((soon || !peer.room) && !peer.queued) {
         peer.queued = true;
         queued_.push_back(peer.id);
     }
@@ -761,9 +768,7 @@ RoomServer::Peer* RoomServer::peerOf(Room& room, int actor) {
 }
 
 RoomServer::Room* RoomServer::roomOf(Peer& peer) {
-    if (peer.room.second.empty()) return nullptr;
-    auto it = rooms_.find(peer.room);
-    return it == rooms_.end() ? nullptr : it->second.get();
+    return peer.room;
 }
 
 bool RoomServer::isMaster(Peer& peer) {

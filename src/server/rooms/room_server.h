@@ -35,10 +35,12 @@ struct RoomServerConfig {
     double bytesPerSecond = 256 * 1024, byteBurst = 512 * 1024;
     size_t maxKeptPerRoom = 1000;  // objects and kept calls replayed to newcomers
     // What a room has for a player (the others' observed state, calls, properties) is gathered and
-    // sent as one datagram this often; rooms keep phases of their own, so the sends of a busy
-    // service spread out over the interval. Everything is stamped with the room's time on arrival,
-    // so the wait does not skew it. Players in the lobby get their answers at the end of each pass.
-    double roomSendSeconds = 0.04;
+    // sent as one datagram at least this often, and as soon as a reliable message has waited
+    // maxReliableWaitSeconds; rooms keep phases of their own, so the sends of a busy service spread
+    // out. Everything is stamped with the room's time on arrival, so the wait does not skew it.
+    // Players in the lobby get their answers at the end of each pass.
+    double roomSendSeconds = 0.05;
+    double maxReliableWaitSeconds = 0.03;
     RoomRules rules;
 };
 

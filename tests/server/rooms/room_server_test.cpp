@@ -67,6 +67,27 @@ TEST(RoomSockets, TwoClientsShareARoomPropertiesCallsAndObjects) {
     ASSERT_TRUE(rig.until([&] { return !p.ann.objects().contains(body) && p.ann.players().size() == 1; }));
 }
 
+TEST(RoomSends, ACallWaitsNoLongerThanItsLongestForTheRoomsSend) {
+    rooms::RoomServerConfig config;
+    config.roomSendSeconds = 0.5;
+    config.maxReliableWaitSeconds = 0.03;
+    RoomRig rig(Mode::Loopback, config);
+    Pair p(rig);
+    int body = p.bob.instantiate("Player", 0, {0, 0, 0}, Quat{1, 0, 0, 0});
+    ASSERT_TRUE(rig.until([&] { return p.ann.objects().contains(body); }));
+    auto& bobCalls = rig.client("bob").calls;
+    for (int i = 0; i < 5; ++i) {
+        rig.run(0.13);  // at other moments of the room's send interval
+        double sent = rig.clock().now();
+        p.ann.call(1, "NetOnSendUIStatus", Target::Others, {std::string("hi")});
+        ASSERT_TRUE(rig.until([&] { return bobCalls.size() == static_cast<size_t>(i + 1); }));
+        EXPECT_LE(rig.clock().now() - sent, 0.03 + 3 * RoomRig::kStepSeconds) << i;
+    }
+    // Observed state goes with the room's send, and gets there.
+    p.bob.updateObserved(body, {{4, 0, 0}, Quat{1, 0, 0, 0}, {}});
+    ASSERT_TRUE(rig.until([&] { return p.ann.observed(body) && p.ann.observed(body)->position.x == 4; }, 1));
+}
+
 TEST(RoomRules, WritesAndClosesAgainstTheRulesAreRefusedAndPutBack) {
     RoomRig rig;
     Pair p(rig);
