@@ -1,5 +1,6 @@
 #include "rooms_bench.h"
 
+#include <pthread.h>
 #include <time.h>
 
 #include <algorithm>
@@ -75,6 +76,7 @@ int runRoomsBench(const RoomsBenchOptions& options) {
     std::atomic<bool> serverDone{false};
     double serverCpu = 0, measuredSeconds = 0;
     std::thread serverThread([&] {
+        pthread_setname_np(pthread_self(), "room-service");  // so a profiler can pick it out
         double cpuAtStart = 0, wallAtStart = 0;
         bool measuring = false;
         while (!serverDone) {
@@ -104,6 +106,9 @@ int runRoomsBench(const RoomsBenchOptions& options) {
     }
     std::vector<std::vector<float>> latencies(static_cast<size_t>(threads));
     std::atomic<int> ready{0};
+    // Timed calls owed to receivers and received, so the drain waits for late ones instead of
+    // counting them lost.
+    std::atomic<int64_t> owed{0}, received{0}, late{0};
     auto start = std::chrono::steady_clock::now();
     auto nowMs = [&] {
         return static_cast<float>(
@@ -126,8 +131,10 @@ int runRoomsBench(const RoomsBenchOptions& options) {
                     const online::RoomPlayer* from = raw->client->player(call.sender);
                     if (!from || from->name.size() < 2) return;
                     ++raw->receivedFrom[std::atoi(from->name.c_str() + 1)];
-                    if (phase.load() == static_cast<int>(Phase::Run))
-                        lat.push_back(nowMs() - std::get<float>(call.args[1]));
+                    // Every timed call is sent during the run; one that arrives after it still counts.
+                    lat.push_back(nowMs() - std::get<float>(call.args[1]));
+                    if (phase.load() != static_cast<int>(Phase::Run)) ++late;
+                    ++received;
                 }));
                 p->client->connect();
             }
@@ -163,6 +170,7 @@ int runRoomsBench(const RoomsBenchOptions& options) {
                                 c.call(p->view, "t", room::Target::Others,
                                        {room::Value(p->sent), room::Value(nowMs())});
                                 ++p->sent;
+                                owed += options.roomSize - 1;
                             }
                             [[fallthrough]];
                         default:
@@ -201,7 +209,11 @@ int runRoomsBench(const RoomsBenchOptions& options) {
     phase = static_cast<int>(Phase::Run);
     std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
     phase = static_cast<int>(Phase::Drain);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // Reliable calls still on their way are late, not lost: wait for them, up to a limit.
+    double drainEnd = clock.now() + options.drainSeconds;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    while (received.load() < owed.load() && clock.now() < drainEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     phase = static_cast<int>(Phase::Stop);
     for (auto& t : clientThreads) t.join();
     serverDone = true;
@@ -236,11 +248,11 @@ int runRoomsBench(const RoomsBenchOptions& options) {
     std::printf("p99_ms: %.2f\n", p99);
     std::printf("lost: %lld\n", static_cast<long long>(lost));
     std::printf(
-        "detail: p50_ms %.2f, timed calls delivered %lld, server packets in %llu out %llu, cut off %llu, "
-        "measured %.1f s\n",
-        p50, static_cast<long long>(delivered), static_cast<unsigned long long>(st.packetsIn),
-        static_cast<unsigned long long>(st.packetsOut), static_cast<unsigned long long>(st.peersCutOff),
-        measuredSeconds);
+        "detail: p50_ms %.2f, timed calls delivered %lld (%lld after the run), server packets in %llu out "
+        "%llu, cut off %llu, measured %.1f s\n",
+        p50, static_cast<long long>(delivered), static_cast<long long>(late.load()),
+        static_cast<unsigned long long>(st.packetsIn), static_cast<unsigned long long>(st.packetsOut),
+        static_cast<unsigned long long>(st.peersCutOff), measuredSeconds);
     return ok ? 0 : 1;
 }
 

@@ -11,6 +11,7 @@ struct RoomsBenchOptions {
     double seconds = 10;  // measured, after the warm-up
     double warmupSeconds = 2;
     double callsPerSecond = 2;  // timed reliable calls per player
+    double drainSeconds = 20;   // after the run, the longest wait for calls still on their way
     int clientThreads = 3;
 };
 

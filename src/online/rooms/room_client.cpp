@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "protocol/room/batch.h"
 #include "protocol/room/join_key.h"
 #include "protocol/room/limits.h"
 
@@ -146,6 +147,21 @@ void RoomClient::onTransport(NetEvent& event) {
     }
     std::vector<uint8_t> plain;
     if (seal_->open(event.lane, event.data, plain) != PacketSeal::Opened::Ok) return;
+    if (plain.empty() || static_cast<MsgType>(plain[0]) != MsgType::Batch) return receive(plain);
+    // The service gathers what it has for us into one packet; its messages count one by one.
+    std::vector<std::span<const uint8_t>> messages;
+    if (!splitBatch(std::span<const uint8_t>(plain).subspan(1), messages)) {
+        log_.error("room service: malformed batch");
+        return;
+    }
+    room::PeerId peer = peer_;
+    for (auto message : messages) {
+        if (peer_ != peer || !seal_) return;  // a message before dropped the connection
+        receive(message);
+    }
+}
+
+void RoomClient::receive(std::span<const uint8_t> plain) {
     // While paused, and until what was kept meanwhile has been raised, arrivals wait their turn.
     if ((paused_ || !pausedMessages_.empty()) && loggedIn_) {
         if (paused_ && !plain.empty() && static_cast<MsgType>(plain[0]) == MsgType::Sync)
@@ -154,7 +170,7 @@ void RoomClient::onTransport(NetEvent& event) {
             log_.error("room service: too much arrived while paused");
             return dropped("overflow while paused");
         }
-        pausedMessages_.push_back(std::move(plain));
+        pausedMessages_.emplace_back(plain.begin(), plain.end());
         return;
     }
     dispatch(plain);

@@ -170,6 +170,8 @@ class RoomClient {
 
   private:
     void onTransport(room::NetEvent& event);
+    // One message from the service: handled now, or kept while paused.
+    void receive(std::span<const uint8_t> plain);
     void dispatch(std::span<const uint8_t> plain);
     void dropped(const std::string& reason);
     void clearRoom();

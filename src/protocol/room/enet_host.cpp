@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 namespace hb::room {
 
@@ -16,11 +19,69 @@ constexpr enet_uint32 kThrottleDeceleration = 0;
 constexpr double kConnectTimeoutSeconds = 5;
 // A poll returns after this many events even if more wait, so a flood cannot stall the loop.
 constexpr size_t kMaxEventsPerPoll = 100000;
+constexpr double kReadingRounds = 3;
+
+// ENet allocates a packet, its data and a command for every datagram it sends or receives, and
+// frees them soon after. Blocks of the common sizes go back to a free list of the thread that frees
+// them and are handed out again, instead of costing the general allocator every time. Each block
+// starts with a header naming its size class; any thread may free any block.
+struct BlockPool {
+    static constexpr size_t kHeader = 16;  // keeps the blocks' alignment
+    static constexpr size_t kSizes[] = {128, 256, 512, 1024, 2048};
+    static constexpr size_t kClasses = std::size(kSizes);
+    static constexpr uint32_t kLarge = 0xFFFF;
+    static constexpr size_t kMaxFree = 1024;  // per class and thread
+
+    std::vector<void*> free[kClasses];
+    bool alive = true;
+
+    ~BlockPool() {
+        alive = false;
+        for (auto& list : free)
+            for (void* block : list) std::free(block);
+    }
+};
+thread_local BlockPool pool;
+
+void* poolMalloc(size_t size) {
+    uint32_t cls = BlockPool::kLarge;
+    for (uint32_t c = 0; c < BlockPool::kClasses; ++c) {
+        if (size + BlockPool::kHeader <= BlockPool::kSizes[c]) {
+            cls = c;
+            break;
+        }
+    }
+    void* block = nullptr;
+    if (cls != BlockPool::kLarge && pool.alive && !pool.free[cls].empty()) {
+        block = pool.free[cls].back();
+        pool.free[cls].pop_back();
+    } else {
+        block = std::malloc(cls == BlockPool::kLarge ? size + BlockPool::kHeader : BlockPool::kSizes[cls]);
+        if (!block) return nullptr;
+        *static_cast<uint32_t*>(block) = cls;
+    }
+    return static_cast<char*>(block) + BlockPool::kHeader;
+}
+
+void poolFree(void* memory) {
+    if (!memory) return;
+    void* block = static_cast<char*>(memory) - BlockPool::kHeader;
+    uint32_t cls = *static_cast<uint32_t*>(block);
+    if (cls != BlockPool::kLarge && pool.alive && pool.free[cls].size() < BlockPool::kMaxFree) {
+        pool.free[cls].push_back(block);
+        return;
+    }
+    std::free(block);
+}
 
 bool initialised() {
-    // enet_initialize only sets up the socket layer on some systems and counts nothing on ours;
-    // calling it for every host is harmless.
-    return enet_initialize() == 0;
+    // The allocator must be in place before ENet allocates anything, so it is set once for the
+    // process; enet_initialize itself only sets up the socket layer on some systems.
+    static const bool ready = [] {
+        ENetCallbacks callbacks{poolMalloc, poolFree, nullptr};
+        return enet_initialize_with_callbacks(ENET_VERSION, &callbacks) == 0;
+    }();
+    return ready;
 }
 
 PeerId idOf(ENetPeer* peer) {
@@ -45,7 +106,9 @@ std::unique_ptr<EnetHost> EnetHost::listen(const std::string& bindAddress, uint1
     address.port = port;
     ENetHost* host = enet_host_create(&address, std::min(maxPeers, kMaxPeers), kLaneCount, 0, 0);
     if (!host) return nullptr;
-    return std::unique_ptr<EnetHost>(new EnetHost(host));
+    auto listening = std::unique_ptr<EnetHost>(new EnetHost(host));
+    listening->setRoundSeconds(kListenRoundSeconds);
+    return listening;
 }
 
 std::unique_ptr<EnetHost> EnetHost::client(size_t maxPeers) {
@@ -111,6 +174,20 @@ void EnetHost::flush() {
 }
 
 void EnetHost::poll(std::vector<NetEvent>& out, double timeoutSeconds) {
+    if (roundSeconds_ > 0) {
+        auto next = lastRound_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(roundSeconds_));
+        auto now = std::chrono::steady_clock::now();
+        if (now < next) {
+            std::this_thread::sleep_until(next);
+            timeoutSeconds -= std::chrono::duration<double>(next - now).count();
+        }
+        lastRound_ = std::chrono::steady_clock::now();
+    }
+    // A paced host stops reading a few rounds' length into a round even if datagrams keep coming,
+    // so what it has read gets answered; under steady traffic the socket is never empty for long.
+    auto roundEnd = lastRound_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(kReadingRounds * roundSeconds_));
     ENetEvent event;
     auto waitMs = static_cast<enet_uint32>(std::max(0.0, timeoutSeconds) * 1000);
     // One service call reads a bounded number of datagrams: go on until the socket is empty.
@@ -149,8 +226,16 @@ void EnetHost::poll(std::vector<NetEvent>& out, double timeoutSeconds) {
                 break;
         }
         result = enet_host_check_events(host_, &event);
-        if (result == 0) result = enet_host_service(host_, &event, 0);
+        // Another service call costs two passes over every peer slot: only when datagrams wait.
+        if (result == 0 && (roundSeconds_ <= 0 || std::chrono::steady_clock::now() < roundEnd) &&
+            socketReadable())
+            result = enet_host_service(host_, &event, 0);
     }
+}
+
+bool EnetHost::socketReadable() const {
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    return enet_socket_wait(host_->socket, &condition, 0) == 0 && (condition & ENET_SOCKET_WAIT_RECEIVE);
 }
 
 void EnetHost::setPeerTimeout(PeerId id, double seconds) {

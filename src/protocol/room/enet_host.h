@@ -4,6 +4,7 @@
 // down a peer that saw one bad moment.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,8 @@ class EnetHost final : public Host {
   public:
     static constexpr size_t kMaxPeers = 4095;
     static constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+    // A listening host handles its traffic in rounds at least this far apart (see setRoundSeconds).
+    static constexpr double kListenRoundSeconds = 0.004;
 
     // Listens on `bindAddress`:`port` (port 0 picks a free one; see port()). Null when the socket
     // cannot be opened.
@@ -35,15 +38,22 @@ class EnetHost final : public Host {
     void poll(std::vector<NetEvent>& out, double timeoutSeconds) override;
     void setPeerTimeout(PeerId peer, double seconds) override;
     double roundTrip(PeerId peer) const override;
+    // poll() starts a round no sooner than this after the last one began, waiting out the rest
+    // first. A busy host then reads many datagrams per round and its answers to one peer share a
+    // datagram, instead of paying the socket and its passes over every peer for each packet.
+    void setRoundSeconds(double seconds) { roundSeconds_ = seconds; }
 
   private:
     explicit EnetHost(_ENetHost* host);
     void configure(_ENetPeer* peer);
+    bool socketReadable() const;
     PeerId track(_ENetPeer* peer);
 
     _ENetHost* host_;
     std::unordered_map<PeerId, _ENetPeer*> peers_;
     PeerId nextId_ = 1;
+    double roundSeconds_ = 0;
+    std::chrono::steady_clock::time_point lastRound_{};
 };
 
 }  // namespace hb::room

@@ -62,7 +62,15 @@ PeerId LoopbackNetwork::connect(int from, const std::string& address) {
     }
     PeerId theirs = target->second.nextPeer++;
     int link = nextLink_++;
-    links_[link] = Link{from, target->first, mine, theirs};
+    Link& made = links_[link];
+    made.hostA = from;
+    made.hostB = target->first;
+    made.peerA = mine;
+    made.peerB = theirs;
+    for (int direction = 0; direction < 2; ++direction)
+        for (int lane = 0; lane < kLaneCount; ++lane)
+            made.impairments[direction][lane].reseed(seed_ * 1000003 + static_cast<uint64_t>(link) * 16 +
+                                                     static_cast<uint64_t>(direction * kLaneCount + lane));
     self.links[mine] = link;
     target->second.links[theirs] = link;
     deliver(target->first, due, NetEvent{NetEvent::Type::Connected, theirs});
@@ -79,10 +87,11 @@ void LoopbackNetwork::send(int from, PeerId peer, Lane lane, Delivery delivery,
     bool fromA = link.hostA == from;
     int to = fromA ? link.hostB : link.hostA;
     PeerId asSeen = fromA ? link.peerB : link.peerA;
+    Random& random = link.impairments[fromA ? 0 : 1][static_cast<int>(lane)];
     double due = clock_.now() + conditions_.lagSeconds;
-    if (conditions_.jitterSeconds > 0) due += conditions_.jitterSeconds * random_.value();
+    if (conditions_.jitterSeconds > 0) due += conditions_.jitterSeconds * random.value();
     if (delivery == Delivery::Unreliable) {
-        if (conditions_.lossRate > 0 && random_.value() < conditions_.lossRate) return;
+        if (conditions_.lossRate > 0 && random.value() < conditions_.lossRate) return;
     } else {
         double& last = link.lastReliableDue[fromA ? 0 : 1][static_cast<int>(lane)];
         due = std::max(due, last);

@@ -22,7 +22,7 @@ struct LoopbackConditions {
 
 class LoopbackNetwork {
   public:
-    explicit LoopbackNetwork(const Clock& clock, uint64_t seed = 1) : clock_(clock), random_(seed) {}
+    explicit LoopbackNetwork(const Clock& clock, uint64_t seed = 1) : clock_(clock), seed_(seed) {}
     LoopbackNetwork(const LoopbackNetwork&) = delete;
     LoopbackNetwork& operator=(const LoopbackNetwork&) = delete;
 
@@ -45,6 +45,9 @@ class LoopbackNetwork {
         int hostA = 0, hostB = 0;
         PeerId peerA = 0, peerB = 0;
         double lastReliableDue[2][kLaneCount] = {};
+        // Lag and loss of each direction and lane draw on their own, so what one lane meets does
+        // not change with the traffic of the others.
+        Random impairments[2][kLaneCount];
     };
     struct Inbox {
         std::string address;
@@ -62,7 +65,7 @@ class LoopbackNetwork {
     void deliver(int to, double due, NetEvent event);
 
     const Clock& clock_;
-    Random random_;
+    uint64_t seed_;
     LoopbackConditions conditions_;
     std::map<int, Inbox> hosts_;
     std::map<int, Link> links_;

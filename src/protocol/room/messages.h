@@ -32,6 +32,7 @@ enum class MsgType : uint8_t {
     Destroy,
     Sync,
     Voice,
+    Batch,  // several of the others in one packet (protocol/room/batch.h)
     // service to client
     LoginResult = 64,
     RoomList,

@@ -96,8 +96,14 @@ std::optional<SessionKeys> serverSessionKeys(const KeyPair& server, const Key& c
 }
 
 std::vector<uint8_t> PacketSeal::seal(Lane lane, std::span<const uint8_t> plain) {
+    std::vector<uint8_t> out;
+    seal(lane, plain, out);
+    return out;
+}
+
+void PacketSeal::seal(Lane lane, std::span<const uint8_t> plain, std::vector<uint8_t>& out) {
     uint64_t counter = ++sent_[static_cast<int>(lane)];
-    std::vector<uint8_t> out(kOverhead + plain.size());
+    out.resize(kOverhead + plain.size());
     out[0] = static_cast<uint8_t>(PacketKind::Sealed);
     out[1] = static_cast<uint8_t>(lane);
     for (int i = 0; i < 8; ++i) out[2 + i] = static_cast<uint8_t>(counter >> (8 * i));
@@ -107,7 +113,6 @@ std::vector<uint8_t> PacketSeal::seal(Lane lane, std::span<const uint8_t> plain)
     crypto_aead_chacha20poly1305_ietf_encrypt(out.data() + 10, &length, plain.data(), plain.size(),
                                               out.data(), 10, nullptr, nonce, keys_.send.data());
     out.resize(10 + length);
-    return out;
 }
 
 PacketSeal::Opened PacketSeal::open(Lane lane, std::span<const uint8_t> packet, std::vector<uint8_t>& plain) {

@@ -49,6 +49,8 @@ class PacketSeal {
 
     explicit PacketSeal(const SessionKeys& keys) : keys_(keys) {}
     std::vector<uint8_t> seal(Lane lane, std::span<const uint8_t> plain);
+    // The same into `out`, which keeps its capacity for the next packet.
+    void seal(Lane lane, std::span<const uint8_t> plain, std::vector<uint8_t>& out);
     // Opens a packet that arrived on `lane`; `plain` holds the message when Ok.
     Opened open(Lane lane, std::span<const uint8_t> packet, std::vector<uint8_t>& plain);
 

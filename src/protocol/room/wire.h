@@ -13,6 +13,7 @@ namespace hb::room {
 
 class Writer {
   public:
+    Writer() { bytes_.reserve(64); }  // most messages fit, so writing one costs one allocation
     void u8(uint8_t v) { bytes_.push_back(v); }
     void u16(uint16_t v);
     void u32(uint32_t v);

@@ -3,8 +3,11 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
+#include "protocol/room/batch.h"
 #include "protocol/room/limits.h"
 #include "server/rooms/rate_limit.h"
 
@@ -20,10 +23,14 @@ struct RoomServer::Peer {
     double timeoutSeconds = 0;
     std::optional<PacketSeal> seal;
     std::string version, userName;
-    std::pair<std::string, std::string> room;  // key into rooms_, empty when in the lobby
+    Room* room = nullptr;  // null in the lobby; a room outlives its players
     int actor = 0;
     RateLimit messages, bytes;
     bool closed = false;
+    // What is gathered for this peer, one packet per lane: in a room until the room's next send,
+    // in the lobby until the end of the pass.
+    BatchWriter control, state;
+    bool queued = false;  // listed in queued_, to go at the end of the pass
     Peer(double rate, double burst, double byteRate, double byteBurst)
         : messages(rate, burst), bytes(byteRate, byteBurst) {}
 };
@@ -47,8 +54,17 @@ struct RoomServer::Room {
     };
     std::vector<Kept> kept;      // in the order they happened
     std::map<int, int> objects;  // view id -> owner
-    std::vector<std::vector<uint8_t>> pendingSync;
-    uint64_t slot = 0;
+    // Observed state gathered since the last relay: whole messages, one after another.
+    struct Pending {
+        int sender = 0;
+        size_t begin = 0, size = 0;
+    };
+    std::vector<Pending> pendingSync;
+    std::vector<uint8_t> syncBytes;
+    // What is gathered for its players goes out at nextSend, or sooner once a reliable message has
+    // waited its longest (reliableDue).
+    double nextSend = 0;
+    double reliableDue = std::numeric_limits<double>::infinity();
 };
 
 namespace {
@@ -59,6 +75,8 @@ bool validName(const std::string& s) {
 int ownerOfView(int viewId) {
     return viewId >= kFirstPlayerViewId ? viewId / kViewsPerActor : 0;
 }
+// A state packet stays within one datagram, so a lost fragment never takes a whole batch along.
+constexpr size_t kMaxStatePacketBytes = 1200;
 }  // namespace
 
 RoomServer::RoomServer(Host& host, const Clock& clock, RandomBytes& random, SessionVerifier& sessions,
@@ -98,39 +116,46 @@ void RoomServer::poll(double timeoutSeconds) {
                 break;
         }
     }
-    for (PeerId id : closing_) peers_.erase(id);
-    closing_.clear();
+    endPass();
     stats_.peers = peers_.size();
     stats_.rooms = rooms_.size();
 }
 
 void RoomServer::service() {
     double t = clock_.now();
-    for (auto& [id, peer] : peers_) {
-        if (peer->closed) continue;
-        if (peer->stage != Peer::Stage::Ready && t - peer->connectedAt > config_.handshakeTimeoutSeconds) {
-            cutOff(*peer, "no login in time");
-        } else if (t - peer->lastHeard > std::max(config_.idleTimeoutSeconds, peer->timeoutSeconds)) {
-            log_.info("{} timed out", peer->userName);
-            closePeer(*peer);
+    // Time-outs are seconds long: looking ten times a second is plenty.
+    if (t >= nextTimeoutCheck_) {
+        nextTimeoutCheck_ = t + 0.1;
+        for (auto& [id, peer] : peers_) {
+            if (peer->closed) continue;
+            if (peer->stage != Peer::Stage::Ready &&
+                t - peer->connectedAt > config_.handshakeTimeoutSeconds) {
+                cutOff(*peer, "no login in time");
+            } else if (t - peer->lastHeard > std::max(config_.idleTimeoutSeconds, peer->timeoutSeconds)) {
+                log_.info("{} timed out", peer->userName);
+                closePeer(*peer);
+            }
         }
     }
-    for (PeerId id : closing_) peers_.erase(id);
-    closing_.clear();
 
-    ++tick_;
+    // Each room sends once per interval, or sooner when a reliable message has waited its longest:
+    // every player gets the others' state and what else the room has for it in one datagram, and
+    // the rooms' phases spread their datagrams over the interval.
     for (auto& [key, room] : rooms_) {
-        if (room->pendingSync.empty()) continue;
-        if ((tick_ + room->slot) % static_cast<uint64_t>(std::max(1, config_.flushSlots)) != 0) continue;
-        for (auto& message : room->pendingSync) {
-            int sender = 0;
-            Reader r(message);
-            r.u8();
-            sender = r.i32();
-            toRoom(*room, message, sender, Lane::State, Delivery::Unreliable);
-        }
+        if (t < room->nextSend && t < room->reliableDue) continue;
+        room->nextSend = t + config_.roomSendSeconds;
+        room->reliableDue = std::numeric_limits<double>::infinity();
+        std::span<const uint8_t> bytes(room->syncBytes);
+        for (const auto& p : room->pendingSync)
+            toRoom(*room, bytes.subspan(p.begin, p.size), p.sender, Lane::State, Delivery::Unreliable);
         room->pendingSync.clear();
+        room->syncBytes.clear();
+        for (auto& [actor, id] : room->actors) {
+            auto it = peers_.find(id);
+            if (it != peers_.end()) sendQueued(*it->second);
+        }
     }
+    endPass();
     host_.flush();
     stats_.peers = peers_.size();
     stats_.rooms = rooms_.size();
@@ -181,7 +206,7 @@ void RoomServer::onReceived(NetEvent& event) {
         ++stats_.packetsOut;
         return;
     }
-    std::vector<uint8_t> plain;
+    std::vector<uint8_t>& plain = plain_;
     switch (peer.seal->open(event.lane, event.data, plain)) {
         case PacketSeal::Opened::Ok:
             break;
@@ -257,7 +282,8 @@ void RoomServer::handle(Peer& peer, std::span<const uint8_t> plain, Lane lane) {
             m.type = MsgType::Pong;
             Room* room = roomOf(peer);
             m.serverTime = room ? clock_.now() - room->createdAt : 0;
-            return send(peer, encode(m));
+            // Answered at once: a wait for the room's send would skew the client's clock.
+            return send(peer, encode(m), Lane::Control, Delivery::Reliable, true);
         }
         case MsgType::SetTimeout: {
             SetTimeoutMsg m;
@@ -342,7 +368,9 @@ void RoomServer::handleCreate(Peer& peer, Reader& r) {
     room->lobbyKeys = m.lobbyKeys;
     room->joinKey = m.joinKey;
     mergeInto(room->props, m.props);
-    room->slot = nextRoomSerial_++;
+    // Rooms made one after another get phases far apart: steps of the golden ratio over the interval.
+    double phase = std::fmod(static_cast<double>(nextRoomSerial_++) * 0.6180339887498949, 1.0);
+    room->nextSend = room->createdAt + phase * config_.roomSendSeconds;
     Room& ref = *room;
     rooms_[{peer.version, m.name}] = std::move(room);
     log_.info("{} made room {}", peer.userName, m.name);
@@ -375,7 +403,7 @@ void RoomServer::enterRoom(Peer& peer, Room& room) {
     room.actors[actor] = peer.id;
     room.playerProps[actor] = {};
     if (room.master == 0) room.master = actor;
-    peer.room = {room.version, room.name};
+    peer.room = &room;
     peer.actor = actor;
 
     JoinedMsg joined{room.name,       actor,     room.master, clock_.now() - room.createdAt,
@@ -397,7 +425,7 @@ void RoomServer::leaveRoom(Peer& peer, const std::string& reason, bool tellPeer)
     int actor = peer.actor;
     room->actors.erase(actor);
     room->playerProps.erase(actor);
-    peer.room = {};
+    peer.room = nullptr;
     peer.actor = 0;
     if (tellPeer) send(peer, encode(FailMsg{MsgType::Left, 0, reason}));
     if (room->actors.empty()) {
@@ -586,20 +614,48 @@ void RoomServer::handleDestroy(Peer& peer, Reader& r) {
 }
 
 void RoomServer::handleSync(Peer& peer, Reader& r) {
-    SyncMsg m;
-    if (!decode(r, m)) return cutOff(peer, "malformed state");
+    // This runs for every update of every player, so the message is read straight through and the
+    // items the sender may move are copied as they stand; the rest is the layout of SyncMsg.
+    r.i32();  // the sender and time it claims: the service's own go in their place
+    r.f32();
+    size_t n = r.u8();
+    if (n > kMaxSyncItems) r.fail();
     Room* room = roomOf(peer);
-    if (!room) return;
-    // Only an object's owner moves it; scene objects move with the master.
-    std::erase_if(m.items, [&](const SyncItem& item) {
-        if (item.viewId < kFirstPlayerViewId) return room->master != peer.actor;
-        auto it = room->objects.find(item.viewId);
-        return it == room->objects.end() || it->second != peer.actor;
-    });
-    if (m.items.empty()) return;
-    m.sender = peer.actor;
-    m.timestamp = now(*room);
-    room->pendingSync.push_back(encode(m));
+    std::vector<uint8_t>& items = syncItems_;
+    items.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < n && r.ok(); ++i) {
+        const uint8_t* start = r.rest().data();
+        int viewId = r.i32();
+        for (int f = 0; f < 3 + 4; ++f) r.f32();  // position, rotation
+        size_t animator = r.u8();
+        if (animator > kMaxAnimatorValues) r.fail();
+        for (size_t j = 0; j < animator && r.ok(); ++j) r.f32();
+        if (!r.ok() || !room) continue;
+        // Only an object's owner moves it; scene objects move with the master.
+        bool mine = false;
+        if (viewId < kFirstPlayerViewId) {
+            mine = room->master == peer.actor;
+        } else {
+            auto it = room->objects.find(viewId);
+            mine = it != room->objects.end() && it->second == peer.actor;
+        }
+        if (!mine) continue;
+        items.insert(items.end(), start, r.rest().data());
+        ++kept;
+    }
+    if (!r.ok() || !r.atEnd()) return cutOff(peer, "malformed state");
+    if (!room || kept == 0) return;
+    Writer header;
+    header.u8(static_cast<uint8_t>(MsgType::Sync));
+    header.i32(peer.actor);
+    header.f32(now(*room));
+    header.u8(static_cast<uint8_t>(kept));
+    auto& bytes = room->syncBytes;
+    size_t begin = bytes.size();
+    bytes.insert(bytes.end(), header.bytes().begin(), header.bytes().end());
+    bytes.insert(bytes.end(), items.begin(), items.end());
+    room->pendingSync.push_back({peer.actor, begin, bytes.size() - begin});
 }
 
 void RoomServer::handleVoice(Peer& peer, Reader& r) {
@@ -630,20 +686,72 @@ void RoomServer::closePeer(Peer& peer) {
         auto u = users_.find(peer.userName);
         if (u != users_.end() && u->second == peer.id) users_.erase(u);
     }
+    sendQueued(peer);  // what it was told before it goes, such as why
     peer.closed = true;
     host_.disconnect(peer.id);
     closing_.push_back(peer.id);
 }
 
-void RoomServer::send(Peer& peer, const std::vector<uint8_t>& plain, Lane lane, Delivery delivery) {
+void RoomServer::send(Peer& peer, std::span<const uint8_t> plain, Lane lane, Delivery delivery, bool soon) {
     if (peer.closed || !peer.seal) return;
-    auto packet = peer.seal->seal(lane, plain);
-    ++stats_.packetsOut;
-    stats_.bytesOut += packet.size();
-    host_.send(peer.id, lane, delivery, packet);
+    // Reliable messages and observed state are gathered per peer and leave at the end of the pass;
+    // anything else, and a message too large to share a packet, goes at once.
+    BatchWriter* batch = nullptr;
+    size_t limit = kMaxPacketBytes;
+    if (lane == Lane::Control && delivery == Delivery::Reliable) {
+        batch = &peer.control;
+    } else if (lane == Lane::State && delivery == Delivery::Unreliable) {
+        batch = &peer.state;
+        limit = kMaxStatePacketBytes;
+    }
+    if (!batch || BatchWriter::kMessageOverhead + plain.size() + PacketSeal::kOverhead > limit) {
+        if (batch) sendBatch(peer, *batch, lane, delivery);  // keeps the lane's order
+        return sealAndSend(peer, plain, lane, delivery);
+    }
+    if (batch->sizeWith(plain.size()) + PacketSeal::kOverhead > limit)
+        sendBatch(peer, *batch, lane, delivery);
+    batch->add(plain);
+    if (peer.room && lane == Lane::Control && !soon)
+        peer.room->reliableDue =
+            std::min(peer.room->reliableDue, clock_.now() + config_.maxReliableWaitSeconds);
+    if ((soon || !peer.room) && !peer.queued) {
+        peer.queued = true;
+        queued_.push_back(peer.id);
+    }
 }
 
-void RoomServer::toRoom(Room& room, const std::vector<uint8_t>& plain, int exceptActor, Lane lane,
+void RoomServer::sealAndSend(Peer& peer, std::span<const uint8_t> plain, Lane lane, Delivery delivery) {
+    peer.seal->seal(lane, plain, sealed_);
+    ++stats_.packetsOut;
+    stats_.bytesOut += sealed_.size();
+    host_.send(peer.id, lane, delivery, sealed_);
+}
+
+void RoomServer::sendBatch(Peer& peer, BatchWriter& batch, Lane lane, Delivery delivery) {
+    if (batch.empty()) return;
+    sealAndSend(peer, batch.packet(), lane, delivery);
+    batch.clear();
+}
+
+void RoomServer::sendQueued(Peer& peer) {
+    if (peer.closed || !peer.seal) return;
+    sendBatch(peer, peer.control, Lane::Control, Delivery::Reliable);
+    sendBatch(peer, peer.state, Lane::State, Delivery::Unreliable);
+}
+
+void RoomServer::endPass() {
+    for (PeerId id : queued_) {
+        auto it = peers_.find(id);
+        if (it == peers_.end()) continue;
+        sendQueued(*it->second);
+        it->second->queued = false;
+    }
+    queued_.clear();
+    for (PeerId id : closing_) peers_.erase(id);
+    closing_.clear();
+}
+
+void RoomServer::toRoom(Room& room, std::span<const uint8_t> plain, int exceptActor, Lane lane,
                         Delivery delivery) {
     for (auto& [actor, id] : room.actors) {
         if (actor == exceptActor) continue;
@@ -660,9 +768,7 @@ RoomServer::Peer* RoomServer::peerOf(Room& room, int actor) {
 }
 
 RoomServer::Room* RoomServer::roomOf(Peer& peer) {
-    if (peer.room.second.empty()) return nullptr;
-    auto it = rooms_.find(peer.room);
-    return it == rooms_.end() ? nullptr : it->second.get();
+    return peer.room;
 }
 
 bool RoomServer::isMaster(Peer& peer) {

@@ -15,6 +15,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "protocol/room/batch.h"
 #include "protocol/room/messages.h"
 #include "protocol/room/packet_seal.h"
 #include "protocol/room/transport.h"
@@ -33,9 +34,13 @@ struct RoomServerConfig {
     double messagesPerSecond = 200, messageBurst = 400;
     double bytesPerSecond = 256 * 1024, byteBurst = 512 * 1024;
     size_t maxKeptPerRoom = 1000;  // objects and kept calls replayed to newcomers
-    // Observed state is relayed in batches; rooms take turns over this many service() calls, so
-    // the sends of a busy server spread out instead of leaving in one burst.
-    int flushSlots = 2;
+    // What a room has for a player (the others' observed state, calls, properties) is gathered and
+    // sent as one datagram at least this often, and as soon as a reliable message has waited
+    // maxReliableWaitSeconds; rooms keep phases of their own, so the sends of a busy service spread
+    // out. Everything is stamped with the room's time on arrival, so the wait does not skew it.
+    // Players in the lobby get their answers at the end of each pass.
+    double roomSendSeconds = 0.05;
+    double maxReliableWaitSeconds = 0.03;
     RoomRules rules;
 };
 
@@ -53,7 +58,8 @@ class RoomServer {
     RoomServer(const RoomServer&) = delete;
     RoomServer& operator=(const RoomServer&) = delete;
 
-    // Waits up to `timeoutSeconds` for traffic and handles all of it.
+    // Waits up to `timeoutSeconds` for traffic and handles all of it; the answers leave gathered,
+    // one packet per player.
     void poll(double timeoutSeconds);
     // Time-outs and the staggered relay of observed state; then sends what is queued.
     void service();
@@ -92,9 +98,15 @@ class RoomServer {
     void cutOff(Peer& peer, const std::string& why);
     void closePeer(Peer& peer);
 
-    void send(Peer& peer, const std::vector<uint8_t>& plain, room::Lane lane = room::Lane::Control,
-              room::Delivery delivery = room::Delivery::Reliable);
-    void toRoom(Room& room, const std::vector<uint8_t>& plain, int exceptActor,
+    // Queues a message for the peer, to go with its room's next send, or at the end of the pass
+    // (endPass) when it is in the lobby or the message is to go `soon`.
+    void send(Peer& peer, std::span<const uint8_t> plain, room::Lane lane = room::Lane::Control,
+              room::Delivery delivery = room::Delivery::Reliable, bool soon = false);
+    void sealAndSend(Peer& peer, std::span<const uint8_t> plain, room::Lane lane, room::Delivery delivery);
+    void sendBatch(Peer& peer, room::BatchWriter& batch, room::Lane lane, room::Delivery delivery);
+    void sendQueued(Peer& peer);
+    void endPass();
+    void toRoom(Room& room, std::span<const uint8_t> plain, int exceptActor,
                 room::Lane lane = room::Lane::Control, room::Delivery delivery = room::Delivery::Reliable);
     Peer* peerOf(Room& room, int actor);
     Room* roomOf(Peer& peer);
@@ -114,7 +126,10 @@ class RoomServer {
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Room>> rooms_;  // (version, name)
     std::vector<room::NetEvent> events_;
     std::vector<room::PeerId> closing_;
-    uint64_t tick_ = 0;
+    std::vector<room::PeerId> queued_;  // peers with gathered messages
+    double nextTimeoutCheck_ = 0;
+    // Buffers that keep their capacity from one packet to the next.
+    std::vector<uint8_t> plain_, sealed_, syncItems_;
     uint64_t nextRoomSerial_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "engine/physics/collider.h"
@@ -171,6 +172,15 @@ templates:
             rig.step();
             for (auto& [name, p] : players) p.world->frame(RoomRig::kStepSeconds);
         }
+    }
+    // Plays until `done` holds; false when it does not within `seconds`.
+    bool playUntil(const std::function<bool()>& done, double seconds = 1) {
+        double end = rig.clock().now() + seconds;
+        while (rig.clock().now() < end) {
+            if (done()) return true;
+            play(RoomRig::kStepSeconds);
+        }
+        return done();
     }
     RoundState state(const std::string& name) { return players.at(name).menu()->roundState; }
     // `viewer`'s copy of `owner`'s player object.

@@ -72,8 +72,7 @@ TEST_F(WeaponsFixture, AShotIsSeenInTheOthersHandsAndANewcomerSeesTheHeldWeapon)
     play(0.3);
     ASSERT_EQ(mine.held()->name, "Rifle");
     mine.PlayShotSound();
-    play(0.02);
-    EXPECT_TRUE(inHands("bob", "ann", "Rifle/Flash")->activeSelf());
+    EXPECT_TRUE(playUntil([&] { return inHands("bob", "ann", "Rifle/Flash")->activeSelf(); }));
     play(0.2);
     EXPECT_FALSE(inHands("bob", "ann", "Rifle/Flash")->activeSelf());
 

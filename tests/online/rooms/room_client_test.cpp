@@ -129,6 +129,24 @@ TEST_F(Room, LateJoinerGetsKeptCallsAndObjectsInOrderAndLeaversTakeTheirObjects)
     EXPECT_TRUE(dan.objects().empty());
 }
 
+TEST_F(Room, NewcomerToABusyRoomGetsEveryKeptCallInOrderOverSeveralPackets) {
+    // More kept calls than one packet holds, sent slowly enough for the flood limit.
+    const std::string note(100, 'n');
+    constexpr int kCalls = 600;
+    for (int i = 0; i < kCalls; ++i) {
+        host.call(kRoomController, "EventProcessing", Target::AllBuffered, {i, note});
+        if (i % 100 == 99) rig.run(1);
+    }
+    auto& bob = join("bob");
+    auto& calls = rig.client("bob").calls;
+    ASSERT_TRUE(rig.until([&] { return calls.size() >= kCalls; }));
+    rig.run(0.2);
+    ASSERT_EQ(calls.size(), static_cast<size_t>(kCalls));
+    for (int i = 0; i < kCalls; ++i) ASSERT_EQ(std::get<int>(calls[i].args.at(0)), i) << i;
+    EXPECT_TRUE(bob.inRoom());
+    EXPECT_EQ(rig.server().stats().peersCutOff, 0u);
+}
+
 TEST_F(Room, MasterRoleMovesToTheNextPlayerWhenTheMasterLeavesOrHandsItOn) {
     auto& bob = join("bob");
     auto& cat = join("cat");

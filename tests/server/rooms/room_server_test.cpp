@@ -13,6 +13,8 @@ using online::CreateRoomOptions;
 using room::Target;
 using Mode = RoomRig::Mode;
 
+constexpr int kSceneObject = 5;  // a network id of the map's own objects
+
 CreateRoomOptions village() {
     CreateRoomOptions o;
     o.name = "Village";
@@ -63,6 +65,27 @@ TEST(RoomSockets, TwoClientsShareARoomPropertiesCallsAndObjects) {
     }));
     p.bob.leaveRoom();
     ASSERT_TRUE(rig.until([&] { return !p.ann.objects().contains(body) && p.ann.players().size() == 1; }));
+}
+
+TEST(RoomSends, ACallWaitsNoLongerThanItsLongestForTheRoomsSend) {
+    rooms::RoomServerConfig config;
+    config.roomSendSeconds = 0.5;
+    config.maxReliableWaitSeconds = 0.03;
+    RoomRig rig(Mode::Loopback, config);
+    Pair p(rig);
+    int body = p.bob.instantiate("Player", 0, {0, 0, 0}, Quat{1, 0, 0, 0});
+    ASSERT_TRUE(rig.until([&] { return p.ann.objects().contains(body); }));
+    auto& bobCalls = rig.client("bob").calls;
+    for (int i = 0; i < 5; ++i) {
+        rig.run(0.13);  // at other moments of the room's send interval
+        double sent = rig.clock().now();
+        p.ann.call(1, "NetOnSendUIStatus", Target::Others, {std::string("hi")});
+        ASSERT_TRUE(rig.until([&] { return bobCalls.size() == static_cast<size_t>(i + 1); }));
+        EXPECT_LE(rig.clock().now() - sent, 0.03 + 3 * RoomRig::kStepSeconds) << i;
+    }
+    // Observed state goes with the room's send, and gets there.
+    p.bob.updateObserved(body, {{4, 0, 0}, Quat{1, 0, 0, 0}, {}});
+    ASSERT_TRUE(rig.until([&] { return p.ann.observed(body) && p.ann.observed(body)->position.x == 4; }, 1));
 }
 
 TEST(RoomRules, WritesAndClosesAgainstTheRulesAreRefusedAndPutBack) {
@@ -241,6 +264,44 @@ struct RawPeer {
         return gone;
     }
 };
+
+TEST(RoomRules, OnlyAnOwnerMovesItsObjectAndOnlyTheMasterTheScene) {
+    RoomRig rig;
+    Pair p(rig);
+    int annBody = p.ann.instantiate("Player", 0, {0, 0, 0}, Quat{1, 0, 0, 0});
+    int bobBody = p.bob.instantiate("Player", 0, {0, 0, 0}, Quat{1, 0, 0, 0});
+    RawPeer mallory(rig, rig.network().client(), "mallory");
+    mallory.sendMessage(room::encode(room::JoinRoomMsg{"Village", {}}));
+    ASSERT_TRUE(rig.until([&] { return p.ann.players().size() == 3; }));
+    int actor = 0;
+    for (auto& [a, player] : p.ann.players()) actor = player.name == "mallory" ? a : actor;
+    int own = actor * room::kViewsPerActor + 1;
+    mallory.sendMessage(room::encode(room::InstantiateMsg{0, own, "Player"}));
+    ASSERT_TRUE(rig.until([&] { return p.ann.objects().contains(own); }));
+
+    auto item = [](int view, float x) { return room::SyncItem{view, {x, 0, 0}, Quat{1, 0, 0, 0}, {1.5f}}; };
+    room::SyncMsg sync{0, 0, {item(annBody, 9), item(own, 7), item(bobBody, 9), item(kSceneObject, 9)}};
+    mallory.sendMessage(room::encode(sync), room::Lane::State);
+    ASSERT_TRUE(rig.until([&] {
+        auto s = p.bob.observed(own);
+        return s && s->position.x == 7;
+    }));
+    EXPECT_EQ(p.bob.observed(own)->animator, std::vector<float>{1.5f});
+    rig.run(0.3);
+    EXPECT_FALSE(p.bob.observed(annBody));
+    EXPECT_FALSE(p.ann.observed(bobBody));
+    EXPECT_FALSE(p.ann.observed(kSceneObject));
+    EXPECT_FALSE(p.bob.observed(kSceneObject));
+
+    // A state update that does not read to its end cuts its sender off.
+    auto cut = rig.server().stats().peersCutOff;
+    auto bad = room::encode(room::SyncMsg{0, 0, {item(own, 8)}});
+    bad.push_back(0);
+    mallory.sendMessage(bad, room::Lane::State);
+    EXPECT_TRUE(rig.until([&] { return mallory.disconnected(); }));
+    EXPECT_EQ(rig.server().stats().peersCutOff, cut + 1);
+    EXPECT_TRUE(p.bob.inRoom());
+}
 
 TEST(RoomAbuse, BadTrafficCostsOnlyItsSender) {
     RoomRig rig(Mode::Sockets);
