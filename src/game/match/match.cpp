@@ -6,6 +6,7 @@
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
+#include "game/match/voice/voice_manager.h"
 
 namespace hb {
 
@@ -16,6 +17,8 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<PlayerNetworkController>();
     registry.add<DeathMatchSettings>();
     registry.add<WeaponsCategoryElement>();
+    registry.add<VoiceManager>();
+    registry.add<TalkingHighlighter>();
 }
 
 }  // namespace hb

@@ -16,6 +16,7 @@
 #include "game/match/network/room_network.h"
 #include "game/match/round_cycle.h"
 #include "game/match/spawning.h"
+#include "game/match/voice/voice_manager.h"
 #include "game/player/spectator.h"
 #include "online/rooms/room_client.h"
 
@@ -165,6 +166,9 @@ bool RoomMultiplayerMenu::spawnsAtOnce() const {
 void RoomMultiplayerMenu::start() {
     if (!mode_) return;  // sent back to the menu
     int me = localPlayer();
+    if (auto* voice = VoiceManager::instance(world()))
+        if (auto* settings = world().services().find<Settings>())
+            voice->SetVolume(settings->GetVoiceChatVolume());
     firingAid().CheckAutoShooting();
     players().ResetPlayerScore(me);
     players().SetDisplayName(me, rooms().userName());
@@ -310,6 +314,10 @@ void RoomMultiplayerMenu::SendConnectionStatus(const std::string& name, bool con
 
 void RoomMultiplayerMenu::NetOnSendUIStatus(std::string text) {
     OnNewStatusLine.raise(text);
+}
+
+void RoomMultiplayerMenu::SetVoiceChat(bool active) {
+    if (auto* voice = VoiceManager::instance(world())) voice->ActiveVoiceChat(active);
 }
 
 void RoomMultiplayerMenu::PlaySound(const std::string& name) {

@@ -94,6 +94,9 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     // "<name> connected" or "disconnected", on this client; the name shows as it is, never as markup.
     void SendConnectionStatus(const std::string& name, bool connected);
 
+    // Push-to-talk allowed (spawned) or not (dead, spectating).
+    void SetVoiceChat(bool active);
+
     void PlaySound(const std::string& name);
     // Switches the music; with addTag the mode's name and a blank go first ("Murder Play Round").
     void PlayMusic(const std::string& name, bool addTag);

@@ -28,6 +28,7 @@ void Spawning::OnCreatePlayer(int team, bool needChangePose) {
     SetPlayerRole();
     if (needChangePose) SetSpawnPlace();
     SetRoundStateSettings();
+    menu_.SetVoiceChat(true);
     menu_.OnSpawnPlayer.raise();
     menu_.mode().spawned();
 }
@@ -125,6 +126,7 @@ void Spawning::AllowControl(bool state) {
 }
 
 void Spawning::SetSpectator(bool active) {
+    if (active) menu_.SetVoiceChat(false);
     if (menu_.spectator) menu_.spectator->object().setActive(active);
 }
 

@@ -10,9 +10,11 @@
 #include <map>
 
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene_library.h"
 #include "engine/ui/text.h"
+#include "engine/ui/touch_controls.h"
 #include "game/match/map_settings.h"
 #include "game/match/match.h"
 #include "game/match/network/network_view.h"
@@ -22,6 +24,7 @@
 #include "game/weapons/hit_box.h"
 #include "game/weapons/weapons.h"
 #include "online/rooms/room_rig.h"
+#include "online/voice/voice_chat.h"
 
 namespace hb::test {
 
@@ -77,6 +80,15 @@ objects:
     children:
       - name: Timer
         components: [{Text: {}}]
+  - name: SceneCamera
+    position: [0, 5, -10]
+    components: [{Camera: {}}]
+  - name: Voice
+    components:
+      - VoiceManager: {pushToTalkButton: "@Voice/Talk", talkElement: SpeakerRow, talkListRoot: "@Voice/List"}
+    children:
+      - {name: Talk, components: [{TouchButton: {control: Talk}}]}
+      - {name: List}
   - name: Map
     components:
       - MapSettings:
@@ -109,6 +121,7 @@ templates:
   NetPlayer:
     components:
       - NetworkView: {}
+      - TalkingHighlighter: {highlighter: "@./Marker"}
       - PlayerNetworkController:
           timeBeforeRespawn: 3
           remoteObjectsToDeactivate: ["@./Hands"]
@@ -120,6 +133,7 @@ templates:
             - {name: Pistol, id: 2, type: Pistol, _class: Secondary, points: 15, script: "@./Hands/Pistol",
                thirdPersonObject: "@./Body/Pistol"}
     children:
+      - {name: Marker, active: false}
       - name: Hands
         children:
           - {name: Knife, active: false, components: [{WeaponScript: {GunType: KNIFE, weaponName: Knife}}]}
@@ -133,6 +147,8 @@ templates:
             components: [{ThirdPersonWeapon: {muzzleFlash: "@./Flash"}}]
             children: [{name: Flash, active: false}]
           - {name: Pistol, active: false}
+  SpeakerRow:
+    children: [{name: Label, components: [{Text: {}}]}]
 )";
         std::ofstream(data / "scenes" / "Match.yaml") << kMatchScene;
         std::ofstream(data / "scenes" / "Launcher.yaml") << "objects: []\n";
@@ -150,10 +166,18 @@ templates:
         p.world->log().setQuiet(!std::getenv("HB_MATCH_LOG"));
         p.world->setSceneLibrary(library.get());
         p.world->registry().add<Text>();
+        p.world->registry().add<TouchButton>();
+        p.world->registry().add<Camera>();
         registerMatchComponents(p.world->registry());
         registerWeaponComponents(p.world->registry());
         p.rooms = &rig.connected(name);
         p.world->services().emplace<RoomNetwork>(*p.world, *p.rooms);
+        // Voice, with a tone for a microphone and no sound card.
+        auto& voice = p.world->services().emplace<online::VoiceChat>(
+            *p.rooms, rig.clock(), p.world->log(), nullptr,
+            std::make_unique<online::ToneSource>(rig.clock(), 440.0f));
+        voice.setLocalPlayerName(name);
+        p.world->addSystem(voice);
         // As the menu does: what the room sends after the join waits for the match scene.
         online::RoomClient* rooms = p.rooms;
         auto paused = p.rooms->onJoinedRoom.subscribe([rooms] { rooms->setPaused(true); });

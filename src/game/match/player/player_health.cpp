@@ -113,6 +113,7 @@ void PlayerHealth::death() {
     if (auto* motor = player_.object().get<PlayerController>()) motor->StopCrouch();
     m.players().SetIsDead(m.localPlayer(), true);
     m.players().SetPlusDeath(m.localPlayer());
+    m.SetVoiceChat(false);
     m.mode().localPlayerDied();
 }
 
