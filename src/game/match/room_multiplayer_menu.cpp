@@ -14,10 +14,14 @@
 #include "game/match/mode_rules.h"
 #include "game/match/network/network_view.h"
 #include "game/match/network/room_network.h"
+#include "game/match/player/player_health.h"
+#include "game/match/player/player_network_controller.h"
 #include "game/match/round_cycle.h"
 #include "game/match/spawning.h"
 #include "game/match/voice/voice_manager.h"
 #include "game/player/spectator.h"
+#include "game/services/backend.h"
+#include "game/weapons/weapon_script.h"
 #include "online/rooms/room_client.h"
 
 namespace hb {
@@ -186,8 +190,24 @@ void RoomMultiplayerMenu::start() {
     }
 }
 
+bool RoomMultiplayerMenu::valuesTampered() const {
+    if (auto* backend = world().services().find<Backend>(); backend && backend->tampered()) return true;
+    auto* me = Player ? Player->get<PlayerNetworkController>() : nullptr;
+    if (!me) return false;
+    if (me->health().tampered()) return true;
+    for (const WeaponItem& w : me->allWeapons)
+        if (w.script && w.script->tampered()) return true;
+    return false;
+}
+
 void RoomMultiplayerMenu::update() {
     if (!mode_) return;
+    if (!leaving_ && valuesTampered()) {
+        // Hit points, rounds or balances changed from outside the game: this client plays no further.
+        world().log().error("the game's own values were changed from outside; leaving the room");
+        LoadMainMenu();
+        return;
+    }
     float dt = world().deltaTime();
     mode().frame(dt);
     round().UpdateTimer(dt);

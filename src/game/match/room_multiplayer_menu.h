@@ -133,6 +133,7 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
 
   private:
     void buildRemoteCalls();
+    bool valuesTampered() const;
     void leftRoom();
     void playerLeft(int player);
     bool spawnsAtOnce() const;

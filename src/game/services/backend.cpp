@@ -185,7 +185,8 @@ void Backend::LoadInventory() {
     client_.inventory(nullptr, guarded(alive_, [this](const online::BackendResult<wire::InventoryResult>& r) {
                           if (!r.ok()) return world_.log().error("Cant load inventory");
                           inventory = r.value.items;
-                          currencies = r.value.currencies;
+                          currencies.clear();
+                          for (const auto& [code, amount] : r.value.currencies) currencies[code] = amount;
                           LoadStoreItems();
                           OnCompleteLoadInventory.raise();
                       }));
@@ -207,7 +208,7 @@ const wire::StoreItem* Backend::GetStoreItem(const std::string& id) const {
 
 int64_t Backend::balance(const std::string& code) const {
     auto it = currencies.find(code);
-    return it == currencies.end() ? 0 : it->second;
+    return it == currencies.end() ? 0 : it->second.get();
 }
 
 int Backend::GetLevel() const {
@@ -282,6 +283,16 @@ void Backend::LoadLeaderboard(const std::string& statistic) {
                             OnCompleteLoadLeaderboard.raise();
                             world_.log().info("Get leaderboard");
                         }));
+}
+
+}  // namespace hb
+
+namespace hb {
+
+bool Backend::tampered() const {
+    for (const auto& [code, amount] : currencies)
+        if (amount.tampered()) return true;
+    return false;
 }
 
 }  // namespace hb

@@ -14,6 +14,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/render/draw2d.h"
+#include "game/foundation/guarded.h"
 #include "protocol/backend/backend_wire.h"
 
 namespace hb {
@@ -90,6 +91,8 @@ class Backend {
     int64_t GetGC() const { return balance("GC"); }
     int64_t GetDL() const { return balance("DL"); }
     int64_t GetXP() const { return balance("XP"); }
+    // A cached balance was changed from outside the game.
+    bool tampered() const;
     int GetLevel() const;
     float GetNextLevel() const;
 
@@ -122,7 +125,7 @@ class Backend {
     std::shared_ptr<const Image> playerAvatar;  // set and read by the menu
     std::optional<std::map<std::string, std::string>> playedTime;
     std::vector<wire::ItemInstance> inventory;
-    std::map<std::string, int64_t> currencies;
+    std::map<std::string, Guarded<int64_t>> currencies;  // noticed when changed from outside
     std::string adReward;
     std::optional<std::vector<wire::StoreItem>> storeItems;
     std::vector<Deal> deals;

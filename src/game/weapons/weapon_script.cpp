@@ -101,10 +101,14 @@ void WeaponScript::start() {
     UpdateUI();
 }
 
+bool WeaponScript::tampered() const {
+    return machineGun.clips.tampered() || machineGun.bulletsLeft.tampered() || shotGun.clips.tampered() ||
+           shotGun.bulletsLeft.tampered();
+}
+
 int WeaponScript::clips() const {
-    return gunType == GunType::SHOTGUN       ? shotGun.clips
-           : gunType == GunType::MACHINE_GUN ? machineGun.clips
-                                             : 0;
+    if (gunType == GunType::SHOTGUN) return shotGun.clips;
+    return gunType == GunType::MACHINE_GUN ? machineGun.clips.get() : 0;
 }
 
 int WeaponScript::bulletsPerClip() const {
@@ -155,7 +159,7 @@ void WeaponScript::Shoot() {
     }
 }
 
-void WeaponScript::fire(float fireRate, int& bulletsLeft) {
+void WeaponScript::fire(float fireRate, Guarded<int>& bulletsLeft) {
     if (bulletsLeft == 0) return;
     float now = static_cast<float>(world().time());
     // After a pause the first shot is due at once, and the missed ones are not made up.
@@ -359,7 +363,7 @@ Routine WeaponScript::shotGunReload() {
     WeaponDisplay* display = WeaponDisplay::of(world());
     if (zoomType != ZoomType::Disabled && display) display->ActiveZoom(false);
     showLabels(false);
-    int shells = std::min(shotGun.bulletsPerClip - shotGun.bulletsLeft, shotGun.clips);
+    int shells = std::min(shotGun.bulletsPerClip - shotGun.bulletsLeft, shotGun.clips.get());
     weaponAnimation_->StartShotgunReload();
     co_await wait(shotGun.subReloadTime);
     for (int i = 0; i < shells; ++i) {

@@ -14,6 +14,7 @@
 #include "engine/scene/field_codec.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/routine.h"
+#include "game/foundation/guarded.h"
 
 namespace hb {
 
@@ -43,9 +44,9 @@ class WeaponScript final : public Component {
         std::string startReloadSound, endReloadSound, plugSound;
         float removeTime = 0.3f, insertTime = 0.5f, reloadTime = 1.6f, plugTime = 0.3f, fireRate = 0.1f;
         int bulletsPerClip = 30;
-        int clips = 90;  // rounds in reserve
+        Guarded<int> clips = 90;  // rounds in reserve
         int startClips = 90;
-        int bulletsLeft = 30;
+        Guarded<int> bulletsLeft = 30;
         int GetBulletsCount() const { return bulletsLeft; }
         void MinusBullet() { bulletsLeft = std::max(0, bulletsLeft - 1); }
         void SetBullets(int count) { bulletsLeft = count; }
@@ -56,9 +57,9 @@ class WeaponScript final : public Component {
         float oneBulletReloadTime = 0.45f, subReloadTime = 0.3f, errorAngle = 0.06f, fireRate = 0.9f;
         int fractions = 8;  // rays per shot
         int bulletsPerClip = 6;
-        int clips = 24;
+        Guarded<int> clips = 24;
         int startClips = 24;
-        int bulletsLeft = 6;
+        Guarded<int> bulletsLeft = 6;
         int GetBulletsCount() const { return bulletsLeft; }
         void MinusBullet() { bulletsLeft = std::max(0, bulletsLeft - 1); }
         void PlusBullet() { ++bulletsLeft; }
@@ -109,6 +110,8 @@ class WeaponScript final : public Component {
     float GetShootDistance() const { return gunType == GunType::KNIFE ? kKnifeReach : kGunReach; }
     float GetDamage() const { return static_cast<float>(damage); }
     const std::string& GetWeaponName() const { return weaponName; }
+    // A count was changed from outside the game.
+    bool tampered() const;
     // Ammunition of the gun's kind.
     int clips() const;
     int bulletsPerClip() const;
@@ -123,7 +126,7 @@ class WeaponScript final : public Component {
     static constexpr float kGunReach = 200;
 
   private:
-    void fire(float fireRate, int& bulletsLeft);
+    void fire(float fireRate, Guarded<int>& bulletsLeft);
     Routine machineGunOneShot();
     Routine shotGunOneShot();
     Routine knifeOneShot();

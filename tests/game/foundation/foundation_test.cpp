@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/audio/audio_device.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "game/foundation/audio_manager.h"
+#include "game/foundation/guarded.h"
 #include "game/foundation/helpers.h"
 #include "game/foundation/json_helper.h"
 #include "game/foundation/quality_picker.h"
@@ -259,3 +261,37 @@ TEST(QualityPicker, KeepsItsOwnEntryApartFromTheSettings) {
 
 }  // namespace
 }  // namespace hb
+
+namespace hb::test {
+namespace {
+
+// What a memory editor does: finds the bytes and rewrites them.
+template <class T>
+void pokeFromOutside(Guarded<T>& g) {
+    auto* bytes = reinterpret_cast<unsigned char*>(&g);
+    bytes[0] ^= 0x5a;
+}
+
+TEST(Guarded, ReadsLikeTheNumberAndNoticesAChangeFromOutside) {
+    Guarded<int> hp = 100;
+    hp -= 30;
+    --hp;
+    EXPECT_EQ(hp, 69);
+    Guarded<int> copy = hp;
+    EXPECT_EQ(copy, hp);
+    EXPECT_FALSE(hp.tampered());
+    // The number is not stored as itself, so a search for 69 does not find it.
+    int plain = 69;
+    EXPECT_NE(std::memcmp(&hp, &plain, sizeof plain), 0);
+    pokeFromOutside(hp);
+    EXPECT_TRUE(hp.tampered());
+    EXPECT_FALSE(copy.tampered());
+
+    Guarded<int64_t> coins = 5'000'000'000;
+    EXPECT_EQ(coins.get(), 5'000'000'000);
+    pokeFromOutside(coins);
+    EXPECT_TRUE(coins.tampered());
+}
+
+}  // namespace
+}  // namespace hb::test

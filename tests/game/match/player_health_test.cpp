@@ -88,6 +88,14 @@ TEST_F(HealthFixture, AHitBoxWeighsTheHitAndNamesThePart) {
     EXPECT_NE(feed.back().find("Rifle + head"), std::string::npos) << feed.back();
 }
 
+TEST_F(HealthFixture, HitPointsChangedFromOutsideTakeThePlayerOutOfTheRoom) {
+    startRound("ZombieEscape");
+    auto& hp = copy("bob", "bob")->health().currentHp;
+    reinterpret_cast<unsigned char*>(&hp)[0] ^= 0x5a;  // a memory editor at work
+    EXPECT_TRUE(playUntil([&] { return !players.at("bob").rooms->inRoom(); }, 2));
+    EXPECT_TRUE(players.at("ann").rooms->inRoom());
+}
+
 TEST_F(HealthFixture, AKillerWhoDealtItAllHasNoAssist) {
     startRound("ZombieEscape");
     hit("ann", "cat", 50);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/foundation/guarded.h"
 #include "game/match/network/remote_calls.h"
 
 namespace hb {
@@ -35,9 +36,11 @@ class PlayerHealth {
     // A negative count is set to 0 first.
     bool IsDead();
     bool IsDead() const { return currentHp <= 0; }
+    bool tampered() const { return currentHp.tampered() || cachedHp.tampered(); }
 
-    int currentHp = 0;
-    int cachedHp = 0;  // the role's full hit points
+    // Kept guarded: a change from outside the game is noticed (`tampered`).
+    Guarded<int> currentHp = 0;
+    Guarded<int> cachedHp = 0;  // the role's full hit points
     std::vector<DamageHistory> damageHistory;
     int supportId = -1;
     int killer = 0;
