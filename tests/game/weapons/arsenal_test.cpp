@@ -240,5 +240,44 @@ TEST_F(ArsenalFixture, EveryWeaponFiresAndHurtsThroughAHitBox) {
     }
 }
 
+// Without a room this copy is another player's: it keeps the body, the hands' weapons and the hit
+// boxes, and loses the camera, the first-person weapons and everything that reads this client's input.
+TEST_F(ArsenalFixture, AnotherPlayersCopyKeepsTheBodyAndItsHitBoxes) {
+    netPlayer->setActive(true);
+    run(0.2);
+    EXPECT_TRUE(world.errors().empty());
+    EXPECT_EQ(netPlayer->tag(), "Remote");
+    EXPECT_EQ(netPlayer->find("Camera"), nullptr);
+    for (const char* type : {"InputManager", "PlayerController", "PlayerAnimation", "MovementAudioManager"})
+        for (auto& c : netPlayer->components()) EXPECT_FALSE(c->alive() && c->type().name() == type) << type;
+    struct Part {
+        const char* path;
+        float multiplier;
+        const char* text;
+    };
+    for (Part part : {Part{"Model/Hips/Torso/Head", 2, "head"}, Part{"Model/Hips/Torso", 1, ""},
+                      Part{"Model/Hips/LegLeft", 0.75f, ""}}) {
+        SCOPED_TRACE(part.path);
+        Object* bone = netPlayer->find(part.path);
+        ASSERT_NE(bone, nullptr);
+        auto* box = bone->get<HitBox>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_FLOAT_EQ(box->maxDamage, part.multiplier);
+        EXPECT_EQ(box->subString, part.text);
+        EXPECT_TRUE(bone->get<BoxCollider>()->isTrigger);
+        EXPECT_EQ(bone->tag(), "Blood");  // what the firing aid looks for
+    }
+    EXPECT_EQ(player->hitBoxes.size(), 7u);
+    // The weapon in the hands shows on this copy as it is told.
+    player->weapons().SetThirdPersonWeapon(10);
+    EXPECT_TRUE(player->allWeapons[10].thirdPersonObject->activeInHierarchy());
+    player->weapons().NetPlayShotSound();
+    run(kFrame);
+    EXPECT_TRUE(player->allWeapons[10].thirdPersonWeapon->muzzleFlash->activeSelf());
+    run(0.1);
+    EXPECT_FALSE(player->allWeapons[10].thirdPersonWeapon->muzzleFlash->activeSelf());
+    EXPECT_TRUE(world.errors().empty());
+}
+
 }  // namespace
 }  // namespace hb::test
