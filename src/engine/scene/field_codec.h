@@ -152,8 +152,22 @@ struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> 
             return;
         }
         Data where = d;
-        ctx.reference(d, [&out, where](Object& o) {
-            T* c = o.get<T>();
+        // "@path:Type" picks the object's component of that type, where it has several.
+        std::string_view text = d.text();
+        size_t colon = text.find(':');
+        std::string typeName = colon == std::string_view::npos ? "" : std::string(text.substr(colon + 1));
+        ctx.reference(d, [&out, where, typeName](Object& o) {
+            T* c = nullptr;
+            if (typeName.empty()) {
+                c = o.get<T>();
+            } else {
+                for (auto& each : o.components()) {
+                    if (each->type().name() != typeName) continue;
+                    c = dynamic_cast<T*>(each.get());
+                    if (c) break;
+                }
+                if (!c) where.fail("object '" + o.name() + "' has no " + typeName);
+            }
             if (!c) {
                 // A base type (any collider, any component) has no name of its own.
                 std::string kind = "component of that kind";

@@ -40,6 +40,7 @@ void LoadContext::resolveAll() {
     pending_.clear();
     for (auto& p : pending) {
         std::string_view path = std::string_view(p.data.text()).substr(1);
+        path = path.substr(0, path.find(':'));  // a component's type after the path is the codec's
         Object* target = resolvePath(world_, p.from, p.root, path);
         if (!target) p.data.fail("no object at '" + std::string(path) + "'");
         p.resolve(*target);

@@ -24,7 +24,8 @@ class LoadContext {
 
     // "@path" names an object: "@self" the current object, "@./a/b" below it, "@root" and "@root/a" the
     // root of the template instance or object list being built, "@a/b" below that root or else anywhere
-    // in the world. `resolve` runs once all
+    // in the world; a component reference may end in ":Type" to pick that component of the object
+    // ("@self:InputManager"). `resolve` runs once all
     // objects exist; a path that names nothing fails with the data's file and line.
     void reference(const Data& data, std::function<void(Object&)> resolve);
     void resolveAll();

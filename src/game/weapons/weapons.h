@@ -1,4 +1,5 @@
-// The weapon component types: the first-person weapon, its clips, the third-person flash, hit boxes.
+// The weapon component types: the first-person weapon, its clips and sway, the third-person flash, hit
+// boxes and the switchable light.
 #pragma once
 
 namespace hb {

@@ -14,6 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A second kind of component, to pick by its type among an object's components.
+class Marker final : public Component {
+    HB_COMPONENT(Marker)
+};
+HB_DEFINE_COMPONENT(Marker, "Marker") {}
+
 // A data folder in a temporary directory, written file by file.
 struct DataFolder {
     fs::path root =
@@ -40,6 +46,7 @@ struct LibraryFixture : ::testing::Test {
         library = std::make_unique<SceneLibrary>(data.root.string());
         world.setSceneLibrary(library.get());
         world.registry().add<Recorder>();
+        world.registry().add<Marker>();
     }
     std::string loadError(const std::string& scene) {
         try {
@@ -72,13 +79,14 @@ objects:
   - name: Ground
     position: [0, -1, 0]
     components:
-      - Recorder: {style: fast, numbers: [1, 2, 3], target: "@Box/Lid"}
+      - Recorder: {style: fast, numbers: [1, 2, 3], target: "@Box/Lid", part: "@Box:Marker"}
   - template: Crate
     name: Box
     position: [1, 2, 3]
     components:
       - Recorder: {label: box}
       - +Recorder: {label: second}
+      - Marker: {}
     children:
       - name: Lid
         active: false
@@ -94,6 +102,7 @@ objects:
     EXPECT_FLOAT_EQ(g->tint.g, 128 / 255.0f);
     EXPECT_EQ(g->numbers, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(g->target.get(), box->find("Lid"));
+    EXPECT_EQ(g->part.get(), box->get<Marker>());  // by its type, past the Recorders before it
 
     auto all = box->getAll<Recorder>();
     ASSERT_EQ(all.size(), 2u);
@@ -131,6 +140,8 @@ TEST_F(LibraryFixture, FaultyFilesNameTheirFileAndLine) {
         {"objects:\n  - name: A\n    components:\n      - Recorder: {speed: fast}\n", "expected a number", 4},
         {"objects:\n  - name: A\n    components:\n      - Recorder:\n          target: \"@Nowhere\"\n",
          "no object at 'Nowhere'", 5},
+        {"objects:\n  - name: A\n    components:\n      - Recorder:\n          part: \"@A:Marker\"\n",
+         "object 'A' has no Marker", 5},
         {"objects:\n  - template: Missing\n", "no template named 'Missing'", 2},
         {"objects:\n  - name: [unclosed\n", "", 0},
     };

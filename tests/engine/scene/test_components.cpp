@@ -10,6 +10,7 @@ HB_DEFINE_COMPONENT(Recorder, "Recorder") {
         .field("numbers", &Recorder::numbers)
         .field("target", &Recorder::target)
         .field("buddy", &Recorder::buddy)
+        .field("part", &Recorder::part)
         .op("Hit", &Recorder::hit)
         .op("HitBy", &Recorder::hitBy)
         .op("Say", &Recorder::say);

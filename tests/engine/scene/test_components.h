@@ -28,6 +28,7 @@ class Recorder : public Component {
     std::vector<int> numbers;
     Handle<Object> target;
     Handle<Recorder> buddy;
+    Handle<Component> part;
 
     void note(const std::string& what) {
         if (journal) journal->add(label + "." + what);
