@@ -1,6 +1,7 @@
 #include "game/match/match.h"
 
 #include "engine/scene/registry.h"
+#include "game/match/display/end_round_board.h"
 #include "game/match/map_settings.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
@@ -13,6 +14,7 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<RoomMultiplayerMenu>();
     registry.add<MapSettings>();
     registry.add<PlayerNetworkController>();
+    registry.add<PlayerEndRound>();
 }
 
 }  // namespace hb

@@ -9,9 +9,13 @@
 #include "engine/ui/rich_text.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/settings.h"
+#include "game/match/display/end_round_board.h"
+#include "game/match/display/match_display.h"
+#include "game/match/display/status_feed.h"
 #include "game/match/mode_rules.h"
 #include "game/match/network/network_view.h"
 #include "game/match/network/room_network.h"
+#include "game/match/player/player_network_controller.h"
 #include "game/match/round_cycle.h"
 #include "game/match/spawning.h"
 #include "game/player/spectator.h"
@@ -39,13 +43,64 @@ HB_DEFINE_COMPONENT(RoomMultiplayerMenu, "RoomMultiplayerMenu") {
         .field("joinTeamButton", &RoomMultiplayerMenu::joinTeamButton)
         .field("endRoundMainPanel", &RoomMultiplayerMenu::endRoundMainPanel)
         .field("spectator", &RoomMultiplayerMenu::spectator)
+        .field("display", [](RoomMultiplayerMenu& m, const Data& d,
+                             LoadContext& ctx) { FieldCodec<MatchDisplay>::read(m.display(), d, ctx); })
+        .field("feed", [](RoomMultiplayerMenu& m, const Data& d,
+                          LoadContext& ctx) { FieldCodec<StatusFeed>::read(m.feed(), d, ctx); })
+        .field("board", [](RoomMultiplayerMenu& m, const Data& d,
+                           LoadContext& ctx) { FieldCodec<EndRoundBoard>::read(m.board(), d, ctx); })
         .op("LoadMainMenu", &RoomMultiplayerMenu::LoadMainMenu)
         .op("JoinTeamByButton", &RoomMultiplayerMenu::JoinTeamByButton)
-        .op("JoinSpectatorByButton", &RoomMultiplayerMenu::JoinSpectatorByButton);
+        .op("JoinSpectatorByButton", &RoomMultiplayerMenu::JoinSpectatorByButton)
+        .op("ActiveMenu", &RoomMultiplayerMenu::ActiveMenu)
+        .op("ActiveMenuPanel", &RoomMultiplayerMenu::ActiveMenuPanel)
+        .op("ActiveSettingsPanel", &RoomMultiplayerMenu::ActiveSettingsPanel)
+        .op("ActiveRulesPanel", &RoomMultiplayerMenu::ActiveRulesPanel)
+        .op("ZoomButton", &RoomMultiplayerMenu::ZoomButton)
+        .op("ChangeWeaponButton", &RoomMultiplayerMenu::ChangeWeaponButton)
+        .op("SetMusic", &RoomMultiplayerMenu::SetMusic)
+        .op("SetVoiceChat", &RoomMultiplayerMenu::SetVoiceChat)
+        .op("SpectateNext", &RoomMultiplayerMenu::SpectateNext)
+        .op("OnSubmitChat", &RoomMultiplayerMenu::OnSubmitChat);
 }
 
 RoomMultiplayerMenu::RoomMultiplayerMenu()
-    : round_(std::make_unique<RoundCycle>(*this)), spawning_(std::make_unique<Spawning>(*this)) {}
+    : round_(std::make_unique<RoundCycle>(*this)),
+      spawning_(std::make_unique<Spawning>(*this)),
+      display_(std::make_unique<MatchDisplay>(*this)),
+      feed_(std::make_unique<StatusFeed>(*this)),
+      board_(std::make_unique<EndRoundBoard>(*this)) {}
+
+void RoomMultiplayerMenu::ActiveMenu(bool active) {
+    display().ActiveMenu(active);
+}
+void RoomMultiplayerMenu::ActiveMenuPanel() {
+    display().ActiveMenuPanel();
+}
+void RoomMultiplayerMenu::ActiveSettingsPanel() {
+    display().ActiveSettingsPanel();
+}
+void RoomMultiplayerMenu::ActiveRulesPanel() {
+    display().ActiveRulesPanel();
+}
+void RoomMultiplayerMenu::ZoomButton() {
+    display().ZoomButton();
+}
+void RoomMultiplayerMenu::ChangeWeaponButton() {
+    display().ChangeWeaponButton();
+}
+void RoomMultiplayerMenu::SetMusic() {
+    display().SetMusic();
+}
+void RoomMultiplayerMenu::SetVoiceChat() {
+    display().SetVoiceChat();
+}
+void RoomMultiplayerMenu::SpectateNext() {
+    display().SpectateNext();
+}
+void RoomMultiplayerMenu::OnSubmitChat() {
+    feed().OnSubmitChat();
+}
 
 RoomMultiplayerMenu::~RoomMultiplayerMenu() = default;
 
@@ -66,7 +121,10 @@ const RemoteCallTable& RoomMultiplayerMenu::remoteCalls() const {
             .call("NetCheckPlayers", CallSender::Anyone, &M::round, &RoundCycle::NetCheckPlayersCall)
             .call("NetPlayerConnected", CallSender::Anyone, &M::NetPlayerConnected)
             .call("WhatToDoWhenConnected", CallSender::Master, &M::WhatToDoWhenConnected)
-            .call("NetOnSendUIStatus", CallSender::Anyone, &M::NetOnSendUIStatus);
+            .call("NetOnSendUIStatus", CallSender::Anyone, &M::feed, &StatusFeed::NetOnSendUIStatus)
+            .call("NetOnSendUIMainStatus", CallSender::Anyone, &M::feed, &StatusFeed::NetOnSendUIMainStatus)
+            .call("NetCreateProjectile", CallSender::Anyone, &M::feed, &StatusFeed::NetCreateProjectile)
+            .call("NetOnSendChat", CallSender::Anyone, &M::feed, &StatusFeed::NetOnSendChat);
     return table;
 }
 
@@ -150,6 +208,14 @@ bool RoomMultiplayerMenu::spawnsAtOnce() const {
 
 void RoomMultiplayerMenu::start() {
     if (!mode_) return;  // sent back to the menu
+    display().start();
+    listen(OnSpawnPlayer, [this] { display().playerSpawned(); });
+    listen(OnWinnerAnnounced,
+           [this](const std::string& winner, int team) { board().OpenEndRoundPanel(winner, team); });
+    listen(network().OnObjectSpawned, [this](Object& made) {
+        if (auto* player = made.get<PlayerNetworkController>(); player && !player->isMine())
+            display().follow(*player);
+    });
     int me = localPlayer();
     players().ResetPlayerScore(me);
     players().SetDisplayName(me, rooms().userName());
@@ -172,9 +238,36 @@ void RoomMultiplayerMenu::update() {
     float dt = world().deltaTime();
     mode().frame(dt);
     round().UpdateTimer(dt);
+    if (roundState != shownState_) roundStateChanged();
+    display().frame(dt);
+}
+
+void RoomMultiplayerMenu::roundStateChanged() {
+    shownState_ = roundState;
+    switch (roundState) {
+        case RoundState::WaitPlayer:
+            board().roundBegan();
+            break;
+        case RoundState::StartRound:
+            board().roundBegan();
+            feed().ClearAllProjectiles();
+            if (Player && spawning().currentRole().fadeScreenBeforeRound)
+                display().FadeScreen(true, GetTranslate(spawning().currentRole().statusText));
+            break;
+        case RoundState::PlayRound:
+            display().FadeScreen(false, "");
+            break;
+        case RoundState::EndRound:
+            if (gameType() == GameType::DeathMatch || gameType() == GameType::TDM)
+                board().OnRoundEndedDeathMatch();
+            break;
+        case RoundState::None:
+            break;
+    }
 }
 
 void RoomMultiplayerMenu::onDestroy() {
+    display().stop();
     if (auto* current = world().services().find<CurrentMatch>(); current && current->menu.get() == this)
         current->menu = nullptr;
 }
@@ -197,6 +290,7 @@ void RoomMultiplayerMenu::onApplicationPause(bool paused) {
 void RoomMultiplayerMenu::LoadMainMenu() {
     if (leaving_) return;
     leaving_ = true;
+    display().OpenQuitFader();
     if (Player) {
         if (auto* view = Player->get<NetworkView>()) network().Destroy(*view);
     }
@@ -269,32 +363,16 @@ void RoomMultiplayerMenu::JoinSpectatorByButton() {
 }
 
 void RoomMultiplayerMenu::OnSendUIStatus(const std::string& text, bool local) {
-    if (local)
-        OnNewStatusLine.raise(text);
-    else
-        view().Call("NetOnSendUIStatus", room::Target::All, text);
+    feed().OnSendUIStatus(text, local);
 }
 
 void RoomMultiplayerMenu::SendKillStatus(const std::string& killer, const std::string& dead,
                                          const std::string& weapon, const std::string& support) {
-    auto type = currentGameSettings.killMessageType;
-    if (type == KillMessageType::None) return;
-    std::string who = "<size=45><b>" + escapeMarkup(killer) +
-                      (support.empty() ? "" : " + " + escapeMarkup(support)) + "</b></size>";
-    std::string victim = "<size=45><b>" + escapeMarkup(dead) + "</b></size>";
-    std::string how = type == KillMessageType::Simple ? " <b>" + escapeMarkup(weapon) + "</b> "
-                                                      : "  [<b> " + escapeMarkup(weapon) + " </b>]  ";
-    OnSendUIStatus(who + how + victim, false);
+    feed().SendKillStatus(killer, dead, weapon, support);
 }
 
 void RoomMultiplayerMenu::SendConnectionStatus(const std::string& name, bool connected) {
-    OnSendUIStatus("<size=45><b>" + escapeMarkup(name) + "</b></size> " +
-                       GetTranslate(connected ? "connected" : "disconnected"),
-                   true);
-}
-
-void RoomMultiplayerMenu::NetOnSendUIStatus(std::string text) {
-    OnNewStatusLine.raise(text);
+    feed().SendConnectionStatus(name, connected);
 }
 
 void RoomMultiplayerMenu::PlaySound(const std::string& name) {
