@@ -20,6 +20,7 @@ Object* ElementPool::take(Component& owner, const std::string& templateName, Obj
         shown.push_back(element);
         return element.get();
     }
+    if (templateName.empty()) return nullptr;  // a scene without this element
     Object* made = owner.world().instantiate(templateName, position, rotation, parent);
     if (made) shown.push_back(made);
     return made;

@@ -138,6 +138,7 @@ void EndRoundBoard::row(int player) {
         element = endRoundPanelList[index].get();
         element->setActive(true);
     } else {
+        if (endRoundListElement.empty()) return;  // a scene without a board
         element = menu_.world().instantiate(endRoundListElement, Vec3(0), Quat(1, 0, 0, 0),
                                             endRoundListParent.get());
         if (!element) return;
