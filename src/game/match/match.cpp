@@ -2,6 +2,7 @@
 
 #include "engine/scene/registry.h"
 #include "game/match/display/end_round_board.h"
+#include "game/match/display/multiplayer_chat.h"
 #include "game/match/map_settings.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
@@ -15,6 +16,7 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<MapSettings>();
     registry.add<PlayerNetworkController>();
     registry.add<PlayerEndRound>();
+    registry.add<MultiplayerChat>();
 }
 
 }  // namespace hb

@@ -2,12 +2,14 @@
 // feed and chat, and the end-of-round board with its one report a round.
 #include <algorithm>
 
+#include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/match/display/end_round_board.h"
 #include "game/match/display/match_display.h"
+#include "game/match/display/multiplayer_chat.h"
 #include "game/match/display/status_feed.h"
 #include "game/match/network/network_view.h"
 #include "game/match/network/player_properties.h"
@@ -186,15 +188,68 @@ TEST_F(Duel, TheBoardReportsTheResultOnceARoundHoweverOftenItOpens) {
     EXPECT_EQ(finished(), 2);
 }
 
+TEST(StatusColours, AreHexOfTheClampedParts) {
+    EXPECT_EQ(StatusFeed::ToRGBHex({1, 0.5f, 0, 1}), "#FF7F00");
+    EXPECT_EQ(StatusFeed::ToRGBHex({2, -1, 0.999f, 0.2f}), "#FF00FE");
+}
+
+TEST_F(Duel, TheQuickChatKeepsEightLinesAndWorksWithOnlyOneSide) {
+    auto* chat = clients.at("anna")->world().findComponent<MultiplayerChat>();
+    auto* borisChat = clients.at("boris")->world().findComponent<MultiplayerChat>();
+    ASSERT_TRUE(chat && borisChat);
+    // A deathmatch has one side besides the spectators: a line from a spectator takes no second
+    // side's colour that is not there.
+    menu("boris").players().SetTeam(menu("boris").localPlayer(), "Spectators");
+    play(0.2);
+    borisChat->chatInput = "hello";
+    borisChat->SendChat();
+    play(0.2);
+    ASSERT_EQ(chat->messages.size(), 1u);
+    EXPECT_EQ(chat->messages[0].name, "  boris: ");
+    EXPECT_EQ(chat->messages[0].text, " hello");
+    Color c = chat->messages[0].color;
+    EXPECT_TRUE(c.r == 1 && c.g == 1 && c.b == 1) << c.r << " " << c.g << " " << c.b;
+    EXPECT_TRUE(borisChat->chatInput.empty());
+    for (int i = 0; i < 8; ++i) chat->AddMessage("x", std::to_string(i), "Players");
+    ASSERT_EQ(chat->messages.size(), 8u);
+    EXPECT_EQ(chat->messages[0].text, "0");
+    play(30.1);
+    EXPECT_TRUE(chat->messages.empty());
+}
+
+TEST_F(Duel, TheScopeNarrowsTheViewAndTheWayBackRestoresIt) {
+    RoomMultiplayerMenu& m = menu("anna");
+    MatchDisplay& d = m.display();
+    auto* camera = m.Player->find("Camera")->get<Camera>();
+    float normal = camera->fieldOfView;
+    d.ZoomButton();
+    EXPECT_TRUE(d.zoom);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, MatchDisplay::kScopeFieldOfView);
+    EXPECT_TRUE(d.scope->activeSelf());
+    EXPECT_FALSE(d.croshair->activeSelf());
+    EXPECT_FALSE(m.Player->find("Camera/Rifle/Body")->activeSelf());
+    shot("anna", "scope");
+    d.ZoomButton();
+    EXPECT_FALSE(d.zoom);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, normal);
+    EXPECT_TRUE(d.croshair->activeSelf());
+    EXPECT_FALSE(d.scope->activeSelf());
+    EXPECT_TRUE(m.Player->find("Camera/Rifle/Body")->activeSelf());
+}
+
 TEST_F(ArenaFixture, TheVillageHostsATeamMatchOnItsOwnMap) {
-    join("anna", "TDM", "Village");
-    join("boris", "TDM", "Village", "Easy");
+    join("anna", "TDM", "Village", "Easy");
+    join("boris", "TDM", "Village");
     play(12);
     RoomMultiplayerMenu& m = menu("anna");
     ASSERT_EQ(m.gameType(), GameType::TDM);
     ASSERT_TRUE(m.Player);
     EXPECT_NE(m.players().GetTeam(m.localPlayer()), m.players().GetTeam(menu("boris").localPlayer()));
     EXPECT_FALSE(m.display().initializationPanel->object().activeSelf());  // the loading screen is gone
+    // In an easy room the firing aid shoots: no fire buttons, the rest of the weapon controls stay.
+    EXPECT_FALSE(m.display().fireButton->activeSelf());
+    EXPECT_FALSE(m.display().fireButton2->activeSelf());
+    EXPECT_TRUE(m.display().reloadButton->activeSelf());
     shot("anna", "village");
     shot("boris", "village-boris");
 }

@@ -189,6 +189,7 @@ void MatchDisplay::OpenKillPopup(const std::string& killerName, const std::strin
     for (int id : countdown_) menu_.cancelTimer(id);
     countdown_.clear();
     show(killerInfoPanel, true);
+    show(spectateAnotherPanel, false);
     if (killer) killer->text = escapeMarkup(killerName);
     if (killerWeapon)
         killerWeapon->text = menu_.GetTranslate("Kill from") + " <b>" + escapeMarkup(weaponName) + "</b>";
@@ -301,7 +302,15 @@ void MatchDisplay::FadeScreen(bool active, const std::string& status) {
 
 void MatchDisplay::SetActiveSpectatorPanel(bool active) {
     spectatorShown_ = active;
-    show(spectateAnotherPanel, active && menu_.currentGameSettings.spectateType == SpectateType::Change);
+    // The switch between players is for those who watch others, not for a fallen player waiting
+    // for the respawn.
+    bool waiting = killerInfoPanel && killerInfoPanel->activeSelf();
+    show(spectateAnotherPanel,
+         active && !waiting && menu_.currentGameSettings.spectateType == SpectateType::Change);
+    if (!active) return;
+    // Nothing to steer or heal while watching.
+    ActiveControl(false, false, false, false);
+    show(healthPanel, false);
 }
 
 void MatchDisplay::OnSpectatePlayer(const std::string& name) {
