@@ -239,6 +239,9 @@ TEST_F(Duel, TheScopeNarrowsTheViewAndTheWayBackRestoresIt) {
 
 TEST_F(ArenaFixture, TheVillageHostsATeamMatchOnItsOwnMap) {
     join("anna", "TDM", "Village", "Easy");
+    play(0.6);
+    EXPECT_TRUE(menu("anna").display().initializationPanel->object().activeSelf());
+    shot("anna", "loading");
     join("boris", "TDM", "Village");
     play(12);
     RoomMultiplayerMenu& m = menu("anna");
