@@ -6,7 +6,6 @@
 #include "engine/scene/field_codec.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "engine/ui/rich_text.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/settings.h"
 #include "game/match/display/end_round_board.h"

@@ -255,6 +255,18 @@ TEST_F(ArenaFixture, TheVillageHostsATeamMatchOnItsOwnMap) {
     EXPECT_TRUE(m.display().reloadButton->activeSelf());
     shot("anna", "village");
     shot("boris", "village-boris");
+    // The arenas from above, for a look at their cover and high ground.
+    for (auto [scene, file] : {std::pair{"Village", "village-above"}, std::pair{"Yard", "yard-above"}}) {
+        if (std::string(scene) == "Yard") {
+            clients.at("anna")->world().loadSceneNow("Yard");
+            play(4);
+        }
+        if (!menu("anna").Player) continue;
+        menu("anna").Player->transform().setPosition(Vec3(-26, 14, -26));
+        menu("anna").Player->find("Camera")->transform().setRotation(quatFromEuler(Vec3(25, 45, 0)));
+        play(0.05);
+        shot("anna", file);
+    }
 }
 
 }  // namespace
