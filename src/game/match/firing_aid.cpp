@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/match/display/match_display.h"
 #include "game/match/player/player_health.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
@@ -56,14 +57,15 @@ void FiringAid::AutoShooting() {
     PlayerNetworkController* target = playerToShoot.get();
     if (!target || target->health().IsDead()) return;
     const WeaponItem* held = me->weapons().held();
-    if (held && held->script && held->script->zoomType == ZoomType::Scope && !menu_.zoom) return;
+    if (held && held->script && held->script->zoomType == ZoomType::Scope && !menu_.display().zoom) return;
     if (me->IsUnkillable || target->IsUnkillable) return;
     me->weapons().AutoShoot();
 }
 
 void FiringAid::SetCroshair(bool normal, float distance) {
-    if (menu_.croshair)
-        menu_.croshair->color = normal ? menu_.normalCroshairColor : menu_.disabledAutoShootingColor;
+    Object* crosshair = menu_.display().croshair.get();
+    if (auto* image = crosshair ? crosshair->getInChildren<UiImage>(true) : nullptr)
+        image->color = normal ? menu_.normalCroshairColor : menu_.disabledAutoShootingColor;
     if (!menu_.autoShootingDistance) return;
     menu_.autoShootingDistance->object().setActive(!normal);
     if (!normal) menu_.autoShootingDistance->text = std::to_string(static_cast<int>(std::ceil(distance)));

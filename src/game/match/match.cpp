@@ -1,6 +1,8 @@
 #include "game/match/match.h"
 
 #include "engine/scene/registry.h"
+#include "game/match/display/end_round_board.h"
+#include "game/match/display/multiplayer_chat.h"
 #include "game/match/map_settings.h"
 #include "game/match/modes/death_match.h"
 #include "game/match/network/network_view.h"
@@ -19,6 +21,8 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<WeaponsCategoryElement>();
     registry.add<VoiceManager>();
     registry.add<TalkingHighlighter>();
+    registry.add<PlayerEndRound>();
+    registry.add<MultiplayerChat>();
 }
 
 }  // namespace hb

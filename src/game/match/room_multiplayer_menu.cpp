@@ -10,6 +10,9 @@
 #include "engine/ui/rich_text.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/settings.h"
+#include "game/match/display/end_round_board.h"
+#include "game/match/display/match_display.h"
+#include "game/match/display/status_feed.h"
 #include "game/match/firing_aid.h"
 #include "game/match/mode_rules.h"
 #include "game/match/network/network_view.h"
@@ -46,19 +49,68 @@ HB_DEFINE_COMPONENT(RoomMultiplayerMenu, "RoomMultiplayerMenu") {
         .field("joinTeamButton", &RoomMultiplayerMenu::joinTeamButton)
         .field("endRoundMainPanel", &RoomMultiplayerMenu::endRoundMainPanel)
         .field("spectator", &RoomMultiplayerMenu::spectator)
-        .field("croshair", &RoomMultiplayerMenu::croshair)
         .field("autoShootingDistance", &RoomMultiplayerMenu::autoShootingDistance)
         .field("normalCroshairColor", &RoomMultiplayerMenu::normalCroshairColor)
         .field("disabledAutoShootingColor", &RoomMultiplayerMenu::disabledAutoShootingColor)
+        .field("display", [](RoomMultiplayerMenu& m, const Data& d,
+                             LoadContext& ctx) { FieldCodec<MatchDisplay>::read(m.display(), d, ctx); })
+        .field("feed", [](RoomMultiplayerMenu& m, const Data& d,
+                          LoadContext& ctx) { FieldCodec<StatusFeed>::read(m.feed(), d, ctx); })
+        .field("board", [](RoomMultiplayerMenu& m, const Data& d,
+                           LoadContext& ctx) { FieldCodec<EndRoundBoard>::read(m.board(), d, ctx); })
         .op("LoadMainMenu", &RoomMultiplayerMenu::LoadMainMenu)
         .op("JoinTeamByButton", &RoomMultiplayerMenu::JoinTeamByButton)
-        .op("JoinSpectatorByButton", &RoomMultiplayerMenu::JoinSpectatorByButton);
+        .op("JoinSpectatorByButton", &RoomMultiplayerMenu::JoinSpectatorByButton)
+        .op("ActiveMenu", &RoomMultiplayerMenu::ActiveMenu)
+        .op("ActiveMenuPanel", &RoomMultiplayerMenu::ActiveMenuPanel)
+        .op("ActiveSettingsPanel", &RoomMultiplayerMenu::ActiveSettingsPanel)
+        .op("ActiveRulesPanel", &RoomMultiplayerMenu::ActiveRulesPanel)
+        .op("ZoomButton", &RoomMultiplayerMenu::ZoomButton)
+        .op("ChangeWeaponButton", &RoomMultiplayerMenu::ChangeWeaponButton)
+        .op("SetMusic", &RoomMultiplayerMenu::SetMusic)
+        .op("SetVoiceChatVolume", &RoomMultiplayerMenu::SetVoiceChatVolume)
+        .op("SpectateNext", &RoomMultiplayerMenu::SpectateNext)
+        .op("OnSubmitChat", &RoomMultiplayerMenu::OnSubmitChat);
 }
 
 RoomMultiplayerMenu::RoomMultiplayerMenu()
     : round_(std::make_unique<RoundCycle>(*this)),
       spawning_(std::make_unique<Spawning>(*this)),
-      firingAid_(std::make_unique<FiringAid>(*this)) {}
+      firingAid_(std::make_unique<FiringAid>(*this)),
+      display_(std::make_unique<MatchDisplay>(*this)),
+      feed_(std::make_unique<StatusFeed>(*this)),
+      board_(std::make_unique<EndRoundBoard>(*this)) {}
+
+void RoomMultiplayerMenu::ActiveMenu(bool active) {
+    display().ActiveMenu(active);
+}
+void RoomMultiplayerMenu::ActiveMenuPanel() {
+    display().ActiveMenuPanel();
+}
+void RoomMultiplayerMenu::ActiveSettingsPanel() {
+    display().ActiveSettingsPanel();
+}
+void RoomMultiplayerMenu::ActiveRulesPanel() {
+    display().ActiveRulesPanel();
+}
+void RoomMultiplayerMenu::ZoomButton() {
+    display().ZoomButton();
+}
+void RoomMultiplayerMenu::ChangeWeaponButton() {
+    display().ChangeWeaponButton();
+}
+void RoomMultiplayerMenu::SetMusic() {
+    display().SetMusic();
+}
+void RoomMultiplayerMenu::SetVoiceChatVolume() {
+    display().SetVoiceChatVolume();
+}
+void RoomMultiplayerMenu::SpectateNext() {
+    display().SpectateNext();
+}
+void RoomMultiplayerMenu::OnSubmitChat() {
+    feed().OnSubmitChat();
+}
 
 RoomMultiplayerMenu::~RoomMultiplayerMenu() = default;
 
@@ -83,7 +135,10 @@ void RoomMultiplayerMenu::buildRemoteCalls() {
             .call("NetCheckPlayers", CallSender::Anyone, &M::round, &RoundCycle::NetCheckPlayersCall)
             .call("NetPlayerConnected", CallSender::Anyone, &M::NetPlayerConnected)
             .call("WhatToDoWhenConnected", CallSender::Master, &M::WhatToDoWhenConnected)
-            .call("NetOnSendUIStatus", CallSender::Anyone, &M::NetOnSendUIStatus);
+            .call("NetOnSendUIStatus", CallSender::Anyone, &M::feed, &StatusFeed::NetOnSendUIStatus)
+            .call("NetOnSendUIMainStatus", CallSender::Anyone, &M::feed, &StatusFeed::NetOnSendUIMainStatus)
+            .call("NetCreateProjectile", CallSender::Anyone, &M::feed, &StatusFeed::NetCreateProjectile)
+            .call("NetOnSendChat", CallSender::Anyone, &M::feed, &StatusFeed::NetOnSendChat);
     mode().remoteCalls(table);
     calls_ = table;
 }
@@ -169,6 +224,14 @@ bool RoomMultiplayerMenu::spawnsAtOnce() const {
 
 void RoomMultiplayerMenu::start() {
     if (!mode_) return;  // sent back to the menu
+    display().start();
+    listen(OnSpawnPlayer, [this] { display().playerSpawned(); });
+    listen(OnWinnerAnnounced,
+           [this](const std::string& winner, int team) { board().OpenEndRoundPanel(winner, team); });
+    listen(network().OnObjectSpawned, [this](Object& made) {
+        if (auto* player = made.get<PlayerNetworkController>(); player && !player->isMine())
+            display().follow(*player);
+    });
     int me = localPlayer();
     if (auto* voice = VoiceManager::instance(world()))
         if (auto* settings = world().services().find<Settings>())
@@ -211,9 +274,36 @@ void RoomMultiplayerMenu::update() {
     float dt = world().deltaTime();
     mode().frame(dt);
     round().UpdateTimer(dt);
+    if (roundState != shownState_) roundStateChanged();
+    display().frame(dt);
+}
+
+void RoomMultiplayerMenu::roundStateChanged() {
+    shownState_ = roundState;
+    switch (roundState) {
+        case RoundState::WaitPlayer:
+            board().roundBegan();
+            break;
+        case RoundState::StartRound:
+            board().roundBegan();
+            feed().ClearAllProjectiles();
+            if (Player && spawning().currentRole().fadeScreenBeforeRound)
+                display().FadeScreen(true, GetTranslate(spawning().currentRole().statusText));
+            break;
+        case RoundState::PlayRound:
+            display().FadeScreen(false, "");
+            break;
+        case RoundState::EndRound:
+            if (gameType() == GameType::DeathMatch || gameType() == GameType::TDM)
+                board().OnRoundEndedDeathMatch();
+            break;
+        case RoundState::None:
+            break;
+    }
 }
 
 void RoomMultiplayerMenu::onDestroy() {
+    display().stop();
     if (auto* current = world().services().find<CurrentMatch>(); current && current->menu.get() == this)
         current->menu = nullptr;
 }
@@ -236,6 +326,7 @@ void RoomMultiplayerMenu::onApplicationPause(bool paused) {
 void RoomMultiplayerMenu::LoadMainMenu() {
     if (leaving_) return;
     leaving_ = true;
+    display().OpenQuitFader();
     if (Player) {
         if (auto* view = Player->get<NetworkView>()) network().Destroy(*view);
     }
@@ -308,32 +399,16 @@ void RoomMultiplayerMenu::JoinSpectatorByButton() {
 }
 
 void RoomMultiplayerMenu::OnSendUIStatus(const std::string& text, bool local) {
-    if (local)
-        OnNewStatusLine.raise(text);
-    else
-        view().Call("NetOnSendUIStatus", room::Target::All, text);
+    feed().OnSendUIStatus(text, local);
 }
 
 void RoomMultiplayerMenu::SendKillStatus(const std::string& killer, const std::string& dead,
                                          const std::string& weapon, const std::string& support) {
-    auto type = currentGameSettings.killMessageType;
-    if (type == KillMessageType::None) return;
-    std::string who = "<size=45><b>" + escapeMarkup(killer) +
-                      (support.empty() ? "" : " + " + escapeMarkup(support)) + "</b></size>";
-    std::string victim = "<size=45><b>" + escapeMarkup(dead) + "</b></size>";
-    std::string how = type == KillMessageType::Simple ? " <b>" + escapeMarkup(weapon) + "</b> "
-                                                      : "  [<b> " + escapeMarkup(weapon) + " </b>]  ";
-    OnSendUIStatus(who + how + victim, false);
+    feed().SendKillStatus(killer, dead, weapon, support);
 }
 
 void RoomMultiplayerMenu::SendConnectionStatus(const std::string& name, bool connected) {
-    OnSendUIStatus("<size=45><b>" + escapeMarkup(name) + "</b></size> " +
-                       GetTranslate(connected ? "connected" : "disconnected"),
-                   true);
-}
-
-void RoomMultiplayerMenu::NetOnSendUIStatus(std::string text) {
-    OnNewStatusLine.raise(text);
+    feed().SendConnectionStatus(name, connected);
 }
 
 void RoomMultiplayerMenu::SetVoiceChat(bool active) {

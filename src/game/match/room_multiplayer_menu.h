@@ -1,7 +1,7 @@
 // The match controller: one in every match scene. It holds the game settings of the room's mode and
 // owns the parts of a match, each a class of its own: the round cycle, the placing of players, the
-// mode's rules. It is the receiver of the room-level remote calls, on its own network view, and hands
-// each to the part that it belongs to.
+// mode's rules, the player's display, the status feed and chat, the end-of-round board. It is the receiver of
+// the room-level remote calls, on its own network view, and hands each to the part that it belongs to.
 #pragma once
 
 #include <memory>
@@ -19,7 +19,10 @@
 
 namespace hb {
 
+class EndRoundBoard;
+class MatchDisplay;
 class ModeRules;
+class StatusFeed;
 class NetworkView;
 class RoomNetwork;
 class RoundCycle;
@@ -48,12 +51,10 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     Handle<Text> joinTeamButton;
     Handle<Object> endRoundMainPanel;
     Handle<Spectator> spectator;  // the follow camera of a dead or waiting player
-    // The crosshair, greyed with the distance beside it while a player is out of the firing aid's reach.
-    Handle<UiImage> croshair;
+    // The firing aid greys the crosshair and tells the distance while a player is out of its reach.
     Handle<Text> autoShootingDistance;
     Color normalCroshairColor{1, 1, 1, 0.9f};
     Color disabledAutoShootingColor{0.6f, 0.6f, 0.6f, 0.6f};
-    bool zoom = false;  // the scope or collimator view is on
 
     // The round as this client knows it.
     RoundState roundState = RoundState::None;
@@ -85,9 +86,9 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     // Leaves the match for the menu.
     void LoadMainMenu();
 
+    // The feed's lines, kept here for the parts that send them (the feed holds the behaviour).
     // A status-feed line on this client only, or on every client, this one included.
     void OnSendUIStatus(const std::string& text, bool local);
-    void NetOnSendUIStatus(std::string text);
     // The kill line to everyone, in the mode's form; names show as they are, never as markup.
     void SendKillStatus(const std::string& killer, const std::string& dead, const std::string& weapon,
                         const std::string& support);
@@ -96,6 +97,17 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
 
     // Push-to-talk allowed (spawned) or not (dead, spectating).
     void SetVoiceChat(bool active);
+    // Operations of the scene's controls, handed to the part that owns them.
+    void ActiveMenu(bool active);
+    void ActiveMenuPanel();
+    void ActiveSettingsPanel();
+    void ActiveRulesPanel();
+    void ZoomButton();
+    void ChangeWeaponButton();
+    void SetMusic();
+    void SetVoiceChatVolume();
+    void SpectateNext();
+    void OnSubmitChat();
 
     void PlaySound(const std::string& name);
     // Switches the music; with addTag the mode's name and a blank go first ("Murder Play Round").
@@ -108,6 +120,9 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     Spawning& spawning() { return *spawning_; }
     ModeRules& mode() { return *mode_; }
     FiringAid& firingAid() { return *firingAid_; }
+    MatchDisplay& display() { return *display_; }
+    StatusFeed& feed() { return *feed_; }
+    EndRoundBoard& board() { return *board_; }
 
     // The room around the match.
     online::RoomClient& rooms() const;
@@ -137,10 +152,15 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     void leftRoom();
     void playerLeft(int player);
     bool spawnsAtOnce() const;
+    void roundStateChanged();
     std::unique_ptr<RoundCycle> round_;
     std::unique_ptr<Spawning> spawning_;
     std::unique_ptr<ModeRules> mode_;
     std::unique_ptr<FiringAid> firingAid_;
+    std::unique_ptr<MatchDisplay> display_;
+    std::unique_ptr<StatusFeed> feed_;
+    std::unique_ptr<EndRoundBoard> board_;
+    RoundState shownState_ = RoundState::None;  // the state the parts last heard of
     std::optional<PlayerProperties> playerProperties_;
     std::optional<RoomProperties> roomProperties_;
     std::vector<Subscription> subscriptions_;

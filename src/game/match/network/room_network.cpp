@@ -77,7 +77,9 @@ void RoomNetwork::spawned(const online::NetObject& object) {
     if (!made->get<NetworkView>() || !find(object.viewId)) {
         world_.log().error("template '{}' has no NetworkView as its first component", object.templateName);
         world_.destroy(*made);
+        return;
     }
+    OnObjectSpawned.raise(*made);
 }
 
 void RoomNetwork::removed(int viewId) {

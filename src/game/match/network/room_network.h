@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/signal.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/world.h"
 #include "game/match/network/remote_calls.h"
@@ -35,6 +36,8 @@ class RoomNetwork final : public System {
 
     // Calls that reached no receiver; the playtest tool fails a run on them.
     int unmatchedCalls() const { return unmatched_; }
+    // Raised when another player's object, or this client's own, has been built here.
+    Signal<Object&> OnObjectSpawned;
 
     void earlyFrame(float dt) override;
     void lateFrame(float dt) override;
