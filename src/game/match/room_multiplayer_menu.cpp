@@ -32,6 +32,7 @@ namespace hb {
 namespace {
 constexpr double kBackgroundTimeout = 80;
 constexpr const char* kMenuScene = "Launcher";
+constexpr float kPlayedTimeSeconds = 60;
 
 struct CurrentMatch {
     Handle<RoomMultiplayerMenu> menu;
@@ -237,8 +238,12 @@ void RoomMultiplayerMenu::start() {
         if (auto* settings = world().services().find<Settings>())
             voice->SetVolume(settings->GetVoiceChatVolume());
     firingAid().CheckAutoShooting();
+    auto* backend = world().services().find<Backend>();
+    if (backend && backend->GetPlayerId()) players().SetId(me, *backend->GetPlayerId());
     players().ResetPlayerScore(me);
-    players().SetDisplayName(me, rooms().userName());
+    players().SetDisplayName(me, backend && backend->GetPlayerDisplayName() ? *backend->GetPlayerDisplayName()
+                                                                            : rooms().userName());
+    AddPlayedTime();
     if (isMaster()) {
         room().ResetRoomScore();
         if (currentGameSettings.canPlayAlone)
@@ -261,6 +266,15 @@ bool RoomMultiplayerMenu::valuesTampered() const {
     for (const WeaponItem& w : me->allWeapons)
         if (w.script && w.script->tampered()) return true;
     return false;
+}
+
+void RoomMultiplayerMenu::AddPlayedTime() {
+    // One more minute of the mode every 60 s of the match; the timer ends with the scene.
+    after(kPlayedTimeSeconds, [this] {
+        if (auto* backend = world().services().find<Backend>())
+            backend->AddPlayedTime(std::string(enumName(gameType())));
+        AddPlayedTime();
+    });
 }
 
 void RoomMultiplayerMenu::update() {

@@ -85,6 +85,8 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     int GetCurrentGameId() const;
     // Leaves the match for the menu.
     void LoadMainMenu();
+    // Arms the played-time report: a minute of the mode told to the backend every 60 s.
+    void AddPlayedTime();
 
     // The feed's lines, kept here for the parts that send them (the feed holds the behaviour).
     // A status-feed line on this client only, or on every client, this one included.
