@@ -1,10 +1,12 @@
 #include "game/match/room_multiplayer_menu.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/device/localization.h"
 #include "engine/scene/field_codec.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene_library.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text.h"
@@ -50,6 +52,8 @@ HB_DEFINE_COMPONENT(RoomMultiplayerMenu, "RoomMultiplayerMenu") {
         .field("joinTeamButton", &RoomMultiplayerMenu::joinTeamButton)
         .field("endRoundMainPanel", &RoomMultiplayerMenu::endRoundMainPanel)
         .field("spectator", &RoomMultiplayerMenu::spectator)
+        .field("developerOnServer", &RoomMultiplayerMenu::developerOnServer)
+        .field("developerName", &RoomMultiplayerMenu::developerName)
         .field("autoShootingDistance", &RoomMultiplayerMenu::autoShootingDistance)
         .field("normalCroshairColor", &RoomMultiplayerMenu::normalCroshairColor)
         .field("disabledAutoShootingColor", &RoomMultiplayerMenu::disabledAutoShootingColor)
@@ -136,6 +140,7 @@ void RoomMultiplayerMenu::buildRemoteCalls() {
             .call("NetCheckPlayers", CallSender::Anyone, &M::round, &RoundCycle::NetCheckPlayersCall)
             .call("NetPlayerConnected", CallSender::Anyone, &M::NetPlayerConnected)
             .call("WhatToDoWhenConnected", CallSender::Master, &M::WhatToDoWhenConnected)
+            .call("NetShowDeveloper", CallSender::Anyone, &M::NetShowDeveloper)
             .call("NetOnSendUIStatus", CallSender::Anyone, &M::feed, &StatusFeed::NetOnSendUIStatus)
             .call("NetOnSendUIMainStatus", CallSender::Anyone, &M::feed, &StatusFeed::NetOnSendUIMainStatus)
             .call("NetCreateProjectile", CallSender::Anyone, &M::feed, &StatusFeed::NetCreateProjectile)
@@ -192,6 +197,7 @@ void RoomMultiplayerMenu::awake() {
     needChangeMap = false;
     rooms().setPaused(false);
     mode_ = ModeRules::create(gameType(), *this);
+    loadDeployment();
     buildRemoteCalls();
 
     listen(rooms().onLeftRoom, [this](const std::string&) { leftRoom(); });
@@ -256,6 +262,7 @@ void RoomMultiplayerMenu::start() {
         spawning().SpectateRandomPlayer();
         view().Call("NetPlayerConnected", room::Target::Others, room::PlayerRef{me});
     }
+    if (isMaster() || !spawnsAtOnce()) CheckDeveloper();
 }
 
 bool RoomMultiplayerMenu::valuesTampered() const {
@@ -266,6 +273,35 @@ bool RoomMultiplayerMenu::valuesTampered() const {
     for (const WeaponItem& w : me->allWeapons)
         if (w.script && w.script->tampered()) return true;
     return false;
+}
+
+void RoomMultiplayerMenu::loadDeployment() {
+    if (SceneLibrary* library = world().sceneLibrary()) {
+        std::string path = library->dataRoot() + "/deployment.yaml";
+        if (std::filesystem::exists(path)) {
+            Data d = Data::parseFile(path);
+            if (const Data* id = d.find("developerPlayerId")) developerPlayerId_ = id->text();
+            if (const Data* name = d.find("developerShownName")) developerShownName_ = name->text();
+        }
+    }
+}
+
+void RoomMultiplayerMenu::CheckDeveloper() {
+    if (developerPlayerId_.empty() || players().GetId(localPlayer()) != developerPlayerId_) return;
+    view().Call("NetShowDeveloper", room::Target::All, developerShownName_);
+}
+
+void RoomMultiplayerMenu::NetShowDeveloper(std::string userName, const CallInfo& info) {
+    // Only the developer's own client announces it: its account id comes from the room, not the call.
+    if (developerPlayerId_.empty() || players().GetId(info.sender) != developerPlayerId_) return;
+    if (developerName)
+        developerName->text =
+            GetTranslate("Developer on server:") + "\n<b>" + escapeMarkup(userName) + "</b>";
+    if (!developerOnServer) return;
+    developerOnServer->setActive(true);
+    after(5, [this] {
+        if (developerOnServer) developerOnServer->setActive(false);
+    });
 }
 
 void RoomMultiplayerMenu::AddPlayedTime() {

@@ -85,6 +85,12 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     int GetCurrentGameId() const;
     // Leaves the match for the menu.
     void LoadMainMenu();
+    // The developer-presence banner: announced when this client is the deployment's developer account.
+    void CheckDeveloper();
+    void NetShowDeveloper(std::string userName, const CallInfo& info);
+    Handle<Object> developerOnServer;
+    Handle<Text> developerName;
+
     // Arms the played-time report: a minute of the mode told to the backend every 60 s.
     void AddPlayedTime();
 
@@ -150,6 +156,7 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
 
   private:
     void buildRemoteCalls();
+    void loadDeployment();
     bool valuesTampered() const;
     void leftRoom();
     void playerLeft(int player);
@@ -167,6 +174,7 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     std::optional<RoomProperties> roomProperties_;
     std::vector<Subscription> subscriptions_;
     RemoteCallTable calls_;  // the match's own calls and its mode's
+    std::string developerPlayerId_, developerShownName_;
     bool leaving_ = false;
 };
 

@@ -45,6 +45,8 @@ objects:
       - RoomMultiplayerMenu:
           Controller: NetPlayer
           timer: "@Match/Timer"
+          developerOnServer: "@Match/Developer"
+          developerName: "@Match/Developer"
           timerPanel: "@Match/Timer"
           gamesSettings:
             - gameType: DeathMatch
@@ -80,6 +82,7 @@ objects:
     children:
       - name: Timer
         components: [{Text: {}}]
+      - {name: Developer, active: false, components: [{Text: {}}]}
   - name: SceneCamera
     position: [0, 5, -10]
     components: [{Camera: {}}]

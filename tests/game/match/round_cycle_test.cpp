@@ -118,3 +118,30 @@ TEST_F(MatchFixture, TheRoundGoesOnWhenTheMasterLeaves) {
 
 }  // namespace
 }  // namespace hb::test
+
+namespace hb::test {
+namespace {
+
+TEST_F(MatchFixture, OnlyTheDevelopersOwnClientAnnouncesItsPresence) {
+    std::ofstream(data / "deployment.yaml") << "developerPlayerId: dev-1\ndeveloperShownName: The Maker\n";
+    join("bob", "DeathMatch");
+    play(1);
+    // A player who merely claims it is ignored: the id comes from the caller's own properties.
+    auto& cat = join("cat", "DeathMatch");
+    play(1);
+    cat.menu()->view().Call("NetShowDeveloper", room::Target::All, std::string("The Maker"));
+    play(0.5);
+    Object* banner = players.at("bob").menu()->developerOnServer.get();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->activeSelf());
+
+    auto& dev = join("dev", "DeathMatch");
+    PlayerProperties(*dev.rooms).SetId(dev.rooms->localActor(), "dev-1");
+    EXPECT_TRUE(playUntil([&] { return banner->activeSelf(); }, 2));
+    EXPECT_NE(banner->get<Text>()->text.find("The Maker"), std::string::npos);
+    play(5.5);
+    EXPECT_FALSE(banner->activeSelf());
+}
+
+}  // namespace
+}  // namespace hb::test
