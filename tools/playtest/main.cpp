@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     cli.add_option("--lag", o.lagMs, "delay of each direction in milliseconds");
     cli.add_option("--loss", o.lossPercent, "percent of unreliable messages dropped");
     cli.add_option("--data", o.dataRoot, "the game's data folder");
+    cli.add_option("--extra-data", o.extraData,
+                   "a folder of scenes and templates added to the game's for the run");
     CLI11_PARSE(cli, argc, argv);
     if (std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
         std::fprintf(stderr, "--size is WIDTHxHEIGHT, such as 1280x720\n");
