@@ -1,5 +1,7 @@
 #include "playtest.h"
 
+#include "data_overlay.h"
+
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -205,37 +207,7 @@ void Runner::shot(Client& client, const std::string& file) {
 
 std::string Runner::prepareData() {
     if (options_.extraData.empty()) return options_.dataRoot;
-    // A data folder of links: the game's own files, and the scripts' scenes and templates beside them.
-    fs::path root = fs::path(scratch_) / "data";
-    fs::path game = fs::absolute(options_.dataRoot), extra = fs::absolute(options_.extraData);
-    fs::create_directories(root);
-    auto linkTree = [](const fs::path& from, const fs::path& to) {
-        fs::create_directories(to);
-        for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator();
-             ++it) {
-            fs::path target = to / fs::relative(it->path(), from);
-            if (it->is_directory()) {
-                fs::create_directories(target);
-            } else if (fs::exists(target)) {
-                // The build list stays the game's; any other clash is a mistake in the scripts' data.
-                if (target.filename() != "list.yaml")
-                    throw std::runtime_error(it->path().string() +
-                                             " has the name of one of the game's files");
-            } else {
-                fs::create_symlink(it->path(), target);
-            }
-        }
-    };
-    for (const auto& entry : fs::directory_iterator(game)) {
-        std::string name = entry.path().filename().string();
-        if (name == "scenes" || name == "templates")
-            linkTree(entry.path(), root / name);
-        else
-            fs::create_directory_symlink(entry.path(), root / name);
-    }
-    for (const char* folder : {"scenes", "templates"})
-        if (fs::is_directory(extra / folder)) linkTree(extra / folder, root / folder);
-    return root.string();
+    return overlayData(options_.dataRoot, options_.extraData, (fs::path(scratch_) / "data").string());
 }
 
 void Runner::loadDueMaps() {
