@@ -76,10 +76,10 @@ class CuttableHost final : public room::Host {
 // Backend calls straight into the in-process backend; with the network cut they get no answer.
 class CuttableBackendTransport final : public online::BackendTransport {
   public:
-    CuttableBackendTransport(BackendEndpoint& endpoint, std::shared_ptr<bool> cut)
-        : endpoint_(endpoint), cut_(std::move(cut)) {}
+    CuttableBackendTransport(BackendEndpoint& endpoint, std::string address, std::shared_ptr<bool> cut)
+        : endpoint_(endpoint), address_(std::move(address)), cut_(std::move(cut)) {}
     void send(BackendCall call, Done done) override {
-        call.address = "127.0.0.1";
+        call.address = address_;
         if (*cut_)
             unanswered_.push_back(std::move(done));
         else
@@ -94,6 +94,7 @@ class CuttableBackendTransport final : public online::BackendTransport {
 
   private:
     BackendEndpoint& endpoint_;
+    std::string address_;
     std::shared_ptr<bool> cut_;
     std::deque<Done> unanswered_;
 };
@@ -101,8 +102,12 @@ class CuttableBackendTransport final : public online::BackendTransport {
 class LocalLink final : public ServerLink {
   public:
     LocalLink(BackendEndpoint& backend, room::LoopbackNetwork& network, ServiceLocation where,
-              std::shared_ptr<bool> cut)
-        : backend_(backend), network_(network), where_(std::move(where)), cut_(std::move(cut)) {}
+              std::string address, std::shared_ptr<bool> cut)
+        : backend_(backend),
+          network_(network),
+          where_(std::move(where)),
+          address_(std::move(address)),
+          cut_(std::move(cut)) {}
     std::string describe() const override { return "the server in this process"; }
     void locate(Located done) override {
         if (*cut_)
@@ -111,7 +116,7 @@ class LocalLink final : public ServerLink {
             done(where_, {});
     }
     std::unique_ptr<online::BackendTransport> backendTransport() override {
-        return std::make_unique<CuttableBackendTransport>(backend_, cut_);
+        return std::make_unique<CuttableBackendTransport>(backend_, address_, cut_);
     }
     std::unique_ptr<room::Host> makeHost() override {
         return std::make_unique<CuttableHost>(network_.client(), cut_);
@@ -121,6 +126,7 @@ class LocalLink final : public ServerLink {
     BackendEndpoint& backend_;
     room::LoopbackNetwork& network_;
     ServiceLocation where_;
+    std::string address_;
     std::shared_ptr<bool> cut_;
 };
 
@@ -183,8 +189,13 @@ void LocalServer::step() {
 std::unique_ptr<ServerLink> LocalServer::link(const std::string& client) {
     auto& cut = cuts_[client];
     if (!cut) cut = std::make_shared<bool>(false);
+    // Each client calls from an address of its own, as each player's device would.
+    auto [it, added] = addresses_.try_emplace(client);
+    if (added)
+        it->second = "10.0." + std::to_string(addresses_.size() / 250) + "." +
+                     std::to_string(addresses_.size() % 250 + 1);
     ServiceLocation where{kRoomAddress, kChatAddress, roomKey_, chatKey_};
-    return std::make_unique<LocalLink>(*backend_, network_, where, cut);
+    return std::make_unique<LocalLink>(*backend_, network_, where, it->second, cut);
 }
 
 void LocalServer::setCut(const std::string& client, bool cut) {

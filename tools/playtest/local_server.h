@@ -60,6 +60,7 @@ class LocalServer {
     std::unique_ptr<rooms::RoomServer> rooms_;
     std::unique_ptr<chat::ChatServer> chat_;
     std::map<std::string, std::shared_ptr<bool>> cuts_;
+    std::map<std::string, std::string> addresses_;
 };
 
 }  // namespace hb::playtest

@@ -26,6 +26,7 @@
 #include "game/match/player/player_network_controller.h"
 #include "game/match/player/player_weapons.h"
 #include "game/match/room_multiplayer_menu.h"
+#include "game/player/camera_look.h"
 #include "game/session/online_session.h"
 #include "online/rooms/room_client.h"
 
@@ -36,6 +37,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kDefaultWithin = 5;  // seconds a `see` or `expect` waits by default
+constexpr float kChestHeight = 1.3f;  // above a player's feet, where `approach` aims
 
 struct LineFailed {
     std::string what;
@@ -305,7 +307,7 @@ void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool hos
         room.lobbyKeys = {"MapName", "RoundDuration", "GameMode", "GameSubMode", "Language", "Pass"};
         rooms->createRoom(room);
     } else {
-        auto other = players_.find(args[0]);
+        auto other = players_.find(aliases_.contains(args[0]) ? aliases_[args[0]] : args[0]);
         online::RoomClient* theirs = nullptr;
         if (other != players_.end() && other->second.client)
             theirs = other->second.client->world().service<OnlineSession>().rooms();
@@ -343,6 +345,89 @@ void Runner::leave(Player& p) {
     World& world = p.client->world();
     if (!passUntil(kDefaultWithin, [&] { return world.activeScene().name() == "Launcher"; }))
         fail("leaving did not reach the menu; the scene is " + world.activeScene().name());
+}
+
+void Runner::approach(Player& p, const std::string& what, double distance) {
+    World& world = p.client->world();
+    auto* menu = RoomMultiplayerMenu::instance(world);
+    if (!menu || !menu->Player) fail(p.name + " has no player in a match");
+    Object& body = *menu->Player;
+    Vec3 from = body.transform().position();
+    // The aim: another client's chest, or the nearest active object of that tag or name.
+    std::optional<Vec3> aim;
+    std::string who = aliases_.contains(what) ? aliases_[what] : what;
+    if (auto other = players_.find(who); other != players_.end() && other->second.client) {
+        auto* theirs = other->second.client->world().service<OnlineSession>().rooms();
+        int actor = theirs ? theirs->localActor() : 0;
+        // Their player may be on its way over the network.
+        passUntil(kDefaultWithin, [&] {
+            for (auto* c : world.findComponents<PlayerNetworkController>())
+                if (c->owner() == actor) aim = c->object().transform().position() + Vec3(0, kChestHeight, 0);
+            return aim.has_value();
+        });
+        if (!aim) fail(p.name + " sees no player of " + who);
+        from = body.transform().position();
+    } else {
+        std::vector<Object*> found = world.findAllWithTag(what);
+        world.forEachActiveComponent([&](Component& c) {
+            Object& o = c.object();
+            if (o.name() == what && std::find(found.begin(), found.end(), &o) == found.end())
+                found.push_back(&o);
+        });
+        float best = 0;
+        for (Object* o : found) {
+            if (!o->activeInHierarchy() || o == &body) continue;
+            float d = glm::length(o->transform().position() - from);
+            if (!aim || d < best) aim = o->transform().position(), best = d;
+        }
+        if (!aim) fail("no active object is tagged or named '" + what + "'");
+    }
+    // Stand on the aim's level, `distance` away along the line from it to where the player is.
+    Vec3 away = from - *aim;
+    away.y = 0;
+    if (glm::length(away) < 1e-3f) away = Vec3(0, 0, -1);
+    away = glm::normalize(away);
+    Vec3 stand = Vec3(aim->x, from.y, aim->z) + away * static_cast<float>(distance);
+    body.transform().setPosition(stand);
+    body.transform().snapshot();
+    if (auto* look = body.getInChildren<CameraLook>(true)) {
+        Vec3 eye = look->transform().position();
+        look->SetRotationValues(glm::quatLookAt(glm::normalize(*aim - eye), kUp));
+    } else {
+        Vec3 flat = *aim - stand;
+        flat.y = 0;
+        if (glm::length(flat) > 1e-3f)
+            body.transform().setRotation(glm::quatLookAt(glm::normalize(flat), kUp));
+    }
+    pass(kFrameSeconds * 2);
+}
+
+void Runner::alias(const std::string& name, const std::string& kind, const std::string& value) {
+    if (kind != "team" && kind != "role") fail("usage: alias ALIAS team N | alias ALIAS role ROLE");
+    std::set<std::string> taken;
+    for (const auto& [a, client] : aliases_) taken.insert(client);
+    for (const auto& who : order_) {
+        Player& p = players_[who];
+        if (!p.client || taken.contains(who)) continue;
+        auto* rooms = p.client->world().service<OnlineSession>().rooms();
+        auto* menu = RoomMultiplayerMenu::instance(p.client->world());
+        if (!rooms || !rooms->inRoom() || !menu) continue;
+        const auto& props = rooms->playerProperties(rooms->localActor());
+        if (room::getBool(props, "isDead", false)) continue;
+        bool fits = kind == "team" ? std::to_string(menu->playerTeamId) == value
+                                   : room::getText(props, "Role") == value;
+        if (!fits) continue;
+        aliases_[name] = who;
+        return;
+    }
+    std::string seen;
+    for (const auto& who : order_) {
+        Player& p = players_[who];
+        auto* menu = p.client ? RoomMultiplayerMenu::instance(p.client->world()) : nullptr;
+        seen += " " + who + (taken.contains(who) ? "(has an alias)" : "") + ":" +
+                (menu ? std::to_string(menu->playerTeamId) : "-");
+    }
+    fail("no living client without an alias is in " + kind + " " + value + ";" + seen);
 }
 
 std::string Runner::readKey(Player& p, const std::string& key) {
@@ -395,7 +480,11 @@ void Runner::execute(const Command& c) {
         pass(number(c, 0, 0));
         return;
     }
-    if (c.verb == "alias") fail("'alias' needs teams and roles, which come with the match");
+    if (c.verb == "alias") {
+        need(3, "alias ALIAS team N | alias ALIAS role ROLE");
+        alias(a[0], a[1], a[2]);
+        return;
+    }
 
     if (c.verb == "start") {
         Player& p = player(c.actor);
@@ -406,6 +495,12 @@ void Runner::execute(const Command& c) {
     }
     if (c.verb == "login") {
         login(player(c.actor));
+        return;
+    }
+    if (aliases_.contains(c.actor)) {
+        Command named = c;
+        named.actor = aliases_[c.actor];
+        execute(named);
         return;
     }
     Client& client = running(c.actor);
@@ -425,6 +520,9 @@ void Runner::execute(const Command& c) {
     } else if (c.verb == "reconnect") {
         server_->setCut(c.actor, false);
         pass(kFrameSeconds);
+    } else if (c.verb == "approach") {
+        need(2, "NAME approach WHAT D");
+        approach(me, a[0], number(c, 1, 0));
     } else if (c.verb == "quit") {
         world.quit();
         players_[c.actor].client.reset();

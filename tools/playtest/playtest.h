@@ -82,6 +82,7 @@ class Runner {
     void leave(Player& p);
     void approach(Player& p, const std::string& what, double distance);
     std::string readKey(Player& p, const std::string& key);
+    void alias(const std::string& name, const std::string& kind, const std::string& value);
     std::string defaultMap(const std::string& mode);
     void loadDueMaps();
     double number(const Command& c, size_t index, double fallback) const;
@@ -97,6 +98,7 @@ class Runner {
     std::string data_;
     std::unique_ptr<LocalServer> server_;
     std::set<std::string> registered_;
+    std::map<std::string, std::string> aliases_;  // alias -> client
     Random names_;
 };
 

@@ -89,6 +89,7 @@ void OnlineSession::located(std::optional<ServiceLocation> where, const std::str
     }
     location_ = std::move(where);
     problem_.clear();
+    world_.log().info("online: rooms at {}, chat at {}", location_->roomAddress, location_->chatAddress);
     if (!messengerReady_) {
         // The chat's address comes from the server's answer, so the messenger comes with it.
         Services& s = world_.services();
