@@ -54,11 +54,16 @@ class InProcessRig final : public ServerRig {
 
 class ProgramRig final : public ServerRig {
   public:
-    explicit ProgramRig(const fs::path& folder) : program_((fs::create_directories(folder), folder)) {}
+    explicit ProgramRig(const fs::path& folder, bool everywhere = false)
+        : program_((fs::create_directories(folder), folder), everywhere) {}
     const Clock& clock() const override { return clock_; }
-    std::unique_ptr<ServerLink> link(const std::string&) override {
-        return makeNetworkLink("127.0.0.1:" + std::to_string(program_.httpPort()));
+    // The address as `./play server` prints it: with the fingerprint when the backend speaks TLS.
+    std::string address() const {
+        std::string pin = program_.fingerprint() == "-" ? "" : "#" + program_.fingerprint();
+        return "127.0.0.1:" + std::to_string(program_.httpPort()) + pin;
     }
+    std::unique_ptr<ServerLink> link(const std::string&) override { return makeNetworkLink(address()); }
+    const ServerProgram& program() const { return program_; }
     void step() override { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 
   private:
@@ -211,6 +216,27 @@ TEST_F(SessionTest, TwoPlayersMeetInAMatchOnTheServerInThisProcess) {
 TEST_F(SessionTest, TwoPlayersMeetInAMatchOnTheServerProgram) {
     rig_ = std::make_unique<ProgramRig>(folder_ / "server");
     playTogether(30);
+}
+
+TEST_F(SessionTest, ABackendOnAllAddressesIsReachedOverTlsOnlyWithItsCertificatePinned) {
+    auto rig = std::make_unique<ProgramRig>(folder_ / "server", true);
+    ProgramRig& program = *rig;
+    rig_ = std::move(rig);
+    std::string address = program.address();
+    ASSERT_NE(address.find('#'), std::string::npos);
+    Game& good = start("dora", makeNetworkLink(address));
+    // Another certificate's fingerprint: its last digit changed.
+    std::string other = address;
+    other.back() = other.back() == '0' ? '1' : '0';
+    Game& bad = start("emil", makeNetworkLink(other));
+    good.session().Register("dora", "dora-password", "dora@example.org");
+    ASSERT_TRUE(
+        until([&] { return good.session().state() == SessionState::Online && good.rooms().connected(); }, 20))
+        << good.session().problem();
+    EXPECT_EQ(good.session().location()->roomAddress,
+              "127.0.0.1:" + std::to_string(program.program().roomPort()));
+    ASSERT_TRUE(until([&] { return bad.session().state() == SessionState::Unreachable; }, 20));
+    EXPECT_NE(bad.session().problem().find("certificate"), std::string::npos) << bad.session().problem();
 }
 
 TEST_F(SessionTest, AServerThatCannotBeReachedIsAStateAndTheLoginFails) {
