@@ -90,14 +90,9 @@ void OnlineSession::located(std::optional<ServiceLocation> where, const std::str
     location_ = std::move(where);
     problem_.clear();
     world_.log().info("online: rooms at {}, chat at {}", location_->roomAddress, location_->chatAddress);
-    if (!messengerReady_) {
-        // The chat's address comes from the server's answer, so the messenger comes with it.
-        Services& s = world_.services();
-        ChatLink chat{[this] { return link_->makeHost(); }, location_->chatAddress, location_->chatKey};
-        s.emplace<Messenger>(world_, world_.service<SaveManager>(), world_.service<Backend>(),
-                             world_.service<Friends>(), world_.service<RandomBytes>(), chat);
-        messengerReady_ = true;
-    }
+    // The chat's address comes from the server's answer.
+    world_.service<Messenger>().SetChatLink(
+        {[this] { return link_->makeHost(); }, location_->chatAddress, location_->chatKey});
     if (state_ == SessionState::LoggingIn) return;  // the login's answer goes on from here
     if (backend_.loggedIn() && !userName_.empty())
         goOnline();
@@ -140,10 +135,13 @@ void OnlineSession::loggedIn(const std::string& userName, bool ok, const std::st
     userName_ = userName;
     world_.service<SaveManager>().SetUser(userName);
     world_.service<Backend>().LoadAccountInfo();
-    if (location_)
+    if (location_) {
         goOnline();
-    else
-        setState(SessionState::Locating);  // online as soon as the services are known
+    } else {
+        // Online as soon as the services are known; ask again when the last answer was a failure.
+        setState(SessionState::Locating);
+        Locate();
+    }
     LoginFinished.raise(true, {});
 }
 
@@ -198,6 +196,9 @@ OnlineSession& installOnlineSession(World& world, const std::string& dataRoot,
     auto& backend = s.emplace<Backend>(world, client);
     auto& statistics = world.service<Statistics>();
     s.emplace<Friends>(world, backend, statistics);
+    // The messenger learns where the chat service is when the session does.
+    s.emplace<Messenger>(world, world.service<SaveManager>(), backend, world.service<Friends>(),
+                         world.service<RandomBytes>(), ChatLink{});
     s.emplace<AvatarManager>(world, world.service<PictureDownloader>());
     auto& adverts = s.emplace<online::AdvertClient>(
         world, online::HouseAdvertCatalogue::load(dataRoot + "/adverts/house_adverts.yaml"));

@@ -58,7 +58,7 @@ class OnlineSession final : public System {
     // Asks the server again where its services are (after Unreachable).
     void Locate();
     // Logs in, or signs up a new account; LoginFinished answers. A new account's shown name is its
-    // user name until the player changes it.
+    // user name until the player changes it. A call while another is on its way is ignored.
     void Login(const std::string& userName, const std::string& password);
     void Register(const std::string& userName, const std::string& password, const std::string& email);
 
@@ -89,7 +89,6 @@ class OnlineSession final : public System {
     std::optional<ServiceLocation> location_;
     bool started_ = false;  // the first frame asks the server where its services are
     bool locating_ = false;
-    bool messengerReady_ = false;
     std::string userName_;
     std::unique_ptr<room::Host> roomHost_;
     std::unique_ptr<online::RoomClient> rooms_;
@@ -98,8 +97,8 @@ class OnlineSession final : public System {
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-// Installs the backend client and the online facades (Backend, Friends, AvatarManager, AdsManager,
-// IAP; Messenger once the chat service is known) and the session over `link`.
+// Installs the backend client, the online facades (Backend, Friends, Messenger, AvatarManager,
+// AdsManager, IAP) and the session over `link`.
 OnlineSession& installOnlineSession(World& world, const std::string& dataRoot,
                                     std::unique_ptr<ServerLink> link, SessionOptions options = {});
 

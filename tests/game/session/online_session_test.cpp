@@ -15,8 +15,11 @@
 #include "game/boot/game.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
+#include "game/services/backend.h"
+#include "game/services/messenger.h"
 #include "game/session/online_session.h"
 #include "local_server.h"
+#include "online/chat/chat_client.h"
 #include "online/rooms/room_client.h"
 #include "server/host/server_program.h"
 
@@ -165,12 +168,15 @@ class SessionTest : public ::testing::Test {
         ann.session().Register("annie", "annie-password", "annie@example.org");
         bob.session().Register("bobby", "bobby-password", "bobby@example.org");
         auto online = [](Game& g) {
-            return g.session().state() == SessionState::Online && g.rooms().connected();
+            auto* chat = g.world().service<Messenger>().chatClient();
+            return g.session().state() == SessionState::Online && g.rooms().connected() && chat &&
+                   chat->connected();
         };
         ASSERT_TRUE(until([&] { return online(ann) && online(bob); }, seconds))
             << sessionStateName(ann.session().state()) << " " << ann.session().problem();
-        // The room service knows each player by the backend session's account.
+        // The room and chat services know each player by the backend session's account.
         EXPECT_EQ(ann.rooms().userName(), "annie");
+        EXPECT_EQ(bob.world().service<Messenger>().chatClient()->userName(), "bobby");
         EXPECT_EQ(bob.rooms().userName(), "bobby");
 
         loadMapOnJoin(ann);
@@ -248,6 +254,9 @@ TEST_F(SessionTest, AServerThatCannotBeReachedIsAStateAndTheLoginFails) {
         Game& g = start("carla", makeNetworkLink(address));
         ASSERT_TRUE(until([&] { return g.session().state() == SessionState::Unreachable; }, 20));
         EXPECT_FALSE(g.session().problem().empty());
+        // The facades are there all the same, for a menu that opens offline.
+        EXPECT_NE(g.world().services().find<Messenger>(), nullptr);
+        EXPECT_NE(g.world().services().find<Backend>(), nullptr);
         std::optional<bool> answer;
         auto s = g.session().LoginFinished.subscribe([&](bool ok, const std::string&) { answer = ok; });
         g.session().Login("carla", "carla-password");
