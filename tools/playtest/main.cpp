@@ -42,6 +42,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    // A script's own scenes and templates sit beside it, in data/.
+    if (o.extraData.empty()) {
+        auto beside = std::filesystem::path(file).parent_path() / "data";
+        if (std::filesystem::is_directory(beside / "scenes") ||
+            std::filesystem::is_directory(beside / "templates"))
+            o.extraData = beside.string();
+    }
     hb::playtest::Runner runner(o);
     auto failure = runner.run(script);
     if (!failure) return 0;
