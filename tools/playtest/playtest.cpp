@@ -317,15 +317,15 @@ void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool hos
     // As the menu does once in the room: what the room sends waits for the map, which loads after 1 s.
     bool joined = false;
     std::string refused;
-    p.roomSubscriptions.clear();
-    p.roomSubscriptions.push_back(rooms->onJoinedRoom.subscribe([&, rooms] {
+    std::vector<Subscription> answers;  // end with this call
+    answers.push_back(rooms->onJoinedRoom.subscribe([&, rooms] {
         rooms->setPaused(true);
         joined = true;
     }));
-    p.roomSubscriptions.push_back(rooms->onJoinFailed.subscribe(
+    answers.push_back(rooms->onJoinFailed.subscribe(
         [&](room::MsgType, const std::string& why) { refused = why.empty() ? "refused" : why; }));
     bool done = passUntil(kDefaultWithin, [&] { return joined || !refused.empty(); });
-    p.roomSubscriptions.clear();
+    answers.clear();
     if (!refused.empty()) fail(std::string(host ? "creating" : "joining") + " the room failed: " + refused);
     if (!done) fail(std::string(host ? "creating" : "joining") + " the room got no answer");
     if (!host) map = room::getText(rooms->roomProperties(), "MapName");

@@ -60,7 +60,6 @@ class Runner {
         // The match scene to load once the room is joined, and when.
         std::string mapToLoad;
         double loadAt = -1;
-        std::vector<Subscription> roomSubscriptions;
     };
 
     void execute(const Command& c);
