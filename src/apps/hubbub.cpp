@@ -63,7 +63,10 @@ int main(int argc, char** argv) {
         hb::Renderer renderer(window);
         hb::SystemClock clock;
         hb::Client client(options, clock, std::make_unique<hb::WindowDisplay>(window, renderer),
-                          std::make_unique<hb::WindowClipboard>(), hb::installGame);
+                          std::make_unique<hb::WindowClipboard>(), [](hb::Client& c) {
+                              hb::installGame(c);
+                              hb::installOnline(c);
+                          });
         hb::World& world = client.world();
         hb::startGame(client);
 

@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     cli.add_option("--lag", o.lagMs, "delay of each direction in milliseconds");
     cli.add_option("--loss", o.lossPercent, "percent of unreliable messages dropped");
     cli.add_option("--data", o.dataRoot, "the game's data folder");
+    cli.add_option("--extra-data", o.extraData,
+                   "a folder of scenes and templates added to the game's for the run");
     CLI11_PARSE(cli, argc, argv);
     if (std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
         std::fprintf(stderr, "--size is WIDTHxHEIGHT, such as 1280x720\n");
@@ -39,6 +41,13 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
+    }
+    // A script's own scenes and templates sit beside it, in data/.
+    if (o.extraData.empty()) {
+        auto beside = std::filesystem::path(file).parent_path() / "data";
+        if (std::filesystem::is_directory(beside / "scenes") ||
+            std::filesystem::is_directory(beside / "templates"))
+            o.extraData = beside.string();
     }
     hb::playtest::Runner runner(o);
     auto failure = runner.run(script);

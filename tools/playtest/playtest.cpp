@@ -1,8 +1,13 @@
 #include "playtest.h"
 
+#include "data_overlay.h"
+
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/device/display.h"
@@ -14,6 +19,16 @@
 #include "engine/ui/interface_system.h"
 #include "engine/ui/rich_text.h"
 #include "game/boot/game.h"
+#include "game/foundation/settings.h"
+#include "game/match/game_settings.h"
+#include "game/match/network/room_network.h"
+#include "game/match/player/player_health.h"
+#include "game/match/player/player_network_controller.h"
+#include "game/match/player/player_weapons.h"
+#include "game/match/room_multiplayer_menu.h"
+#include "game/player/camera_look.h"
+#include "game/session/online_session.h"
+#include "online/rooms/room_client.h"
 
 namespace hb::playtest {
 
@@ -22,6 +37,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kDefaultWithin = 5;  // seconds a `see` or `expect` waits by default
+constexpr float kChestHeight = 1.3f;  // above a player's feet, where `approach` aims
 
 struct LineFailed {
     std::string what;
@@ -50,14 +66,19 @@ bool compare(const std::string& found, const std::string& op, const std::string&
 
 }  // namespace
 
-Runner::Runner(Options options) : options_(std::move(options)) {
+Runner::Runner(Options options) : options_(std::move(options)), names_(options_.seed) {
     scratch_ = (fs::temp_directory_path() / ("hubbub-playtest-" + std::to_string(::getpid()))).string();
     fs::remove_all(scratch_);
     fs::create_directories(scratch_);
+    data_ = prepareData();
+    server_ =
+        std::make_unique<LocalServer>(clock_, data_, (fs::path(scratch_) / "server").string(), options_.seed);
+    server_->setConditions(options_.lagMs, options_.lossPercent);
 }
 
 Runner::~Runner() {
     players_.clear();
+    server_.reset();
     renderer_.reset();
     window_.reset();
     std::error_code ignored;
@@ -83,7 +104,7 @@ Client& Runner::running(const std::string& name) {
 void Runner::startClient(Player& p) {
     ClientOptions o;
     o.name = p.name;
-    o.dataRoot = options_.dataRoot;
+    o.dataRoot = data_;
     o.profileDir = p.profile;
     // Each client gets its own stream, the same in every run with this seed.
     o.seed = options_.seed * 1000003u + static_cast<uint64_t>(order_.size()) * 7919u +
@@ -94,8 +115,12 @@ void Runner::startClient(Player& p) {
     o.desktop = false;  // a touch screen
     auto display = std::make_unique<HeadlessDisplay>(ScreenSize{options_.width, options_.height},
                                                      languageCode(options_.language));
+    auto link = server_->link(p.name);
     p.client = std::make_unique<Client>(o, clock_, std::move(display), std::make_unique<MemoryClipboard>(),
-                                        installGame);
+                                        [&link](Client& c) {
+                                            installGame(c);
+                                            installOnline(c, std::move(link));
+                                        });
     p.client->world().log().setQuiet(true);
     p.client->interface().input().setScreenSize(
         {static_cast<float>(options_.width), static_cast<float>(options_.height)});
@@ -116,6 +141,8 @@ bool Runner::passUntil(double seconds, const std::function<bool()>& done) {
         if (done && done()) return true;
         if (clock_.now() >= end - 1e-9) return false;
         clock_.advance(kFrameSeconds);
+        server_->step();
+        loadDueMaps();
         for (const auto& name : order_) {
             Player& p = players_[name];
             if (p.client) p.client->frame(kFrameSeconds);
@@ -180,6 +207,269 @@ void Runner::shot(Client& client, const std::string& file) {
     if (!savePng(picture, path)) fail("cannot write " + path);
 }
 
+std::string Runner::prepareData() {
+    if (options_.extraData.empty()) return options_.dataRoot;
+    return overlayData(options_.dataRoot, options_.extraData, (fs::path(scratch_) / "data").string());
+}
+
+void Runner::loadDueMaps() {
+    for (auto& [name, p] : players_) {
+        if (!p.client || p.loadAt < 0 || clock_.now() < p.loadAt - 1e-9) continue;
+        p.loadAt = -1;
+        p.client->world().loadSceneAsync(p.mapToLoad);
+    }
+}
+
+void Runner::login(Player& p) {
+    if (!p.client) {
+        startClient(p);
+        pass(kFrameSeconds);
+    }
+    auto& session = p.client->world().service<OnlineSession>();
+    const std::string password = "pass-" + p.name + "-word";
+    bool answered = false, ok = false;
+    std::string why;
+    Subscription s = session.LoginFinished.subscribe([&](bool worked, const std::string& message) {
+        answered = true;
+        ok = worked;
+        why = message;
+    });
+    passUntil(kDefaultWithin, [&] { return session.state() != SessionState::Locating; });
+    if (registered_.contains(p.name))
+        session.Login(p.name, password);
+    else
+        session.Register(p.name, password, p.name + "@example.org");
+    if (!passUntil(kDefaultWithin * 2, [&] { return answered; }))
+        fail("the login got no answer (" + std::string(sessionStateName(session.state())) + ")");
+    if (!ok) fail("the login failed: " + why);
+    registered_.insert(p.name);
+    bool online = passUntil(kDefaultWithin * 2, [&] {
+        auto* rooms = session.rooms();
+        return session.state() == SessionState::Online && rooms && rooms->connected();
+    });
+    if (!online)
+        fail("logged in, but not connected to the rooms (" + std::string(sessionStateName(session.state())) +
+             (session.problem().empty() ? "" : ": " + session.problem()) + ")");
+}
+
+std::string Runner::defaultMap(const std::string& mode) {
+    // The first scene (those of the build list first) that holds a match controller with a record of the
+    // mode.
+    SceneLibrary library(data_);
+    std::vector<std::string> scenes = library.sceneNames();
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(fs::path(data_) / "scenes"))
+        if (entry.path().extension() == ".yaml" && entry.path().stem() != "list")
+            others.push_back(entry.path().stem().string());
+    std::sort(others.begin(), others.end());
+    scenes.insert(scenes.end(), others.begin(), others.end());
+    for (const auto& scene : scenes) {
+        std::ifstream in(fs::path(data_) / "scenes" / (scene + ".yaml"));
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string t = text.str();
+        if (t.find("RoomMultiplayerMenu") != std::string::npos &&
+            t.find("gameType: " + mode) != std::string::npos)
+            return scene;
+    }
+    fail("no map of the build plays " + mode + "; name one");
+}
+
+void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool host) {
+    if (!p.client) fail(p.name + " has not started");
+    auto& session = p.client->world().service<OnlineSession>();
+    online::RoomClient* rooms = session.rooms();
+    if (!rooms ||
+        !passUntil(kDefaultWithin, [&] { return rooms->connection() == online::RoomConnection::InLobby; }))
+        fail(p.name + " is not in the room service's lobby; log in first");
+    std::string map;
+    if (host) {
+        const std::string& mode = args[0];
+        bool easy = false;
+        for (size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "Easy")
+                easy = true;
+            else
+                map = args[i];
+        }
+        if (map.empty()) map = defaultMap(mode);
+        if (!p.client->library().hasScene(map)) fail("there is no scene '" + map + "'");
+        int language = p.client->world().service<Settings>().GetCurrentLanguage();
+        online::CreateRoomOptions room;
+        room.name = "Server " + std::to_string(names_.range(111, 99998));
+        room.maxPlayers = 10;
+        room.props = {{"MapName", map},
+                      {"RoundDuration", int32_t{1}},
+                      {"GameMode", mode},
+                      {"GameSubMode", std::string(easy ? "Easy" : "Normal")},
+                      {"Language", int32_t{language}},
+                      {"Pass", std::string()}};
+        room.lobbyKeys = {"MapName", "RoundDuration", "GameMode", "GameSubMode", "Language", "Pass"};
+        rooms->createRoom(room);
+    } else {
+        auto other = players_.find(aliases_.contains(args[0]) ? aliases_[args[0]] : args[0]);
+        online::RoomClient* theirs = nullptr;
+        if (other != players_.end() && other->second.client)
+            theirs = other->second.client->world().service<OnlineSession>().rooms();
+        if (!theirs || !theirs->inRoom()) fail(args[0] + " is in no room");
+        rooms->joinRoom(theirs->roomName());
+    }
+    // As the menu does once in the room: what the room sends waits for the map, which loads after 1 s.
+    bool joined = false;
+    std::string refused;
+    std::vector<Subscription> answers;  // end with this call
+    answers.push_back(rooms->onJoinedRoom.subscribe([&, rooms] {
+        rooms->setPaused(true);
+        joined = true;
+    }));
+    answers.push_back(rooms->onJoinFailed.subscribe(
+        [&](room::MsgType, const std::string& why) { refused = why.empty() ? "refused" : why; }));
+    bool done = passUntil(kDefaultWithin, [&] { return joined || !refused.empty(); });
+    answers.clear();
+    if (!refused.empty()) fail(std::string(host ? "creating" : "joining") + " the room failed: " + refused);
+    if (!done) fail(std::string(host ? "creating" : "joining") + " the room got no answer");
+    if (!host) map = room::getText(rooms->roomProperties(), "MapName");
+    p.mapToLoad = map;
+    p.loadAt = clock_.now() + 1;
+    World& world = p.client->world();
+    bool loaded = passUntil(kDefaultWithin + 1, [&] {
+        return p.loadAt < 0 && world.activeScene().name() == map && RoomMultiplayerMenu::instance(world);
+    });
+    if (!loaded) fail("the map " + map + " did not load; the scene is " + world.activeScene().name());
+}
+
+void Runner::leave(Player& p) {
+    auto* menu = RoomMultiplayerMenu::instance(p.client->world());
+    if (!menu) fail(p.name + " is in no match");
+    menu->LoadMainMenu();
+    World& world = p.client->world();
+    if (!passUntil(kDefaultWithin, [&] { return world.activeScene().name() == "Launcher"; }))
+        fail("leaving did not reach the menu; the scene is " + world.activeScene().name());
+}
+
+void Runner::approach(Player& p, const std::string& what, double distance) {
+    World& world = p.client->world();
+    auto* menu = RoomMultiplayerMenu::instance(world);
+    if (!menu || !menu->Player) fail(p.name + " has no player in a match");
+    Object& body = *menu->Player;
+    Vec3 from = body.transform().position();
+    // The aim: another client's chest, or the nearest active object of that tag or name.
+    std::optional<Vec3> aim;
+    std::string who = aliases_.contains(what) ? aliases_[what] : what;
+    if (auto other = players_.find(who); other != players_.end() && other->second.client) {
+        auto* theirs = other->second.client->world().service<OnlineSession>().rooms();
+        int actor = theirs ? theirs->localActor() : 0;
+        // Their player may be on its way over the network.
+        passUntil(kDefaultWithin, [&] {
+            for (auto* c : world.findComponents<PlayerNetworkController>())
+                if (c->owner() == actor) aim = c->object().transform().position() + Vec3(0, kChestHeight, 0);
+            return aim.has_value();
+        });
+        if (!aim) fail(p.name + " sees no player of " + who);
+        from = body.transform().position();
+    } else {
+        std::vector<Object*> found = world.findAllWithTag(what);
+        world.forEachActiveComponent([&](Component& c) {
+            Object& o = c.object();
+            if (o.name() == what && std::find(found.begin(), found.end(), &o) == found.end())
+                found.push_back(&o);
+        });
+        float best = 0;
+        for (Object* o : found) {
+            if (!o->activeInHierarchy() || o == &body) continue;
+            float d = glm::length(o->transform().position() - from);
+            if (!aim || d < best) aim = o->transform().position(), best = d;
+        }
+        if (!aim) fail("no active object is tagged or named '" + what + "'");
+    }
+    // Stand on the aim's level, `distance` away along the line from it to where the player is.
+    Vec3 away = from - *aim;
+    away.y = 0;
+    if (glm::length(away) < 1e-3f) away = Vec3(0, 0, -1);
+    away = glm::normalize(away);
+    Vec3 stand = Vec3(aim->x, from.y, aim->z) + away * static_cast<float>(distance);
+    body.transform().setPosition(stand);
+    body.transform().snapshot();
+    if (auto* look = body.getInChildren<CameraLook>(true)) {
+        Vec3 eye = look->transform().position();
+        look->SetRotationValues(glm::quatLookAt(glm::normalize(*aim - eye), kUp));
+    } else {
+        Vec3 flat = *aim - stand;
+        flat.y = 0;
+        if (glm::length(flat) > 1e-3f)
+            body.transform().setRotation(glm::quatLookAt(glm::normalize(flat), kUp));
+    }
+    pass(kFrameSeconds * 2);
+}
+
+void Runner::alias(const std::string& name, const std::string& kind, const std::string& value) {
+    if (kind != "team" && kind != "role") fail("usage: alias ALIAS team N | alias ALIAS role ROLE");
+    std::set<std::string> taken;
+    for (const auto& [a, client] : aliases_) taken.insert(client);
+    for (const auto& who : order_) {
+        Player& p = players_[who];
+        if (!p.client || taken.contains(who)) continue;
+        auto* rooms = p.client->world().service<OnlineSession>().rooms();
+        auto* menu = RoomMultiplayerMenu::instance(p.client->world());
+        if (!rooms || !rooms->inRoom() || !menu) continue;
+        const auto& props = rooms->playerProperties(rooms->localActor());
+        if (room::getBool(props, "isDead", false)) continue;
+        bool fits = kind == "team" ? std::to_string(menu->playerTeamId) == value
+                                   : room::getText(props, "Role") == value;
+        if (!fits) continue;
+        aliases_[name] = who;
+        return;
+    }
+    std::string seen;
+    for (const auto& who : order_) {
+        Player& p = players_[who];
+        auto* menu = p.client ? RoomMultiplayerMenu::instance(p.client->world()) : nullptr;
+        seen += " " + who + (taken.contains(who) ? "(has an alias)" : "") + ":" +
+                (menu ? std::to_string(menu->playerTeamId) : "-");
+    }
+    fail("no living client without an alias is in " + kind + " " + value + ";" + seen);
+}
+
+std::string Runner::readKey(Player& p, const std::string& key) {
+    World& world = p.client->world();
+    if (key == "scene") return world.activeScene().name();
+    auto* rooms = world.service<OnlineSession>().rooms();
+    if (key == "players") return std::to_string(rooms && rooms->inRoom() ? rooms->players().size() : 0);
+    if (key == "master") return rooms && rooms->isMaster() ? "true" : "false";
+    auto* menu = RoomMultiplayerMenu::instance(world);
+    if (key == "state") {
+        if (!menu) return "None";
+        return std::string(EnumNames<RoundState>::names[static_cast<size_t>(menu->roundState)]);
+    }
+    if (key == "team") return menu ? std::to_string(menu->playerTeamId) : "-";
+    PlayerNetworkController* mine = nullptr;
+    if (menu && menu->Player) mine = menu->Player->get<PlayerNetworkController>();
+    if (key == "hp") return mine ? std::to_string(mine->health().currentHp) : "-";
+    if (key == "weapons") return mine ? std::to_string(mine->weapons().playerWeapons.size()) : "0";
+    if (key == "Kills" || key == "Deaths" || key == "Points" || key == "Role" || key == "isDead") {
+        if (!rooms || !rooms->inRoom()) return "-";
+        const auto& props = rooms->playerProperties(rooms->localActor());
+        auto it = props.find(key);
+        if (it == props.end()) return key == "isDead" ? "false" : (key == "Role" ? "" : "0");
+        return std::visit(
+            [](const auto& v) -> std::string {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    return v ? "true" : "false";
+                else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, float>)
+                    return fmt::format("{}", v);
+                else if constexpr (std::is_same_v<T, std::string>)
+                    return v;
+                else
+                    return "?";
+            },
+            it->second);
+    }
+    fail("the key '" + key +
+         "' is not one of scene state hp team master players weapons Kills Deaths Points "
+         "Role isDead");
+}
+
 void Runner::execute(const Command& c) {
     const auto& a = c.args;
     auto need = [&](size_t n, const char* usage) {
@@ -190,7 +480,11 @@ void Runner::execute(const Command& c) {
         pass(number(c, 0, 0));
         return;
     }
-    if (c.verb == "alias") fail("'alias' needs teams and roles, which come with the match");
+    if (c.verb == "alias") {
+        need(3, "alias ALIAS team N | alias ALIAS role ROLE");
+        alias(a[0], a[1], a[2]);
+        return;
+    }
 
     if (c.verb == "start") {
         Player& p = player(c.actor);
@@ -199,9 +493,37 @@ void Runner::execute(const Command& c) {
         pass(kFrameSeconds);
         return;
     }
+    if (c.verb == "login") {
+        login(player(c.actor));
+        return;
+    }
+    if (aliases_.contains(c.actor)) {
+        Command named = c;
+        named.actor = aliases_[c.actor];
+        execute(named);
+        return;
+    }
     Client& client = running(c.actor);
     World& world = client.world();
-    if (c.verb == "quit") {
+    Player& me = players_[c.actor];
+    if (c.verb == "host") {
+        need(1, "NAME host MODE [MAP] [Easy]");
+        enterRoom(me, a, true);
+    } else if (c.verb == "join") {
+        need(1, "NAME join OTHER");
+        enterRoom(me, a, false);
+    } else if (c.verb == "leave") {
+        leave(me);
+    } else if (c.verb == "drop") {
+        server_->setCut(c.actor, true);
+        pass(kFrameSeconds);
+    } else if (c.verb == "reconnect") {
+        server_->setCut(c.actor, false);
+        pass(kFrameSeconds);
+    } else if (c.verb == "approach") {
+        need(2, "NAME approach WHAT D");
+        approach(me, a[0], number(c, 1, 0));
+    } else if (c.verb == "quit") {
         world.quit();
         players_[c.actor].client.reset();
     } else if (c.verb == "pause") {
@@ -255,12 +577,8 @@ void Runner::execute(const Command& c) {
     } else if (c.verb == "expect") {
         need(3, "NAME expect KEY OP VALUE [S]");
         const std::string& key = a[0];
-        std::function<std::string()> read;
-        if (key == "scene") {
-            read = [&] { return world.activeScene().name(); };
-        } else {
-            fail("the key '" + key + "' comes with a later part of the game");
-        }
+        Player& p = players_[c.actor];
+        std::function<std::string()> read = [&] { return readKey(p, key); };
         std::string found;
         bool held = passUntil(number(c, 3, kDefaultWithin), [&] {
             found = read();

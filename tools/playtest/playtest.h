@@ -5,11 +5,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/app/client.h"
 #include "engine/core/clock.h"
+#include "engine/core/signal.h"
+#include "local_server.h"
 #include "script.h"
 
 namespace hb {
@@ -25,6 +28,8 @@ struct Options {
     int width = 1280, height = 720;
     std::string language = "en";  // the system language the clients report
     std::string dataRoot = "data";
+    // Scenes and templates that only scripts use, added to the game's own for the run.
+    std::string extraData;
     double lagMs = 0;
     double lossPercent = 0;
 };
@@ -52,6 +57,9 @@ class Runner {
         std::string name;
         std::string profile;
         std::unique_ptr<Client> client;
+        // The match scene to load once the room is joined, and when.
+        std::string mapToLoad;
+        double loadAt = -1;
     };
 
     void execute(const Command& c);
@@ -65,6 +73,17 @@ class Runner {
     void tap(Client& client, const std::string& target);
     void shot(Client& client, const std::string& file);
     void checkErrors();
+    // The game's data, with the scripts' own scenes and templates beside it when there are any.
+    std::string prepareData();
+    // The match verbs.
+    void login(Player& p);
+    void enterRoom(Player& p, const std::vector<std::string>& args, bool host);
+    void leave(Player& p);
+    void approach(Player& p, const std::string& what, double distance);
+    std::string readKey(Player& p, const std::string& key);
+    void alias(const std::string& name, const std::string& kind, const std::string& value);
+    std::string defaultMap(const std::string& mode);
+    void loadDueMaps();
     double number(const Command& c, size_t index, double fallback) const;
 
     Options options_;
@@ -75,6 +94,11 @@ class Runner {
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     const Command* current_ = nullptr;
+    std::string data_;
+    std::unique_ptr<LocalServer> server_;
+    std::set<std::string> registered_;
+    std::map<std::string, std::string> aliases_;  // alias -> client
+    Random names_;
 };
 
 }  // namespace hb::playtest

@@ -27,8 +27,10 @@ ALLOWED = {
     "game/weapons": ["engine", "protocol", "online", "game/foundation", "game/player", "game/services"],
     "game/match": ["engine", "protocol", "online", "game/foundation", "game/player", "game/services",
                    "game/weapons"],
+    "game/session": ["engine", "protocol", "online", "game/foundation", "game/player", "game/services",
+                     "game/weapons", "game/match"],
     "game/menu": ["engine", "protocol", "online", "game/foundation", "game/player", "game/services",
-                  "game/weapons", "game/match"],
+                  "game/weapons", "game/match", "game/session"],
     "game": ["engine", "protocol", "online", "game"],
     "apps": ["engine", "protocol", "online", "server", "game"],
 }

@@ -9,6 +9,7 @@
 #include "game/player/layout_components.h"
 #include "game/player/player.h"
 #include "game/services/services.h"
+#include "game/session/online_session.h"
 #include "game/weapons/weapons.h"
 
 namespace hb {
@@ -21,6 +22,16 @@ void installGame(Client& client) {
     registerWeaponComponents(client.world().registry());
     registerMatchComponents(client.world().registry());
     registerServicesComponents(client.world().registry());
+}
+
+void installOnline(Client& client) {
+    installOnline(client, makeNetworkLink(client.options().server));
+}
+
+void installOnline(Client& client, std::unique_ptr<ServerLink> link) {
+    SessionOptions options;
+    options.microphone = client.options().sound;
+    installOnlineSession(client.world(), client.options().dataRoot, std::move(link), std::move(options));
 }
 
 void startGame(Client& client) {

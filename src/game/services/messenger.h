@@ -51,6 +51,8 @@ class Messenger final : public System {
     Messenger(const Messenger&) = delete;
     Messenger& operator=(const Messenger&) = delete;
 
+    // Where the chat service is, once the server has said; the next Connect uses it.
+    void SetChatLink(ChatLink link) { link_ = std::move(link); }
     void Setup(const std::string& newAppId, const std::string& newUserName);
     void Connect();
     void Disconect();

@@ -113,7 +113,16 @@ HttpBackendTransport::~HttpBackendTransport() {
 void HttpBackendTransport::send(BackendCall call, Done done) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({std::move(call), std::move(done)});
+        queue_.push_back({std::move(call), std::move(done), {}});
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void HttpBackendTransport::get(std::string path, Done done) {
+    if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({{}, std::move(done), std::move(path)});
     }
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
@@ -132,8 +141,10 @@ void HttpBackendTransport::run() {
             t->call = std::move(job.call);
             t->done = std::move(job.done);
             t->maxBytes = options_.maxAnswerBytes;
-            std::string url = options_.baseUrl + "/api/" + t->call.operation;
-            t->headers = curl_slist_append(t->headers, "Content-Type: application/json");
+            bool get = !job.getPath.empty();
+            std::string url =
+                get ? options_.baseUrl + job.getPath : options_.baseUrl + "/api/" + t->call.operation;
+            if (!get) t->headers = curl_slist_append(t->headers, "Content-Type: application/json");
             t->headers = curl_slist_append(t->headers, "Expect:");
             if (!t->call.session.empty()) {
                 t->authorization = "Authorization: Session " + t->call.session;
@@ -142,9 +153,13 @@ void HttpBackendTransport::run() {
             CURL* easy = curl_easy_init();
             curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
             curl_easy_setopt(easy, CURLOPT_NOPROXY, kLoopback);
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->call.body.c_str());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->call.body.size()));
+            if (get) {
+                curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            } else {
+                curl_easy_setopt(easy, CURLOPT_POST, 1L);
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->call.body.c_str());
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->call.body.size()));
+            }
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeoutSeconds * 1000));
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,

@@ -31,6 +31,9 @@ class HttpBackendTransport final : public BackendTransport {
     HttpBackendTransport& operator=(const HttpBackendTransport&) = delete;
 
     void send(BackendCall call, Done done) override;
+    // A plain GET of `path` below the base address ("/health"), on the same worker and pin; `done`
+    // runs on the worker thread like a call's.
+    void get(std::string path, Done done);
 
     // The fingerprint as the pin is compared: lower-case hex without separators; empty when invalid.
     static std::string normalisePin(const std::string& text);
@@ -39,6 +42,7 @@ class HttpBackendTransport final : public BackendTransport {
     struct Job {
         BackendCall call;
         Done done;
+        std::string getPath;  // set for a GET; a call posts to /api/ otherwise
     };
     void run();
 

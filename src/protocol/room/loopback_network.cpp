@@ -93,6 +93,11 @@ void LoopbackNetwork::send(int from, PeerId peer, Lane lane, Delivery delivery,
     if (delivery == Delivery::Unreliable) {
         if (conditions_.lossRate > 0 && random.value() < conditions_.lossRate) return;
     } else {
+        if (conditions_.reliableResendSeconds > 0 && conditions_.lossRate > 0) {
+            constexpr int kMaxResends = 20;  // a real transport gives the peer up long before
+            for (int i = 0; i < kMaxResends && random.value() < conditions_.lossRate; ++i)
+                due += conditions_.reliableResendSeconds;
+        }
         double& last = link.lastReliableDue[fromA ? 0 : 1][static_cast<int>(lane)];
         due = std::max(due, last);
         last = due;

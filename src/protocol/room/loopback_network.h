@@ -18,6 +18,9 @@ struct LoopbackConditions {
     double lagSeconds = 0;     // one way
     double jitterSeconds = 0;  // added at random to each packet, up to this
     float lossRate = 0;        // of unreliable packets
+    // When set, a reliable packet meets the same loss rate and each loss delays it by this long, as
+    // a resend would; it still arrives, in order.
+    double reliableResendSeconds = 0;
 };
 
 class LoopbackNetwork {

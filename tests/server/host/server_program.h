@@ -39,7 +39,8 @@ inline std::filesystem::path burstContent(const std::filesystem::path& data) {
 
 class ServerProgram {
   public:
-    explicit ServerProgram(const std::filesystem::path& data) : data_(data) {
+    // `everywhere`: listening on all addresses, where the backend speaks TLS only.
+    explicit ServerProgram(const std::filesystem::path& data, bool everywhere = false) : data_(data) {
         auto content = burstContent(data);
         auto portFile = data / "ports";
         pid_ = fork();
@@ -47,13 +48,12 @@ class ServerProgram {
             if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
             execl(HB_SERVER_BINARY, HB_SERVER_BINARY, "--data", data.c_str(), "--content", content.c_str(),
                   "--port", "0", "--room-port", "0", "--chat-port", "0", "--port-file", portFile.c_str(),
-                  static_cast<char*>(nullptr));
+                  "--address", everywhere ? "0.0.0.0" : "127.0.0.1", static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int i = 0; i < 500 && !std::filesystem::exists(portFile); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::string fingerprint;
-        std::ifstream(portFile) >> httpPort_ >> roomPort_ >> fingerprint >> chatPort_;
+        std::ifstream(portFile) >> httpPort_ >> roomPort_ >> fingerprint_ >> chatPort_;
     }
     ~ServerProgram() {
         if (pid_ > 0) {
@@ -70,11 +70,14 @@ class ServerProgram {
     uint16_t httpPort() const { return httpPort_; }
     uint16_t roomPort() const { return roomPort_; }
     uint16_t chatPort() const { return chatPort_; }
+    // The TLS certificate's SHA-256 ("-" when the backend speaks plain HTTP).
+    const std::string& fingerprint() const { return fingerprint_; }
 
   private:
     std::filesystem::path data_;
     pid_t pid_ = -1;
     uint16_t httpPort_ = 0, roomPort_ = 0, chatPort_ = 0;
+    std::string fingerprint_;
 };
 
 }  // namespace hb::test
