@@ -392,12 +392,11 @@ void Runner::approach(Player& p, const std::string& what, double distance) {
     body.transform().snapshot();
     if (auto* look = body.getInChildren<CameraLook>(true)) {
         Vec3 eye = look->transform().position();
-        look->SetRotationValues(glm::quatLookAt(glm::normalize(*aim - eye), kUp));
+        look->SetRotationValues(lookRotation(glm::normalize(*aim - eye)));
     } else {
         Vec3 flat = *aim - stand;
         flat.y = 0;
-        if (glm::length(flat) > 1e-3f)
-            body.transform().setRotation(glm::quatLookAt(glm::normalize(flat), kUp));
+        if (glm::length(flat) > 1e-3f) body.transform().setRotation(lookRotation(glm::normalize(flat)));
     }
     pass(kFrameSeconds * 2);
 }

@@ -31,6 +31,10 @@ inline constexpr Vec3 kRight{1, 0, 0};
 
 // Euler angles in degrees (pitch about x, yaw about y, roll about z), applied yaw, then pitch, then roll.
 Quat quatFromEuler(Vec3 degrees);
+// The rotation whose forward (+z) points along `forward`, with `up` as near to up as it can be.
+inline Quat lookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0)) {
+    return glm::quatLookAt(-forward, up);
+}
 Vec3 eulerFromQuat(Quat q);
 
 inline float lerp(float a, float b, float t) {

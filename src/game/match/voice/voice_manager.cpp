@@ -137,7 +137,7 @@ void TalkingHighlighter::update() {
     // Face the viewer.
     Vec3 toCamera = camera->transform().position() - highlighter->transform().position();
     if (glm::length(toCamera) > 1e-4f)
-        highlighter->transform().setRotation(glm::quatLookAt(-glm::normalize(toCamera), kUp));
+        highlighter->transform().setRotation(lookRotation(glm::normalize(toCamera)));
 }
 
 }  // namespace hb
