@@ -37,7 +37,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kDefaultWithin = 5;  // seconds a `see` or `expect` waits by default
-constexpr float kChestHeight = 1.3f;  // above a player's feet, where `approach` aims
+constexpr float kChestHeight =
+    0.35f;  // above a player object's centre (its capsule's), where `approach` aims
 
 struct LineFailed {
     std::string what;

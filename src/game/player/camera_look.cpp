@@ -1,5 +1,7 @@
 #include "game/player/camera_look.h"
 
+#include <cmath>
+
 #include "engine/scene/field_codec.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -53,15 +55,19 @@ void CameraLook::RotateCamera() {
 
 void CameraLook::SetRotationValues(Quat rotation) {
     world().log().info("Set rotation ({}, {}, {}, {})", rotation.x, rotation.y, rotation.z, rotation.w);
-    transform().setRotation(rotation);
-    Vec3 e = eulerFromQuat(rotation);
-    float pitch = e.x > 180 ? e.x - 360 : e.x;
+    // Heading and pitch from where the rotation looks, so any rotation (a spawn point turned round, an
+    // aim up or down) splits into the body's yaw and the camera's pitch the same way.
+    Vec3 f = rotation * kForward;
+    float yaw = glm::degrees(std::atan2(f.x, f.z));
+    float pitch = glm::degrees(-std::asin(glm::clamp(f.y, -1.0f, 1.0f)));  // positive looks down
     rotX = glm::clamp(pitch, -kPitchLimit, kPitchLimit);
     _Xrotation = rotX;
     if (_Player) {
-        // The body faces the rotation's heading; the camera keeps only the pitch.
-        _Player->transform().setRotation(glm::angleAxis(glm::radians(e.y), kUp));
+        _Player->transform().setRotation(glm::angleAxis(glm::radians(yaw), kUp));
         transform().setLocalRotation(glm::angleAxis(glm::radians(_Xrotation), kRight));
+    } else {
+        transform().setRotation(glm::angleAxis(glm::radians(yaw), kUp) *
+                                glm::angleAxis(glm::radians(_Xrotation), kRight));
     }
 }
 
