@@ -2,9 +2,16 @@
 // answer each and their own timer, the rows that follow their players and mutes, and friendship
 // requests carried through the room.
 #include "game/match/display/votes.h"
+#include "engine/device/analytics.h"
+#include "engine/device/key_value_store.h"
 #include "engine/scene/object.h"
+#include "game/foundation/save_manager.h"
+#include "game/foundation/statistics.h"
 #include "game/match/display/player_list.h"
+#include "game/services/backend.h"
+#include "game/services/friends.h"
 #include "match_rig.h"
+#include "online/backend/backend_client_rig.h"
 
 namespace hb::test {
 namespace {
@@ -232,6 +239,63 @@ TEST_F(ListFixture, FriendshipRequestsQueueAndAnswersGoBackToTheirSenders) {
     EXPECT_TRUE(list("anna").sentFriendshipRequestList.empty());
     EXPECT_TRUE(boris.receivedFriendshipRequestIdsList.empty());
     EXPECT_FALSE(boris.friendshipRequestPanel->activeSelf());
+}
+
+// Anna and Boris with accounts on the real backend: their match clients ask it about friendships.
+struct AccountsFixture : ListFixture {
+    std::unique_ptr<BackendClientRig> accounts = std::make_unique<BackendClientRig>(Link::InProcess);
+    std::map<std::string, Backend*> backends;
+    std::map<std::string, Friends*> friends;
+
+    void SetUp() override {
+        ListFixture::SetUp();
+        for (const char* n : {"anna", "boris"}) {
+            World& w = accounts->client(n);
+            std::string folder = (accounts->folder() / n).string();
+            auto& store = w.services().emplace<KeyValueStore>(folder, w.log(), w.clock());
+            auto& save = w.services().emplace<SaveManager>(store);
+            std::filesystem::create_directories(folder + "/analytics");
+            auto& analytics =
+                w.services().emplace<AnalyticsClient>(folder + "/analytics", w.clock(), w.log());
+            auto& statistics = w.services().emplace<Statistics>(analytics);
+            backend(w).registerUser(nullptr, {"", n, n, std::string(n) + "@example.org", "password-1"}, {});
+            accounts->settle();
+            save.SetUser(n);
+            Backend& b = w.services().emplace<Backend>(w, backend(w));
+            b.LoadAccountInfo();
+            accounts->settle();
+            ASSERT_TRUE(b.GetPlayerId()) << n;
+            backends[n] = &b;
+            World& match = *players.at(n).world;
+            friends[n] = &match.services().emplace<Friends>(match, b, statistics);
+            menu(n).players().SetId(actor(n), *b.GetPlayerId());
+        }
+        play(0.3);
+    }
+    void TearDown() override {
+        ListFixture::TearDown();  // the match clients go before the accounts they use
+        accounts.reset();
+    }
+    void both(double seconds) {
+        play(seconds);
+        accounts->settle();
+    }
+};
+
+TEST_F(AccountsFixture, AFriendshipAskedInTheRoomCanBeAccepted) {
+    list("anna").DrawPlayersList();
+    list("anna").playersList[1]->OnPressFriendButton();
+    both(0.3);
+    EXPECT_EQ(list("boris").nowRequestFriendshipId, *backends["anna"]->GetPlayerId());
+    list("boris").SendAnswerFriendshipRequest(true);
+    both(3.3);
+    both(0.3);
+    std::string annaId = *backends["anna"]->GetPlayerId(), borisId = *backends["boris"]->GetPlayerId();
+    EXPECT_TRUE(friends["boris"]->IsFriend(annaId));
+    EXPECT_TRUE(friends["anna"]->IsFriend(borisId));
+    // Anna's row for Boris now shows a friend.
+    list("anna").DrawPlayersList();
+    EXPECT_EQ(list("anna").playersList[1]->friendState, UIPlayerListElement::FriendState::nowIsFriend);
 }
 
 }  // namespace
