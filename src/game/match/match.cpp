@@ -27,6 +27,7 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<MultiplayerChat>();
     registry.add<VoteListElement>();
     registry.add<UIPlayerListElement>();
+    registry.add<UIPlayerList>();
 }
 
 }  // namespace hb

@@ -32,7 +32,20 @@ struct VoteFixture : MatchFixture {
             "          playerList: {playersListElement: ListRow, playersListRoot: \"@Match/List\",\n"
             "                       friendshipRequestPanel: \"@Match/Request\"}\n");
         put("      - name: Timer\n        components: [{Text: {}}]\n",
-            "      - {name: List}\n      - {name: Request, active: false}\n");
+            "      - {name: List}\n      - {name: Request, active: false}\n"
+            "      - name: Sides\n"
+            "        active: false\n"
+            "        components:\n"
+            "          - UIPlayerList: {elements: [\"@Match/Sides/E0\", \"@Match/Sides/E1\", "
+            "\"@Match/Sides/E2\"],\n"
+            "                           teamHeaders: [\"@Match/Sides/H0\", \"@Match/Sides/H1\", "
+            "\"@Match/Sides/H2\"],\n"
+            "                           players: \"@Match/Sides/Count\", elementHeight: 10}\n"
+            "        children:\n"
+            "          - {name: Count, components: [{Text: {}}]}\n"
+            "          - {name: H0}\n          - {name: H1}\n          - {name: H2}\n"
+            "          - {name: E0, template: ListRow}\n          - {name: E1, template: ListRow}\n"
+            "          - {name: E2, template: ListRow}\n");
         std::ofstream(data / "templates" / "rows.yaml") << R"(
 templates:
   ListRow:
@@ -207,6 +220,27 @@ TEST_F(ListFixture, RowsFollowThePlayersTheyShowAndTheirMutes) {
     play(8);
     EXPECT_EQ(anna.playersList[1]->playerName->text, "carl");
     EXPECT_EQ(anna.playersList[2]->playerName->text, "boris");
+}
+
+TEST_F(ListFixture, TheListBySidesLeavesOutOtherTeamsWhichTheMenusListShows) {
+    menu("anna").players().SetTeam(actor("anna"), "SecondTeam");
+    menu("boris").players().SetTeam(actor("boris"), "FirstTeam");
+    play(0.3);  // Carl stays in "Players"
+    Object* sides = menu("anna").object().find("Sides");
+    ASSERT_TRUE(sides);
+    sides->setActive(true);
+    auto& list = *sides->get<UIPlayerList>();
+    EXPECT_EQ(list.firstTeam, std::vector<int>{actor("boris")});
+    EXPECT_EQ(list.secondTeam, std::vector<int>{actor("anna")});
+    EXPECT_EQ(list.players->text, "3 / 10");
+    // Boris's header and row, then Anna's, then the spectators' header.
+    auto y = [&](const char* name) { return sides->find(name)->transform().localPosition().y; };
+    EXPECT_EQ(std::vector<float>({y("H1"), y("E0"), y("H2"), y("E1"), y("H0")}),
+              std::vector<float>({0, -10, -20, -30, -40}));
+    EXPECT_EQ(list.elements[0]->get<UIPlayerListElement>()->mPlayer, actor("boris"));
+    EXPECT_FALSE(list.elements[2]->activeSelf());
+    menu("anna").playerList().DrawPlayersList();
+    EXPECT_EQ(shown("anna").size(), 3u);
 }
 
 TEST_F(ListFixture, FriendshipRequestsQueueAndAnswersGoBackToTheirSenders) {

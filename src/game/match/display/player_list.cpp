@@ -4,6 +4,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "game/foundation/statistics.h"
@@ -151,6 +152,74 @@ void UIPlayerListElement::showMute() {
     if (!muteImage) return;
     if (i < muteSprite.size()) muteImage->text = "<icon=" + muteSprite[i] + ">";
     if (i < muteColor.size()) muteImage->color = muteColor[i];
+}
+
+HB_DEFINE_COMPONENT(UIPlayerList, "UIPlayerList") {
+    t.field("roomName", &UIPlayerList::roomName)
+        .field("round", &UIPlayerList::round)
+        .field("players", &UIPlayerList::players)
+        .field("elements", &UIPlayerList::elements)
+        .field("teamHeaders", &UIPlayerList::teamHeaders)
+        .field("elementHeight", &UIPlayerList::elementHeight);
+}
+
+void UIPlayerList::onEnable() {
+    Rebuild();
+}
+
+void UIPlayerList::place(Object& o, int slot) {
+    // Down the list: a canvas's y grows downwards, a scene's upwards.
+    if (auto* rect = o.get<RectTransform>())
+        rect->anchoredPosition = Vec2(0, static_cast<float>(slot) * elementHeight);
+    else
+        o.transform().setLocalPosition(Vec3(0, -static_cast<float>(slot) * elementHeight, 0));
+}
+
+void UIPlayerList::Rebuild() {
+    RoomMultiplayerMenu* m = RoomMultiplayerMenu::instance(world());
+    if (!m || !m->rooms().inRoom()) return;
+    online::RoomClient& rooms = m->rooms();
+    if (roomName) roomName->text = escapeMarkup(rooms.roomName());
+    if (round) round->text = std::to_string(m->room().GetRound());
+    if (players)
+        players->text = std::to_string(m->playerCount()) + " / " + std::to_string(rooms.maxPlayers());
+    for (auto& e : elements)
+        if (e) e->setActive(false);
+    firstTeam.clear();
+    secondTeam.clear();
+    spectators.clear();
+    for (int p : m->roomPlayers()) {
+        std::string team = m->players().GetTeam(p);
+        if (team == kSpectators)
+            spectators.push_back(p);
+        else if (team == kFirstTeam)
+            firstTeam.push_back(p);
+        else if (team == kSecondTeam)
+            secondTeam.push_back(p);
+        else
+            continue;
+        world().log().error("Player team = {}", team);
+    }
+    auto header = [this](size_t i, int slot) {
+        if (i < teamHeaders.size() && teamHeaders[i]) place(*teamHeaders[i], slot);
+    };
+    size_t row = 0;
+    auto rows = [&](const std::vector<int>& side, int firstSlot) {
+        for (size_t i = 0; i < side.size(); ++i, ++row) {
+            if (row >= elements.size() || !elements[row]) continue;  // more players than rows
+            Object& e = *elements[row];
+            place(e, firstSlot + static_cast<int>(i));
+            e.setActive(true);
+            if (auto* r = e.get<UIPlayerListElement>()) r->SetPlayerData(side[i]);
+        }
+    };
+    int f = static_cast<int>(firstTeam.size()), s = static_cast<int>(secondTeam.size());
+    header(1, 0);
+    rows(firstTeam, 1);
+    header(2, f + 1);
+    rows(secondTeam, f + 2);
+    header(0, f + s + 2);
+    rows(spectators, f + s + 3);
 }
 
 void PlayerList::fields(RecordBuilder<PlayerList>& b) {

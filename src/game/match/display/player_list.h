@@ -52,6 +52,28 @@ class UIPlayerListElement final : public Component {
     int refresh_ = 0;  // the one pending refresh, for the player shown now
 };
 
+// A list on its own, by side: the first team, the second team and the spectators under their
+// headers, with the room's name, round and player count. Rows and headers are authored; it is
+// rebuilt whenever it is shown.
+class UIPlayerList final : public Component {
+    HB_COMPONENT(UIPlayerList)
+  public:
+    static constexpr const char* kFirstTeam = "FirstTeam";
+    static constexpr const char* kSecondTeam = "SecondTeam";
+
+    Handle<Text> roomName, round, players;
+    std::vector<Handle<Object>> elements;     // rows, each with a UIPlayerListElement
+    std::vector<Handle<Object>> teamHeaders;  // 0 spectators, 1 first team, 2 second team
+    float elementHeight = 90;                 // canvas units a slot
+    std::vector<int> firstTeam, secondTeam, spectators;
+
+    void onEnable() override;
+    void Rebuild();
+
+  private:
+    void place(Object& o, int slot);
+};
+
 class PlayerList {
   public:
     explicit PlayerList(RoomMultiplayerMenu& menu) : menu_(menu) {}
