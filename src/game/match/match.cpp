@@ -3,6 +3,8 @@
 #include "engine/scene/registry.h"
 #include "game/match/display/end_round_board.h"
 #include "game/match/display/multiplayer_chat.h"
+#include "game/match/display/player_list.h"
+#include "game/match/display/votes.h"
 #include "game/match/map_settings.h"
 #include "game/match/modes/death_match.h"
 #include "game/match/network/network_view.h"
@@ -23,6 +25,9 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<TalkingHighlighter>();
     registry.add<PlayerEndRound>();
     registry.add<MultiplayerChat>();
+    registry.add<VoteListElement>();
+    registry.add<UIPlayerListElement>();
+    registry.add<UIPlayerList>();
 }
 
 }  // namespace hb

@@ -14,7 +14,9 @@
 #include "game/foundation/settings.h"
 #include "game/match/display/end_round_board.h"
 #include "game/match/display/match_display.h"
+#include "game/match/display/player_list.h"
 #include "game/match/display/status_feed.h"
+#include "game/match/display/votes.h"
 #include "game/match/firing_aid.h"
 #include "game/match/mode_rules.h"
 #include "game/match/network/network_view.h"
@@ -63,6 +65,10 @@ HB_DEFINE_COMPONENT(RoomMultiplayerMenu, "RoomMultiplayerMenu") {
                           LoadContext& ctx) { FieldCodec<StatusFeed>::read(m.feed(), d, ctx); })
         .field("board", [](RoomMultiplayerMenu& m, const Data& d,
                            LoadContext& ctx) { FieldCodec<EndRoundBoard>::read(m.board(), d, ctx); })
+        .field("votes", [](RoomMultiplayerMenu& m, const Data& d,
+                           LoadContext& ctx) { FieldCodec<Votes>::read(m.votes(), d, ctx); })
+        .field("playerList", [](RoomMultiplayerMenu& m, const Data& d,
+                                LoadContext& ctx) { FieldCodec<PlayerList>::read(m.playerList(), d, ctx); })
         .op("LoadMainMenu", &RoomMultiplayerMenu::LoadMainMenu)
         .op("JoinTeamByButton", &RoomMultiplayerMenu::JoinTeamByButton)
         .op("JoinSpectatorByButton", &RoomMultiplayerMenu::JoinSpectatorByButton)
@@ -75,7 +81,15 @@ HB_DEFINE_COMPONENT(RoomMultiplayerMenu, "RoomMultiplayerMenu") {
         .op("SetMusic", &RoomMultiplayerMenu::SetMusic)
         .op("SetVoiceChatVolume", &RoomMultiplayerMenu::SetVoiceChatVolume)
         .op("SpectateNext", &RoomMultiplayerMenu::SpectateNext)
-        .op("OnSubmitChat", &RoomMultiplayerMenu::OnSubmitChat);
+        .op("OnSubmitChat", &RoomMultiplayerMenu::OnSubmitChat)
+        .op("ActivePlayersListPanel", &RoomMultiplayerMenu::ActivePlayersListPanel)
+        .op("SendAnswerFriendshipRequest", &RoomMultiplayerMenu::SendAnswerFriendshipRequest)
+        .op("CloseFriendshipPopup", &RoomMultiplayerMenu::CloseFriendshipPopup)
+        .op("ActiveVotePanel", &RoomMultiplayerMenu::ActiveVotePanel)
+        .op("ActiveRemovePlayerVotePanel", &RoomMultiplayerMenu::ActiveRemovePlayerVotePanel)
+        .op("ActiveChangeMapVote", &RoomMultiplayerMenu::ActiveChangeMapVote)
+        .op("VoteYes", &RoomMultiplayerMenu::VoteYes)
+        .op("VoteNo", &RoomMultiplayerMenu::VoteNo);
 }
 
 RoomMultiplayerMenu::RoomMultiplayerMenu()
@@ -84,10 +98,37 @@ RoomMultiplayerMenu::RoomMultiplayerMenu()
       firingAid_(std::make_unique<FiringAid>(*this)),
       display_(std::make_unique<MatchDisplay>(*this)),
       feed_(std::make_unique<StatusFeed>(*this)),
-      board_(std::make_unique<EndRoundBoard>(*this)) {}
+      board_(std::make_unique<EndRoundBoard>(*this)),
+      votes_(std::make_unique<Votes>(*this)),
+      playerList_(std::make_unique<PlayerList>(*this)) {}
 
 void RoomMultiplayerMenu::ActiveMenu(bool active) {
     display().ActiveMenu(active);
+    if (active) votes().CheckVoteAvailable();
+}
+void RoomMultiplayerMenu::ActivePlayersListPanel() {
+    playerList().ActivePlayersListPanel();
+}
+void RoomMultiplayerMenu::SendAnswerFriendshipRequest(bool answer) {
+    playerList().SendAnswerFriendshipRequest(answer);
+}
+void RoomMultiplayerMenu::CloseFriendshipPopup() {
+    playerList().CloseFriendshipPopup();
+}
+void RoomMultiplayerMenu::ActiveVotePanel() {
+    votes().ActiveVotePanel();
+}
+void RoomMultiplayerMenu::ActiveRemovePlayerVotePanel() {
+    votes().ActiveRemovePlayerVotePanel();
+}
+void RoomMultiplayerMenu::ActiveChangeMapVote() {
+    votes().ActiveChangeMapVote();
+}
+void RoomMultiplayerMenu::VoteYes() {
+    votes().VoteYes();
+}
+void RoomMultiplayerMenu::VoteNo() {
+    votes().VoteNo();
 }
 void RoomMultiplayerMenu::ActiveMenuPanel() {
     display().ActiveMenuPanel();
@@ -144,7 +185,14 @@ void RoomMultiplayerMenu::buildRemoteCalls() {
             .call("NetOnSendUIStatus", CallSender::Anyone, &M::feed, &StatusFeed::NetOnSendUIStatus)
             .call("NetOnSendUIMainStatus", CallSender::Anyone, &M::feed, &StatusFeed::NetOnSendUIMainStatus)
             .call("NetCreateProjectile", CallSender::Anyone, &M::feed, &StatusFeed::NetCreateProjectile)
-            .call("NetOnSendChat", CallSender::Anyone, &M::feed, &StatusFeed::NetOnSendChat);
+            .call("NetOnSendChat", CallSender::Anyone, &M::feed, &StatusFeed::NetOnSendChat)
+            .call("NetStartVote", CallSender::Master, &M::votes, &Votes::NetStartVote)
+            .call("NetVote", CallSender::Anyone, &M::votes, &Votes::NetVote)
+            .call("NetEndVote", CallSender::Master, &M::votes, &Votes::NetEndVote)
+            .call("NetSendFriendshipRequest", CallSender::Anyone, &M::playerList,
+                  &PlayerList::NetSendFriendshipRequest)
+            .call("NetFriendshipRequestAnswer", CallSender::Anyone, &M::playerList,
+                  &PlayerList::NetFriendshipRequestAnswer);
     mode().remoteCalls(table);
     calls_ = table;
 }
@@ -384,6 +432,16 @@ void RoomMultiplayerMenu::LoadMainMenu() {
         rooms().leaveRoom();
     else
         leftRoom();
+}
+
+void RoomMultiplayerMenu::ChangeMap(const std::string& map) {
+    if (leaving_) return;
+    leaving_ = true;
+    if (Player) {
+        if (auto* view = Player->get<NetworkView>()) network().Destroy(*view);
+    }
+    rooms().setPaused(true);  // the new scene's controller resumes the room's traffic
+    world().loadScene(map);
 }
 
 void RoomMultiplayerMenu::leftRoom() {

@@ -21,6 +21,8 @@ namespace hb {
 
 class EndRoundBoard;
 class MatchDisplay;
+class PlayerList;
+class Votes;
 class ModeRules;
 class StatusFeed;
 class NetworkView;
@@ -116,6 +118,17 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     void SetVoiceChatVolume();
     void SpectateNext();
     void OnSubmitChat();
+    void ActivePlayersListPanel();
+    void SendAnswerFriendshipRequest(bool answer);
+    void CloseFriendshipPopup();
+    void ActiveVotePanel();
+    void ActiveRemovePlayerVotePanel();
+    void ActiveChangeMapVote();
+    void VoteYes();
+    void VoteNo();
+    // Moves this client to another arena of the room: its player object goes, the room's traffic
+    // waits for the new scene, whose controller starts over.
+    void ChangeMap(const std::string& map);
 
     void PlaySound(const std::string& name);
     // Switches the music; with addTag the mode's name and a blank go first ("Murder Play Round").
@@ -131,6 +144,8 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     MatchDisplay& display() { return *display_; }
     StatusFeed& feed() { return *feed_; }
     EndRoundBoard& board() { return *board_; }
+    Votes& votes() { return *votes_; }
+    PlayerList& playerList() { return *playerList_; }
 
     // The room around the match.
     online::RoomClient& rooms() const;
@@ -169,6 +184,8 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     std::unique_ptr<MatchDisplay> display_;
     std::unique_ptr<StatusFeed> feed_;
     std::unique_ptr<EndRoundBoard> board_;
+    std::unique_ptr<Votes> votes_;
+    std::unique_ptr<PlayerList> playerList_;
     RoundState shownState_ = RoundState::None;  // the state the parts last heard of
     std::optional<PlayerProperties> playerProperties_;
     std::optional<RoomProperties> roomProperties_;

@@ -5,6 +5,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "game/match/display/votes.h"
 #include "game/match/mode_rules.h"
 #include "game/match/network/network_view.h"
 #include "game/match/room_multiplayer_menu.h"
@@ -67,6 +68,12 @@ void RoundCycle::StartBeforeRound() {
         return;
     }
     if (!menu_.isMaster()) return;
+    if (menu_.needChangeMap) {
+        // A passed map vote: the room moves to that map, whose match starts over.
+        menu_.votes().ApplyMapChange();
+        menu_.view().Call("NetStartBeforeRound", room::Target::All, true);
+        return;
+    }
     if (settings().howSpawnPlayers == HowSpawnPlayers::SpawnAndDivide)
         menu_.spawning().DivideTeams();
     else
@@ -82,6 +89,7 @@ void RoundCycle::StartBeforeRound() {
 void RoundCycle::NetStartBeforeRound(bool netNeedChangeMap) {
     if (netNeedChangeMap) {
         menu_.needChangeMap = false;
+        menu_.votes().LoadVotedMap();
         return;
     }
     if (IsAlone()) {
