@@ -29,6 +29,16 @@ struct Appearance : ArenaFixture {
         return clients.at(name)->world().service<InputControls>();
     }
     SaveManager& save(const std::string& name) { return clients.at(name)->world().service<SaveManager>(); }
+    // Puts `name`'s own player at a place, facing along the yaw (degrees), without its spawn bubble.
+    void place(const std::string& name, Vec3 at, float yaw) {
+        PlayerNetworkController* own = copy(name, name);
+        ASSERT_TRUE(own);
+        Object& spot = clients.at(name)->world().createObject("Spot");
+        spot.transform().setPosition(at);
+        spot.transform().setRotation(quatFromEuler({0, yaw, 0}));
+        own->SetSpawnPosition(spot);
+        own->SetUnkillable(false);
+    }
     bool playUntil(const std::function<bool()>& done, double seconds) {
         for (double t = 0; t < seconds; t += RoomRig::kStepSeconds) {
             if (done()) return true;
@@ -38,9 +48,8 @@ struct Appearance : ArenaFixture {
     }
 };
 
-TEST_F(Appearance, OthersSeeTheOwnersPoseAndTeamClothesAndHearItsSteps) {
+TEST_F(Appearance, OthersSeeTheOwnersPoseAndHearItsSteps) {
     join("anna", "TDM", "Yard");
-    save("anna").SaveInt("2item", 1, true);  // a shirt of her own, which the team's shirt covers
     join("boris", "TDM", "Yard");
     play(12);
     PlayerNetworkController* anna = copy("boris", "anna");
@@ -48,15 +57,6 @@ TEST_F(Appearance, OthersSeeTheOwnersPoseAndTeamClothesAndHearItsSteps) {
     PlayerNetworkController* boris = copy("anna", "boris");
     ASSERT_TRUE(anna && annaOwn && boris && copy("boris", "boris"));
     ASSERT_NE(anna->currentRole.teamId, boris->currentRole.teamId);
-
-    // Team clothes, alike on every copy: red for the first side, blue for the second.
-    for (auto* p : {anna, annaOwn, boris, copy("boris", "boris")}) {
-        const Material& team = p->currentRole.teamId == 2 ? p->seakersMaterial : p->hidersMaterial;
-        EXPECT_EQ(colourOf(*p, "Model/Hips/Torso/Shirt"), team.color) << p->object().name();
-        EXPECT_EQ(colourOf(*p, "Model/Hips/Torso/ArmLeft/Sleeve"), team.color);
-    }
-    EXPECT_NE(anna->hidersMaterial.color, anna->seakersMaterial.color);
-    shot("anna", "tdm-teams");
 
     // Anna runs with her rifle down a clear lane of the yard: Boris's copy of her runs and holds a rifle.
     bool north = annaOwn->transform().position().z > 0;
@@ -78,7 +78,6 @@ TEST_F(Appearance, OthersSeeTheOwnersPoseAndTeamClothesAndHearItsSteps) {
     EXPECT_NE(std::find(anna->walkSounds.begin(), anna->walkSounds.end(), anna->steps().lastPlayed()),
               anna->walkSounds.end());
     EXPECT_EQ(annaOwn->steps().stepsHeard(), 0) << "the owner hears its own movement sounds instead";
-    shot("boris", "running-rifle");
 
     // A pistol, crouched and walking: the pose follows, and a crouched walk makes no sound for the others.
     c.force(controls::kRun, false);
@@ -92,7 +91,6 @@ TEST_F(Appearance, OthersSeeTheOwnersPoseAndTeamClothesAndHearItsSteps) {
     heard = anna->steps().stepsHeard();
     play(1.5);
     EXPECT_EQ(anna->steps().stepsHeard(), heard);
-    shot("boris", "crouching-pistol");
     c.force(controls::kCrouch, false);
 
     // The shot and reload flags travel too, and standing still is seen as it is.
@@ -107,6 +105,48 @@ TEST_F(Appearance, OthersSeeTheOwnersPoseAndTeamClothesAndHearItsSteps) {
     for (const char* p : {"BaseAnimation", "SubAnimation", "WeaponType"})
         EXPECT_TRUE(playUntil([&] { return seen.getInteger(p) == own.getInteger(p); }, 2)) << p;
     EXPECT_TRUE(playUntil([&] { return !seen.getBool("Reload"); }, 1));
+}
+
+TEST_F(Appearance, BothSidesWearTheirColoursOnEveryClient) {
+    const std::vector<std::string> names{"anna", "boris", "carl", "dana"};
+    for (const std::string& n : names) {
+        join(n, "TDM", "Yard");
+        save(n).SaveInt("2item", 1, true);  // a shirt of their own, which the team's shirt covers
+    }
+    play(12);
+    std::map<int, int> perSide;
+    for (const std::string& viewer : names)
+        for (const std::string& owner : names) {
+            PlayerNetworkController* p = copy(viewer, owner);
+            ASSERT_TRUE(p) << viewer << " sees " << owner;
+            int team = p->currentRole.teamId;
+            ASSERT_TRUE(team == 1 || team == 2);
+            if (viewer == owner) ++perSide[team];
+            EXPECT_EQ(colourOf(*p, "Model/Hips/Torso/Shirt"),
+                      (team == 2 ? p->seakersMaterial : p->hidersMaterial).color)
+                << viewer << " sees " << owner;
+        }
+    EXPECT_EQ(perSide[1], 2);
+    EXPECT_EQ(perSide[2], 2);
+    // The others stand before Anna; then one of them runs across with a rifle.
+    place("anna", {0, 1, -27}, 0);
+    float x = -2;
+    for (const char* n : {"boris", "carl", "dana"}) {
+        place(n, {x, 1, -21}, 180);
+        x += 2;
+    }
+    play(1);
+    shot("anna", "tdm-sides");
+    place("carl", {-7, 1, -22}, 90);
+    play(0.2);
+    InputControls& c = controls("carl");
+    c.canRun = true;
+    c.forceAxis(controls::kJoystick, {0, 1});
+    c.force(controls::kRun, true);
+    play(0.8);
+    EXPECT_EQ(animatorOf(*copy("anna", "carl")).getInteger("BaseAnimation"), kRun);
+    shot("anna", "running-across");
+    c.forceAxis(controls::kJoystick, {0, 0});
 }
 
 TEST_F(Appearance, EveryCopyAndANewcomerDressTheOwnerAsItChose) {
@@ -164,6 +204,14 @@ TEST_F(Appearance, EveryCopyAndANewcomerDressTheOwnerAsItChose) {
     own->appearance().SetupWeaponSkin(0, 99);
     play(1);
     EXPECT_EQ(copy("boris", "anna")->appearance().weaponSkins().at(0), 0);
+    // A weapon given with a skin shows it at once.
+    own->weapons().AddWeapon(kPistol, 1, -1);
+    play(1);
+    EXPECT_EQ(copy("carl", "anna")->appearance().weaponSkins().at(kPistol), 1);
+    Vec3 at = own->transform().position();
+    place("anna", at, 0);
+    place("boris", at + Vec3(0.6f, 0, 2.6f), 190);
+    play(0.5);
     shot("boris", "dressed");
 }
 
