@@ -186,6 +186,8 @@ TEST_F(Appearance, EveryCopyAndANewcomerDressTheOwnerAsItChose) {
         EXPECT_EQ(p->appearance().weaponSkins().at(0), 1);
         EXPECT_EQ(p->appearance().weaponSkins().at(2), 0) << "no stored skin: as modelled";
     }
+    // Her own first-person hands take her skin tone.
+    EXPECT_EQ(colourOf(*own, "Camera/Weapons/Buzzer/Model/HandLeft/Hand"), look(1, 0, 3));
     // Boris chose nothing: no hat, the plain clothes.
     PlayerNetworkController* boris = copy("carl", "boris");
     ASSERT_TRUE(boris);

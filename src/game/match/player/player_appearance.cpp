@@ -18,6 +18,11 @@ void collectRenderers(Object& o, std::vector<MeshRenderer*>& out) {
     if (auto* r = o.get<MeshRenderer>()) out.push_back(r);
     for (Object* child : o.children()) collectRenderers(*child, out);
 }
+
+void colourHands(Object& o, Color color) {
+    if (auto* r = o.get<MeshRenderer>(); r && o.name() == "Hand") r->material.color = color;
+    for (Object* child : o.children()) colourHands(*child, color);
+}
 }  // namespace
 
 std::vector<Handle<MeshRenderer>>* CharacterSlots::slot(CustomizationType type) {
@@ -112,6 +117,9 @@ void PlayerAppearance::NetSetCharacterCustomizations(int hatIndex, int hatSkin, 
             if (auto* r = hat->get<MeshRenderer>()) r->material = *look;
     }
     dress(CustomizationType::Skin, 0, skinIndex);
+    const Material* tone =
+        GetItemTexture(kCharacterClass, static_cast<int>(CustomizationType::Skin), 0, skinIndex);
+    if (tone && player_.isMine() && player_.handsSkin) colourHands(*player_.handsSkin, tone->color);
     if (bodyIsFixed()) bodyIndex = bodySkin = 0;
     dress(CustomizationType::Body, bodyIndex, bodySkin);
     dress(CustomizationType::Pants, pantsIndex, pantsSkin);

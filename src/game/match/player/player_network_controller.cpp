@@ -58,6 +58,7 @@ HB_DEFINE_COMPONENT(PlayerNetworkController, "PlayerNetworkController") {
         .field("weaponAudio", &P::weaponAudio)
         .field("timeBeforeRespawn", &P::timeBeforeRespawn)
         .field("customizations", &P::customizations)
+        .field("handsSkin", &P::handsSkin)
         .field("wardrobe", &P::wardrobe)
         .field("hidersMaterial", &P::hidersMaterial)
         .field("seakersMaterial", &P::seakersMaterial)

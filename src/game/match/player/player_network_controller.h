@@ -65,6 +65,7 @@ class PlayerNetworkController : public Component,
     Handle<AudioSource> weaponAudio;      // the held weapon's shots
     int timeBeforeRespawn = 3;            // seconds of the respawn count-down
     Customizations customizations;        // the character's dressable parts and hats
+    Handle<Object> handsSkin;             // the first-person view: its boxes named "Hand" take the skin tone
     std::vector<WardrobeItem> wardrobe;   // the looks of the character's items and the weapons' skins
     Material hidersMaterial;              // team clothes of the first side (team 1)
     Material seakersMaterial;             // and of the second (team 2)
