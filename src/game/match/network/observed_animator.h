@@ -5,9 +5,10 @@
 // weight but not a pose number: between "run" (7) and "idle" (0) it would pass through "dead" and
 // "laugh". So the state also carries the sum of the squares of the parameters. For the values of one
 // received state that sum equals the sum of their squares; anywhere between two different states it
-// is larger by t(1-t) times the summed squared changes, which is at least a tenth unless the moment
-// shown is within a few percent of one of them. A copy applies the parameters only when the two
-// agree, rounded to the nearest state's values, and keeps its previous pose in between.
+// is larger by t(1-t) times the summed squared changes, which is a tenth or more unless the moment
+// shown lies within about a ninth of the way from one of them (closer still for bigger changes), where
+// every value rounds to that state's. A copy applies the parameters only then, and keeps its previous
+// pose in between, so a change shows at most one send interval late.
 #pragma once
 
 #include <vector>
