@@ -1,7 +1,9 @@
 #include "game/match/network/room_network.h"
 
+#include "engine/animation/animator.h"
 #include "engine/scene/object.h"
 #include "game/match/network/network_view.h"
+#include "game/match/network/observed_animator.h"
 #include "protocol/room/limits.h"
 
 namespace hb {
@@ -52,6 +54,10 @@ void RoomNetwork::Destroy(NetworkView& view) {
     }
 }
 
+void RoomNetwork::observeAnimator(const NetworkView& view, Animator& animator) {
+    if (view.viewId() != 0) animators_[view.viewId()] = &animator;
+}
+
 void RoomNetwork::registerSceneView(NetworkView& view) {
     view.viewId_ = view.sceneViewId;
     views_[view.viewId_] = &view;
@@ -85,6 +91,7 @@ void RoomNetwork::spawned(const online::NetObject& object) {
 void RoomNetwork::removed(int viewId) {
     if (NetworkView* view = find(viewId)) {
         views_.erase(viewId);
+        animators_.erase(viewId);
         world_.destroy(view->object());
     }
 }
@@ -163,11 +170,15 @@ void RoomNetwork::lateFrame(float) {
         NetworkView* view = handle.get();
         if (!view || !view->observePose || viewId < room::kFirstPlayerViewId) continue;
         Transform& t = view->transform();
+        auto animator = animators_.find(viewId);
+        Animator* a = animator == animators_.end() ? nullptr : animator->second.get();
         if (view->isMine()) {
-            rooms_.updateObserved(viewId, {t.position(), t.rotation(), {}});
+            rooms_.updateObserved(viewId,
+                                  {t.position(), t.rotation(), a ? packAnimator(*a) : std::vector<float>{}});
         } else if (auto state = rooms_.observed(viewId)) {
             t.setPosition(state->position);
             t.setRotation(state->rotation);
+            if (a) applyAnimator(*a, state->animator);
         }
     }
 }

@@ -16,6 +16,7 @@
 
 namespace hb {
 
+class Animator;
 class NetworkView;
 
 class RoomNetwork final : public System {
@@ -33,6 +34,9 @@ class RoomNetwork final : public System {
     // Destroys one of this client's network objects (or, for the master, any scene object).
     void Destroy(NetworkView& view);
     NetworkView* find(int viewId) const;
+    // The animator whose parameters travel with the object's pose: the owner's copy sends them, the
+    // others take them (see observed_animator.h).
+    void observeAnimator(const NetworkView& view, Animator& animator);
 
     // Calls that reached no receiver; the playtest tool fails a run on them.
     int unmatchedCalls() const { return unmatched_; }
@@ -44,6 +48,7 @@ class RoomNetwork final : public System {
     // The room's objects go with the scene and come back in the next one, before any call reaches them.
     void sceneWillUnload(Scene&) override {
         views_.clear();
+        animators_.clear();
         rebuild_ = true;
     }
 
@@ -51,7 +56,10 @@ class RoomNetwork final : public System {
     friend class NetworkView;
     void registerSceneView(NetworkView& view);
     void adoptSpawn(NetworkView& view);
-    void forget(int viewId) { views_.erase(viewId); }
+    void forget(int viewId) {
+        views_.erase(viewId);
+        animators_.erase(viewId);
+    }
     void spawned(const online::NetObject& object);
     void removed(int viewId);
     void received(const online::RoomCall& call);
@@ -61,6 +69,7 @@ class RoomNetwork final : public System {
     World& world_;
     online::RoomClient& rooms_;
     std::map<int, Handle<NetworkView>> views_;
+    std::map<int, Handle<Animator>> animators_;
     std::vector<Subscription> subscriptions_;
     const online::NetObject* spawning_ = nullptr;
     int currentMaster_ = 0;

@@ -11,6 +11,7 @@
 #include "game/match/network/network_view.h"
 #include "game/match/network/room_network.h"
 #include "game/match/player/player_health.h"
+#include "game/match/player/player_steps.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/match/spawning.h"
 #include "game/player/camera_look.h"
@@ -55,11 +56,22 @@ HB_DEFINE_COMPONENT(PlayerNetworkController, "PlayerNetworkController") {
         .field("hitBoxes", &P::hitBoxes)
         .field("allWeapons", &P::allWeapons)
         .field("weaponAudio", &P::weaponAudio)
-        .field("timeBeforeRespawn", &P::timeBeforeRespawn);
+        .field("timeBeforeRespawn", &P::timeBeforeRespawn)
+        .field("customizations", &P::customizations)
+        .field("handsSkin", &P::handsSkin)
+        .field("wardrobe", &P::wardrobe)
+        .field("hidersMaterial", &P::hidersMaterial)
+        .field("seakersMaterial", &P::seakersMaterial)
+        .field("walkSounds", &P::walkSounds)
+        .field("walkRandomPitch", &P::walkRandomPitch)
+        .field("playerAudio", &P::playerAudio);
 }
 
 PlayerNetworkController::PlayerNetworkController()
-    : health_(std::make_unique<PlayerHealth>(*this)), weapons_(std::make_unique<PlayerWeapons>(*this)) {}
+    : health_(std::make_unique<PlayerHealth>(*this)),
+      weapons_(std::make_unique<PlayerWeapons>(*this)),
+      appearance_(std::make_unique<PlayerAppearance>(*this)),
+      steps_(std::make_unique<PlayerSteps>(*this)) {}
 PlayerNetworkController::~PlayerNetworkController() = default;
 
 const RemoteCallTable& PlayerNetworkController::remoteCalls() const {
@@ -72,7 +84,14 @@ const RemoteCallTable& PlayerNetworkController::remoteCalls() const {
             .call("DoDamage", CallSender::Anyone, &P::health, &PlayerHealth::DoDamage)
             .call("SetThirdPersonWeapon", CallSender::Owner, &P::weapons,
                   &PlayerWeapons::SetThirdPersonWeapon)
-            .call("NetPlayShotSound", CallSender::Owner, &P::weapons, &PlayerWeapons::NetPlayShotSound);
+            .call("NetPlayShotSound", CallSender::Owner, &P::weapons, &PlayerWeapons::NetPlayShotSound)
+            .call("NetPlayStepSounds", CallSender::Owner, &P::steps, &PlayerSteps::NetPlayStepSounds)
+            .call("NetSetCharacterCustomizations", CallSender::Owner, &P::appearance,
+                  &PlayerAppearance::NetSetCharacterCustomizations)
+            .call("NetSetupWeaponsSkin", CallSender::Owner, &P::appearance,
+                  &PlayerAppearance::NetSetupWeaponsSkin)
+            .call("NetSetupWeaponSkin", CallSender::Owner, &P::appearance,
+                  &PlayerAppearance::NetSetupWeaponSkin);
     return table;
 }
 
@@ -97,9 +116,15 @@ RoomMultiplayerMenu* PlayerNetworkController::match() const {
 void PlayerNetworkController::awake() {
     object().setTag(isMine() ? "Player" : "Remote");
     if (auto* network = world().services().find<RoomNetwork>()) {
+        Animator* body = thirdPersonModels ? thirdPersonModels->get<Animator>() : nullptr;
+        if (!body) body = object().getInChildren<Animator>(true);
+        if (body) network->observeAnimator(view(), *body);
         // The owner's copy re-sends what a newcomer must see of it.
         listen(network->rooms().onPlayerEntered, [this](int newcomer) {
-            if (!isMine() || cachedRoleName.empty()) return;
+            if (!isMine()) return;
+            appearance().SetCharacterCustomizations(newcomer);
+            appearance().SetupWeaponSkins(newcomer);
+            if (cachedRoleName.empty()) return;
             view().CallTo(newcomer, "NetSetupPlayer", cachedRoleName);
             RoomMultiplayerMenu* m = match();
             const WeaponItem* held = weapons().held();
@@ -118,6 +143,10 @@ void PlayerNetworkController::onEnable() {
         setUpLocal();
     else
         setUpRemote();
+}
+
+void PlayerNetworkController::update() {
+    if (isMine()) steps().update(world().deltaTime());
 }
 
 void PlayerNetworkController::findComponents() {
@@ -156,6 +185,9 @@ void PlayerNetworkController::setUpLocal() {
     int localLayer = layerNamed(world(), "LocalPlayer", 9);
     for (auto& o : playerClothes)
         if (o) setLayerDeep(*o, localLayer);
+    // Everyone dresses this player as its owner chose.
+    appearance().SetCharacterCustomizations();
+    appearance().SetupWeaponSkins();
 }
 
 void PlayerNetworkController::TotalDamage(int damage, const std::string& weapon) {
@@ -190,6 +222,7 @@ void PlayerNetworkController::NetSetupPlayer(std::string roleName) {
         if (m->gameType() == GameType::DeathMatch || m->gameType() == GameType::TDM) SetUnkillable(true);
     }
     health().SetHp(currentRole.health);
+    appearance().SetColoredTeamClothes();
     m->mode().roleApplied(*this);
 }
 

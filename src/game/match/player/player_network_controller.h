@@ -1,8 +1,9 @@
 // The network component of a player object. Its owner makes it when it first spawns in a match and
 // every client holds a copy; the owner's copy is the local one. Every copy runs the same calls, so the
 // role and hit points look alike everywhere, while input, cameras and the decision about its own death
-// stay with the owner. Its parts: the player's health (damage, death, kill credit, respawn) and
-// weapons (carried, held, seen in the hands, heard).
+// stay with the owner. Its parts: the player's health (damage, death, kill credit, respawn), weapons
+// (carried, held, seen in the hands, heard), appearance (clothes, hat, team clothes, weapon skins) and
+// the steps the others hear. Its animator's parameters travel with its pose (RoomNetwork).
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/scene/handle.h"
 #include "game/match/game_settings.h"
 #include "game/match/network/remote_calls.h"
+#include "game/match/player/player_appearance.h"
 #include "game/match/player/player_weapons.h"
 #include "game/weapons/weapon_hooks.h"
 
@@ -29,6 +31,7 @@ class NetworkView;
 class Object;
 class PlayerController;
 class PlayerHealth;
+class PlayerSteps;
 class RoomMultiplayerMenu;
 
 class PlayerNetworkController : public Component,
@@ -58,9 +61,17 @@ class PlayerNetworkController : public Component,
     std::vector<Handle<Object>> playerClothes;
     Handle<Object> mainCamera;
     std::vector<HitBoxes> hitBoxes;
-    std::vector<WeaponItem> allWeapons;  // every weapon of the game; index = weapon id
-    Handle<AudioSource> weaponAudio;     // the held weapon's shots
-    int timeBeforeRespawn = 3;           // seconds of the respawn count-down
+    std::vector<WeaponItem> allWeapons;   // every weapon of the game; index = weapon id
+    Handle<AudioSource> weaponAudio;      // the held weapon's shots
+    int timeBeforeRespawn = 3;            // seconds of the respawn count-down
+    Customizations customizations;        // the character's dressable parts and hats
+    Handle<Object> handsSkin;             // the first-person view: its boxes named "Hand" take the skin tone
+    std::vector<WardrobeItem> wardrobe;   // the looks of the character's items and the weapons' skins
+    Material hidersMaterial;              // team clothes of the first side (team 1)
+    Material seakersMaterial;             // and of the second (team 2)
+    std::vector<std::string> walkSounds;  // the steps the others hear
+    Vec2 walkRandomPitch{1, 1.5f};
+    Handle<AudioSource> playerAudio;  // where they hear them
 
     // State.
     Role currentRole;  // the role of the last set-up
@@ -75,6 +86,8 @@ class PlayerNetworkController : public Component,
     PlayerHealth& health() { return *health_; }
     const PlayerHealth& health() const { return *health_; }
     PlayerWeapons& weapons() { return *weapons_; }
+    PlayerAppearance& appearance() { return *appearance_; }
+    PlayerSteps& steps() { return *steps_; }
 
     // Tells every copy to take the role.
     void SetupPlayer(const std::string& roleName);
@@ -110,6 +123,7 @@ class PlayerNetworkController : public Component,
 
     void awake() override;
     void onEnable() override;
+    void update() override;
     const RemoteCallTable& remoteCalls() const override;
 
   private:
@@ -119,6 +133,8 @@ class PlayerNetworkController : public Component,
     void setFlag(const char* name, bool value);
     std::unique_ptr<PlayerHealth> health_;
     std::unique_ptr<PlayerWeapons> weapons_;
+    std::unique_ptr<PlayerAppearance> appearance_;
+    std::unique_ptr<PlayerSteps> steps_;
     Handle<CameraLook> playerCamera_;
     Handle<InputManager> input_;
     Handle<PlayerController> playerController_;

@@ -168,7 +168,7 @@ void PlayerWeapons::SetWeapon(int id) {
     }
 }
 
-void PlayerWeapons::AddWeapon(int weaponId, int /*skinId*/, int bulletCount) {
+void PlayerWeapons::AddWeapon(int weaponId, int skinId, int bulletCount) {
     WeaponItem* w = item(weaponId);
     if (!w) return;
     playerWeapons.push_back(weaponId);
@@ -179,6 +179,7 @@ void PlayerWeapons::AddWeapon(int weaponId, int /*skinId*/, int bulletCount) {
         else
             w->script->SetBulletsCount(bulletCount);
     }
+    if (skinId != -1) player_.appearance().SetupWeaponSkin(weaponId, skinId);
     SetWeapon();
 }
 

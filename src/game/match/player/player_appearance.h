@@ -1,0 +1,100 @@
+// How a player looks on every copy: the character's clothes, skin tone and hat from the owner's
+// stored choices, the team clothes of the team modes, and the weapons' skins. The owner sends its
+// choices when its copy starts and again to each newcomer; every copy dresses itself from the
+// wardrobe authored on the player template (a look per item type, item and skin).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/material.h"
+#include "engine/scene/field_codec.h"
+#include "engine/scene/handle.h"
+
+namespace hb {
+
+class MeshRenderer;
+class Object;
+class PlayerNetworkController;
+
+// The item types of the character, as the wardrobe and the stored choices number them.
+enum class CustomizationType { Hat, Skin, Body, Pants, Shoes };
+template <>
+struct EnumNames<CustomizationType> {
+    static constexpr std::array<std::string_view, 5> names{"Hat", "Skin", "Body", "Pants", "Shoes"};
+};
+
+// The character's dressable parts, one list of boxes per slot.
+struct CharacterSlots {
+    std::vector<Handle<MeshRenderer>> pants, body, skin, shoes;
+    std::vector<Handle<MeshRenderer>>* slot(CustomizationType type);
+    static void fields(RecordBuilder<CharacterSlots>& b);
+};
+
+struct Customizations {
+    // Hat i is worn for hat item i; an empty entry is no hat.
+    std::vector<Handle<Object>> hatModels;
+    CharacterSlots player;
+    static void fields(RecordBuilder<Customizations>& b);
+};
+
+// One item of the wardrobe and its skins. Character items (class 1) replace the slot's material;
+// weapon items (class 0, type = the weapon class, item = its item id) tint the weapon's boxes, and
+// their skin 0 is the weapon as modelled.
+struct WardrobeItem {
+    int itemClass = 1;
+    int type = 0;
+    int item = 0;
+    std::vector<Material> skins;
+    static void fields(RecordBuilder<WardrobeItem>& b);
+};
+
+class PlayerAppearance {
+  public:
+    static constexpr int kCharacterClass = 1;
+    static constexpr int kWeaponClass = 0;
+    static constexpr int kRandomSkinTones = 4;  // skin tones drawn from when customisation is off
+
+    explicit PlayerAppearance(PlayerNetworkController& player) : player_(player) {}
+
+    // The look of one item's skin, or none when the wardrobe has no such entry.
+    const Material* GetItemTexture(int itemClass, int type, int item, int skin) const;
+
+    // On the owner's copy: to one player, or to all for 0.
+    void SetCharacterCustomizations(int player = 0);
+    void SetupWeaponSkins(int player = 0);
+    void SetupWeaponSkin(int weaponId, int skinId);
+
+    // On every copy.
+    void NetSetCharacterCustomizations(int hatIndex, int hatSkin, int skinIndex, int bodyIndex, int bodySkin,
+                                       int pantsIndex, int pantsSkin, int shoesIndex, int shoesSkin,
+                                       std::string name);
+    void NetSetupWeaponsSkin(std::vector<int> skinsId);
+    void NetSetupWeaponSkin(int weaponId, int skinId);
+    // The team modes' clothes: the body slot takes the second side's material for team 2, the
+    // first side's otherwise. Kept until the role changes, whatever the character's own body item.
+    void SetColoredTeamClothes();
+    void SetNewMaterial(CustomizationType type, const Material& material);
+    void SetNewColor(CustomizationType type, Color color);
+
+    // The skin index shown now for each weapon id (0 until one arrives).
+    const std::vector<int>& weaponSkins() const { return weaponSkins_; }
+    bool wearsTeamClothes() const { return teamClothes_; }
+
+  private:
+    struct Tinted {
+        Handle<MeshRenderer> renderer;
+        Color modelled, glow;
+    };
+    bool modeUsesTeamClothes() const;
+    bool bodyIsFixed() const;
+    void dress(CustomizationType type, int item, int skin);
+    void skinWeapon(int weaponId, int skinId);
+    std::vector<Tinted>& tinted(int weaponId);
+    PlayerNetworkController& player_;
+    std::vector<int> weaponSkins_;
+    std::vector<std::vector<Tinted>> tinted_;
+    bool teamClothes_ = false;
+};
+
+}  // namespace hb
