@@ -9,6 +9,7 @@
 #include "game/match/display/player_list.h"
 #include "game/match/display/votes.h"
 #include "game/match/network/network_view.h"
+#include "game/match/round_cycle.h"
 #include "match_screens.h"
 
 namespace hb::test {
@@ -82,6 +83,34 @@ TEST_F(Trio, ThePlayerListAndAVoteAsThePlayersSeeThem) {
     ASSERT_TRUE(borisList.friendshipRequestPanel->activeSelf());
     EXPECT_NE(borisList.friendRequestNameInfo->text.find("anna"), std::string::npos);
     shot("boris", "friendship-request");
+}
+
+}  // namespace
+}  // namespace hb::test
+
+namespace hb::test {
+namespace {
+
+TEST_F(ArenaFixture, APassedMapVoteTakesTheRoomFromTheYardToTheVillage) {
+    for (const char* n : {"anna", "boris"}) join(n, "DeathMatch", "Yard");
+    play(7);
+    Votes& votes = menu("anna").votes();
+    votes.currentVoteType = Votes::kMap;
+    votes.StartVote("Village");
+    play(0.3);
+    menu("boris").VoteYes();
+    play(0.3);
+    ASSERT_TRUE(menu("anna").needChangeMap);
+    // The round ends early, the board shows, and the next pre-round moves the room.
+    menu("anna").round().FinishRound();
+    for (int i = 0; i < 30 && clients.at("boris")->world().activeScene().name() != "Village"; ++i) play(1);
+    play(10);
+    for (const char* n : {"anna", "boris"}) {
+        EXPECT_EQ(clients.at(n)->world().activeScene().name(), "Village") << n;
+        EXPECT_EQ(menu(n).roundState, RoundState::PlayRound) << n;
+        EXPECT_TRUE(menu(n).Player) << n;
+    }
+    shot("boris", "village-after-vote");
 }
 
 }  // namespace

@@ -149,10 +149,14 @@ TEST_F(VoteFixture, APassedMapVoteMovesEveryoneAtTheNextPreRound) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Other"), std::string::npos);
     EXPECT_TRUE(menu("anna").needChangeMap);
+    // The master leaves before the round is over: its successor moves the room.
+    menu("anna").LoadMainMenu();
+    ASSERT_TRUE(playUntil([&] { return menu("boris").isMaster(); }, 3));
+    players.erase("anna");
     // The round ends on its clock; the next pre-round moves the room.
     ASSERT_TRUE(playUntil([&] { return players.at("carl").world->activeScene().name() == "Other"; }, 45));
     play(8);
-    for (const char* n : {"anna", "boris", "carl"}) {
+    for (const char* n : {"boris", "carl"}) {
         EXPECT_EQ(players.at(n).world->activeScene().name(), "Other") << n;
         EXPECT_EQ(state(n), RoundState::PlayRound) << n;
         EXPECT_FALSE(menu(n).needChangeMap) << n;
@@ -160,7 +164,7 @@ TEST_F(VoteFixture, APassedMapVoteMovesEveryoneAtTheNextPreRound) {
     }
     EXPECT_EQ(room::getText(players.at("boris").rooms->roomProperties(), "MapName"), "Other");
     // One player object each in the new arena.
-    EXPECT_EQ(players.at("boris").world->findComponents<PlayerNetworkController>().size(), 3u);
+    EXPECT_EQ(players.at("boris").world->findComponents<PlayerNetworkController>().size(), 2u);
 }
 
 struct ListFixture : VoteFixture {

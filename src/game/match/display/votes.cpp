@@ -232,8 +232,9 @@ void Votes::NetEndVote(bool vote) {
         menu_.OnSendUIStatus(menu_.GetTranslate("Map will changed to") + " " + escapeMarkup(voteSubjectName) +
                                  " " + menu_.GetTranslate("in next round"),
                              true);
+        // Every client keeps the change, so a master that takes over before the pre-round applies it.
         votedMap_ = voteSubjectName;
-        if (menu_.isMaster()) menu_.needChangeMap = true;
+        menu_.needChangeMap = true;
     }
 }
 
