@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     roomsMode->add_option("--players", rooms.players, "players, in rooms of ten")->capture_default_str();
     roomsMode->add_option("--seconds", rooms.seconds, "length of the measured run")->capture_default_str();
     roomsMode->add_option("--threads", rooms.clientThreads, "client threads")->capture_default_str();
+    roomsMode->add_option("--reliable-wait", rooms.reliableWaitSeconds,
+                          "seconds a reliable message may wait for its room's send (default: the service's)");
     CLI11_PARSE(app, argc, argv);
     if (mode->parsed()) return hb::runBackendBench(backend);
     if (roomsMode->parsed()) return hb::runRoomsBench(rooms);

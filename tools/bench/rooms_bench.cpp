@@ -1,6 +1,7 @@
 #include "rooms_bench.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -27,6 +28,16 @@ namespace {
 struct BenchSessions final : rooms::SessionVerifier {
     std::optional<std::string> verify(std::string_view ticket) override { return std::string(ticket); }
 };
+
+// User and system time of the calling thread, seconds.
+std::pair<double, double> threadUserSystem() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return {seconds(u.ru_utime), seconds(u.ru_stime)};
+}
 
 double threadCpuSeconds() {
     timespec ts{};
@@ -69,15 +80,24 @@ int runRoomsBench(const RoomsBenchOptions& options) {
     quiet(serverLog);
     rooms::RoomServerConfig config;
     config.maxRooms = static_cast<size_t>(players / options.roomSize + 10);
+    if (options.reliableWaitSeconds >= 0) config.maxReliableWaitSeconds = options.reliableWaitSeconds;
     rooms::RoomServer server(*serverHost, clock, serverRandom, sessions,
                              room::KeyPair::generate(serverRandom), serverLog, config);
 
     std::atomic<int> phase{static_cast<int>(Phase::Connect)};
+    // When each room was made, by the bench's clock, so a receiver can tell how long a call took after
+    // the service stamped it; read by the clients once roomsKnown is set.
+    std::vector<double> roomMadeAt(static_cast<size_t>(players / options.roomSize));
+    std::atomic<bool> roomsKnown{false};
     std::atomic<bool> serverDone{false};
     double serverCpu = 0, measuredSeconds = 0;
+    uint64_t datagramsIn = 0, datagramsOut = 0;
+    double serverPasses = 0;
+    std::pair<double, double> serverUserSystem{};
     std::thread serverThread([&] {
         pthread_setname_np(pthread_self(), "room-service");  // so a profiler can pick it out
         double cpuAtStart = 0, wallAtStart = 0;
+        uint64_t inAtStart = 0, outAtStart = 0;
         bool measuring = false;
         while (!serverDone) {
             server.poll(0.001);
@@ -86,11 +106,24 @@ int runRoomsBench(const RoomsBenchOptions& options) {
             if (!measuring && p == static_cast<int>(Phase::Run)) {
                 measuring = true;
                 cpuAtStart = threadCpuSeconds();
+                serverUserSystem = threadUserSystem();
                 wallAtStart = clock.now();
+                inAtStart = serverHost->datagramsReceived();
+                outAtStart = serverHost->datagramsSent();
             } else if (measuring && p >= static_cast<int>(Phase::Drain)) {
                 measuring = false;
                 serverCpu = threadCpuSeconds() - cpuAtStart;
+                auto [user, system] = threadUserSystem();
+                serverUserSystem = {user - serverUserSystem.first, system - serverUserSystem.second};
                 measuredSeconds = clock.now() - wallAtStart;
+                datagramsIn = serverHost->datagramsReceived() - inAtStart;
+                datagramsOut = serverHost->datagramsSent() - outAtStart;
+            }
+            if (measuring) ++serverPasses;
+            if (!roomsKnown.load() && p >= static_cast<int>(Phase::Objects)) {
+                for (size_t r = 0; r < roomMadeAt.size(); ++r)
+                    roomMadeAt[r] = clock.now() - server.roomTime("bench", "r" + std::to_string(r));
+                roomsKnown.store(true);
             }
         }
     });
@@ -105,15 +138,18 @@ int runRoomsBench(const RoomsBenchOptions& options) {
         groups[static_cast<size_t>(i % threads)].push_back(std::move(p));
     }
     std::vector<std::vector<float>> latencies(static_cast<size_t>(threads));
+    // Each latency split where the service stamped the call: before it, and after it.
+    std::vector<std::vector<float>> afterService(static_cast<size_t>(threads));
+    std::vector<std::vector<float>> beforeService(static_cast<size_t>(threads));
+    // Each client thread's longest and total time for one round over its players, during the run.
+    std::vector<double> loopLongest(static_cast<size_t>(threads)), loopTotal(static_cast<size_t>(threads));
+    std::vector<int> loopCount(static_cast<size_t>(threads));
     std::atomic<int> ready{0};
     // Timed calls owed to receivers and received, so the drain waits for late ones instead of
     // counting them lost.
     std::atomic<int64_t> owed{0}, received{0}, late{0};
-    auto start = std::chrono::steady_clock::now();
-    auto nowMs = [&] {
-        return static_cast<float>(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    };
+    double start = clock.now();
+    auto nowMs = [&] { return static_cast<float>((clock.now() - start) * 1e3); };
 
     std::vector<std::thread> clientThreads;
     for (int t = 0; t < threads; ++t) {
@@ -121,6 +157,8 @@ int runRoomsBench(const RoomsBenchOptions& options) {
             SeededRandomBytes random(100 + static_cast<uint64_t>(t));
             auto& mine = groups[static_cast<size_t>(t)];
             auto& lat = latencies[static_cast<size_t>(t)];
+            auto& after = afterService[static_cast<size_t>(t)];
+            auto& before = beforeService[static_cast<size_t>(t)];
             for (auto& p : mine) {
                 online::RoomClientConfig c{address, "bench", "p" + std::to_string(p->index),
                                            "p" + std::to_string(p->index)};
@@ -133,6 +171,12 @@ int runRoomsBench(const RoomsBenchOptions& options) {
                     ++raw->receivedFrom[std::atoi(from->name.c_str() + 1)];
                     // Every timed call is sent during the run; one that arrives after it still counts.
                     lat.push_back(nowMs() - std::get<float>(call.args[1]));
+                    if (roomsKnown.load()) {
+                        double madeAt = roomMadeAt[static_cast<size_t>(raw->index / options.roomSize)];
+                        after.push_back(static_cast<float>((clock.now() - madeAt - call.timestamp) * 1e3));
+                        before.push_back(static_cast<float>((madeAt + call.timestamp - start) * 1e3) -
+                                         std::get<float>(call.args[1]));
+                    }
                     if (phase.load() != static_cast<int>(Phase::Run)) ++late;
                     ++received;
                 }));
@@ -142,6 +186,7 @@ int runRoomsBench(const RoomsBenchOptions& options) {
             while (phase.load() != static_cast<int>(Phase::Stop)) {
                 int ph = phase.load();
                 double now = clock.now();
+                double loopStart = now;
                 bool all = true;
                 for (auto& p : mine) {
                     auto& c = *p->client;
@@ -183,6 +228,13 @@ int runRoomsBench(const RoomsBenchOptions& options) {
                             break;
                     }
                     c.service();
+                }
+                if (ph == static_cast<int>(Phase::Run)) {
+                    double took = clock.now() - loopStart;
+                    auto tt = static_cast<size_t>(t);
+                    loopLongest[tt] = std::max(loopLongest[tt], took);
+                    loopTotal[tt] += took;
+                    ++loopCount[tt];
                 }
                 if (all && done != ph) {
                     done = ph;
@@ -242,6 +294,15 @@ int runRoomsBench(const RoomsBenchOptions& options) {
     std::sort(all.begin(), all.end());
     float p99 = all.empty() ? -1 : all[std::min(all.size() - 1, all.size() * 99 / 100)];
     float p50 = all.empty() ? -1 : all[all.size() / 2];
+    auto percentiles = [](std::vector<std::vector<float>>& parts) {
+        std::vector<float> v;
+        for (auto& l : parts) v.insert(v.end(), l.begin(), l.end());
+        std::sort(v.begin(), v.end());
+        if (v.empty()) return std::pair<float, float>(-1, -1);
+        return std::pair<float, float>(v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)]);
+    };
+    auto [legP50, legP99] = percentiles(afterService);
+    auto [upP50, upP99] = percentiles(beforeService);
     const auto& st = server.stats();
     std::printf("players: %d\n", ok ? players : 0);
     std::printf("cpu_us_per_player_s: %.1f\n", serverCpu * 1e6 / (players * std::max(1e-9, measuredSeconds)));
@@ -253,6 +314,23 @@ int runRoomsBench(const RoomsBenchOptions& options) {
         p50, static_cast<long long>(delivered), static_cast<long long>(late.load()),
         static_cast<unsigned long long>(st.packetsIn), static_cast<unsigned long long>(st.packetsOut),
         static_cast<unsigned long long>(st.peersCutOff), measuredSeconds);
+    double perPlayerSecond = players * std::max(1e-9, measuredSeconds);
+    double longest = *std::max_element(loopLongest.begin(), loopLongest.end());
+    double total = 0;
+    int rounds = 0;
+    for (int t = 0; t < threads; ++t) {
+        total += loopTotal[static_cast<size_t>(t)];
+        rounds += loopCount[static_cast<size_t>(t)];
+    }
+    std::printf(
+        "detail: server datagrams in %.1f out %.1f per player-second, service passes %.0f a second; "
+        "user %.0f us, system %.0f us per player-second; client rounds %.1f ms on average, %.1f ms at the "
+        "longest; sender to the service's stamp "
+        "p50 %.1f ms, p99 %.1f ms, from there to the receiver p50 %.1f ms, p99 %.1f ms\n",
+        static_cast<double>(datagramsIn) / perPlayerSecond,
+        static_cast<double>(datagramsOut) / perPlayerSecond, serverPasses / std::max(1e-9, measuredSeconds),
+        serverUserSystem.first * 1e6 / perPlayerSecond, serverUserSystem.second * 1e6 / perPlayerSecond,
+        rounds ? total / rounds * 1e3 : 0.0, longest * 1e3, upP50, upP99, legP50, legP99);
     return ok ? 0 : 1;
 }
 

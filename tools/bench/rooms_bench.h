@@ -13,6 +13,7 @@ struct RoomsBenchOptions {
     double callsPerSecond = 2;  // timed reliable calls per player
     double drainSeconds = 20;   // after the run, the longest wait for calls still on their way
     int clientThreads = 3;
+    double reliableWaitSeconds = -1;  // the service's longest wait for a reliable message; <0: its own
 };
 
 // Prints "players: N", "cpu_us_per_player_s: N", "p99_ms: N" and "lost: N"; returns the exit code.

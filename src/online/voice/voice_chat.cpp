@@ -133,7 +133,10 @@ void VoiceChat::received(int actor, const std::vector<uint8_t>& packet) {
         ++stats_.framesDropped;
         return;
     }
-    if (!remote.playing && remote.startAt < 0) remote.startAt = clock_.now() + config_.jitterDelaySeconds;
+    // Frames leave the buffer a playout lead ahead of their time, so the lead comes on top of the
+    // delay: late frames keep the whole jitter delay to make their turn.
+    if (!remote.playing && remote.startAt < 0)
+        remote.startAt = clock_.now() + config_.jitterDelaySeconds + config_.playoutLeadSeconds;
 }
 
 float VoiceChat::gainOf(const Remote& remote) const {

@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -20,6 +21,10 @@ constexpr double kConnectTimeoutSeconds = 5;
 // A poll returns after this many events even if more wait, so a flood cannot stall the loop.
 constexpr size_t kMaxEventsPerPoll = 100000;
 constexpr double kReadingRounds = 3;
+// One service call takes in at most 256 datagrams, so at most that many peers can connect before
+// the window of peer slots is fitted again.
+constexpr size_t kSpareSlots = 256;
+constexpr size_t kMaxSpareBuffers = 4096;
 
 // ENet allocates a packet, its data and a command for every datagram it sends or receives, and
 // frees them soon after. Blocks of the common sizes go back to a free list of the thread that frees
@@ -30,7 +35,11 @@ struct BlockPool {
     static constexpr size_t kSizes[] = {128, 256, 512, 1024, 2048};
     static constexpr size_t kClasses = std::size(kSizes);
     static constexpr uint32_t kLarge = 0xFFFF;
-    static constexpr size_t kMaxFree = 1024;  // per class and thread
+    // Per class and thread, about 2 MiB a class: a busy pass frees thousands of the small ones at once.
+    static constexpr size_t kMaxFreeBytes = 2 * 1024 * 1024;
+    static constexpr size_t maxFree(uint32_t cls) {
+        return std::max<size_t>(1024, kMaxFreeBytes / kSizes[cls]);
+    }
 
     std::vector<void*> free[kClasses];
     bool alive = true;
@@ -67,7 +76,7 @@ void poolFree(void* memory) {
     if (!memory) return;
     void* block = static_cast<char*>(memory) - BlockPool::kHeader;
     uint32_t cls = *static_cast<uint32_t*>(block);
-    if (cls != BlockPool::kLarge && pool.alive && pool.free[cls].size() < BlockPool::kMaxFree) {
+    if (cls != BlockPool::kLarge && pool.alive && pool.free[cls].size() < BlockPool::maxFree(cls)) {
         pool.free[cls].push_back(block);
         return;
     }
@@ -89,13 +98,14 @@ PeerId idOf(ENetPeer* peer) {
 }
 }  // namespace
 
-EnetHost::EnetHost(ENetHost* host) : host_(host) {
+EnetHost::EnetHost(ENetHost* host) : host_(host), capacity_(host->peerCount) {
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kReceiveBufferBytes);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kReceiveBufferBytes);
 }
 
 EnetHost::~EnetHost() {
     for (auto& [id, peer] : peers_) enet_peer_disconnect_now(peer, 0);
+    host_->peerCount = capacity_;
     enet_host_destroy(host_);
 }
 
@@ -173,6 +183,24 @@ void EnetHost::flush() {
     enet_host_flush(host_);
 }
 
+// ENet walks every peer slot of its host two or three times a service call, and an empty slot costs
+// as much memory traffic as a busy one. New connections take the lowest free slot, so ENet is shown
+// the slots up to the highest one in use and kSpareSlots beyond it: the window grows as peers come,
+// before each service call, and shrinks as the top ones go.
+void EnetHost::fitPeerWindow() {
+    size_t top = host_->peerCount;
+    while (top > 0 && host_->peers[top - 1].state == ENET_PEER_STATE_DISCONNECTED) --top;
+    host_->peerCount = std::min(capacity_, top + kSpareSlots);
+}
+
+void EnetHost::recycle(std::vector<NetEvent>& events) {
+    for (auto& e : events) {
+        if (spareBuffers_.size() >= kMaxSpareBuffers) break;
+        if (e.data.capacity() > 0) spareBuffers_.push_back(std::move(e.data));
+    }
+    events.clear();
+}
+
 void EnetHost::poll(std::vector<NetEvent>& out, double timeoutSeconds) {
     if (roundSeconds_ > 0) {
         auto next = lastRound_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -191,6 +219,7 @@ void EnetHost::poll(std::vector<NetEvent>& out, double timeoutSeconds) {
     ENetEvent event;
     auto waitMs = static_cast<enet_uint32>(std::max(0.0, timeoutSeconds) * 1000);
     // One service call reads a bounded number of datagrams: go on until the socket is empty.
+    fitPeerWindow();
     int result = enet_host_service(host_, &event, waitMs);
     for (size_t n = 0; result > 0 && n < kMaxEventsPerPoll; ++n) {
         switch (event.type) {
@@ -207,6 +236,10 @@ void EnetHost::poll(std::vector<NetEvent>& out, double timeoutSeconds) {
                 if (event.peer->data) {
                     NetEvent e{NetEvent::Type::Received, idOf(event.peer),
                                static_cast<Lane>(std::min<int>(event.channelID, kLaneCount - 1))};
+                    if (!spareBuffers_.empty()) {
+                        e.data = std::move(spareBuffers_.back());
+                        spareBuffers_.pop_back();
+                    }
                     e.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
                     out.push_back(std::move(e));
                 }
@@ -228,14 +261,24 @@ void EnetHost::poll(std::vector<NetEvent>& out, double timeoutSeconds) {
         result = enet_host_check_events(host_, &event);
         // Another service call costs two passes over every peer slot: only when datagrams wait.
         if (result == 0 && (roundSeconds_ <= 0 || std::chrono::steady_clock::now() < roundEnd) &&
-            socketReadable())
+            socketReadable()) {
+            fitPeerWindow();
             result = enet_host_service(host_, &event, 0);
+        }
     }
 }
 
 bool EnetHost::socketReadable() const {
     enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
     return enet_socket_wait(host_->socket, &condition, 0) == 0 && (condition & ENET_SOCKET_WAIT_RECEIVE);
+}
+
+uint64_t EnetHost::datagramsSent() const {
+    return host_->totalSentPackets;
+}
+
+uint64_t EnetHost::datagramsReceived() const {
+    return host_->totalReceivedPackets;
 }
 
 void EnetHost::setPeerTimeout(PeerId id, double seconds) {

@@ -36,20 +36,27 @@ class EnetHost final : public Host {
     void disconnect(PeerId peer) override;
     void flush() override;
     void poll(std::vector<NetEvent>& out, double timeoutSeconds) override;
+    void recycle(std::vector<NetEvent>& events) override;
     void setPeerTimeout(PeerId peer, double seconds) override;
     double roundTrip(PeerId peer) const override;
     // poll() starts a round no sooner than this after the last one began, waiting out the rest
     // first. A busy host then reads many datagrams per round and its answers to one peer share a
     // datagram, instead of paying the socket and its passes over every peer for each packet.
     void setRoundSeconds(double seconds) { roundSeconds_ = seconds; }
+    // Datagrams through the socket since the host was made, for benches and diagnostics.
+    uint64_t datagramsSent() const;
+    uint64_t datagramsReceived() const;
 
   private:
     explicit EnetHost(_ENetHost* host);
     void configure(_ENetPeer* peer);
     bool socketReadable() const;
     PeerId track(_ENetPeer* peer);
+    void fitPeerWindow();
 
     _ENetHost* host_;
+    size_t capacity_ = 0;  // peer slots made; ENet is shown only the window fitPeerWindow keeps
+    std::vector<std::vector<uint8_t>> spareBuffers_;
     std::unordered_map<PeerId, _ENetPeer*> peers_;
     PeerId nextId_ = 1;
     double roundSeconds_ = 0;

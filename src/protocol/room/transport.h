@@ -44,6 +44,8 @@ class Host {
     virtual void flush() = 0;
     // Waits up to `timeoutSeconds` for traffic, then appends every event that is waiting.
     virtual void poll(std::vector<NetEvent>& out, double timeoutSeconds) = 0;
+    // Takes back events that poll() gave, so their buffers can carry the next ones; clears the list.
+    virtual void recycle(std::vector<NetEvent>& events) { events.clear(); }
     // Seconds of silence after which the transport gives a peer up.
     virtual void setPeerTimeout(PeerId, double /*seconds*/) {}
     // Smoothed round trip to a peer, seconds, or a negative value when the transport has none.

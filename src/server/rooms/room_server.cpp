@@ -101,7 +101,7 @@ double RoomServer::roomTime(const std::string& version, const std::string& name)
 }
 
 void RoomServer::poll(double timeoutSeconds) {
-    events_.clear();
+    host_.recycle(events_);
     host_.poll(events_, timeoutSeconds);
     for (auto& e : events_) {
         switch (e.type) {

@@ -35,8 +35,10 @@ class RoomRig {
     enum class Mode { Loopback, Sockets };
     static constexpr double kStepSeconds = 0.01;
 
-    explicit RoomRig(Mode mode = Mode::Loopback, rooms::RoomServerConfig config = {})
-        : mode_(mode), network_(virtualClock_), random_(7), serverRandom_(11) {
+    // `networkSeed` picks the loopback network's run of lost and delayed packets.
+    explicit RoomRig(Mode mode = Mode::Loopback, rooms::RoomServerConfig config = {},
+                     uint64_t networkSeed = 1)
+        : mode_(mode), network_(virtualClock_, networkSeed), random_(7), serverRandom_(11) {
         silence(serverLog_);
         keys_ = room::KeyPair::generate(serverRandom_);
         startServer(config);

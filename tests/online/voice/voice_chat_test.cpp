@@ -45,6 +45,9 @@ float rms(const std::vector<float>& x) {
 }
 
 struct VoiceRig {
+    explicit VoiceRig(uint64_t networkSeed = 1) : rig(test::RoomRig::Mode::Loopback, {}, networkSeed) {
+        start();
+    }
     test::RoomRig rig;
     Log log;
     std::unique_ptr<AudioDevice> device = AudioDevice::openLoopback(log);
@@ -53,7 +56,7 @@ struct VoiceRig {
     std::unique_ptr<VoiceChat> aliceVoice, bobVoice;
     std::vector<float> mix;  // bob's output, left channel
 
-    VoiceRig() {
+    void start() {
         test::RoomRig::silence(log);
         alice.createRoom({.name = "den"});
         rig.until([&] { return alice.inRoom(); });
@@ -114,17 +117,40 @@ TEST(VoiceChat, ToneInToneOut) {
     EXPECT_FALSE(v.bobVoice->findByName("alice")->speaking);
 }
 
+// Over a jittery network the frames make their turn, so the tone plays on; with a tenth of the
+// packets lost on each leg about a fifth of the frames never arrive and are concealed, which keeps
+// the voice going but not every 50 ms of the tone at its level. How late the first frame comes sets
+// the slack for the rest, so each network is tried with several runs of delays and losses.
 TEST(VoiceChat, SurvivesJitterAndLoss) {
-    VoiceRig v;
-    v.rig.network().setConditions({.lagSeconds = 0.03, .jitterSeconds = 0.04, .lossRate = 0.1f});
-    v.aliceVoice->setTalking(true);
-    v.run(3.0);
-    auto heard = v.tail(2.0);
-    // A tenth of the frames are lost; concealment fills most of the gaps.
-    EXPECT_GT(toneCoverage(heard, kToneHz, AudioDevice::kLoopbackRate), 0.75f);
-    EXPECT_LT(amplitudeAt(heard, kToneHz * 1.5f, AudioDevice::kLoopbackRate), 0.02f);
-    EXPECT_GT(v.bobVoice->stats().framesConcealed, 0u);
-    EXPECT_TRUE(v.bobVoice->findByName("alice")->speaking);
+    struct Case {
+        const char* name;
+        float loss;
+        float minMeanCoverage;
+    };
+    constexpr int kSeeds = 4;
+    for (const Case& c : {Case{"jitter", 0.0f, 0.95f}, Case{"jitter and loss", 0.1f, 0.6f}}) {
+        SCOPED_TRACE(c.name);
+        float coverage = 0;
+        uint64_t dropped = 0, received = 0;
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            VoiceRig v(static_cast<uint64_t>(seed));
+            v.rig.network().setConditions({.lagSeconds = 0.03, .jitterSeconds = 0.04, .lossRate = c.loss});
+            v.aliceVoice->setTalking(true);
+            v.run(3.0);
+            auto heard = v.tail(2.0);
+            const auto& stats = v.bobVoice->stats();
+            coverage += toneCoverage(heard, kToneHz, AudioDevice::kLoopbackRate) / kSeeds;
+            dropped += stats.framesDropped;
+            received += stats.framesReceived;
+            EXPECT_LT(amplitudeAt(heard, kToneHz * 1.5f, AudioDevice::kLoopbackRate), 0.02f);
+            if (c.loss > 0) {
+                EXPECT_GT(stats.framesConcealed, 0u) << "the lost frames are concealed";
+            }
+            EXPECT_TRUE(v.bobVoice->findByName("alice")->speaking);
+        }
+        EXPECT_GT(coverage, c.minMeanCoverage);
+        EXPECT_LE(dropped * 16, received) << "frames that came too late for their turn";
+    }
 }
 
 TEST(VoiceChat, MuteAndVolumeSilenceTheMixButNotTheSpeakerList) {
