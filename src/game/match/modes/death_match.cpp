@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "game/match/display/status_feed.h"
 #include "game/match/firing_aid.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
@@ -20,13 +21,6 @@ namespace {
 constexpr const char* kBonusRoutine = "StartTimerBeforeBonusWeapon";
 constexpr const char* kKillRoutine = "KillStatus";
 constexpr float kStickDeadZone = 0.1f;
-
-std::string hex(Color c) {
-    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-    char text[10];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
-    return text;
-}
 
 DeathMatchRules* rulesOf(World& world) {
     RoomMultiplayerMenu* menu = RoomMultiplayerMenu::instance(world);
@@ -477,8 +471,9 @@ void DeathMatchRules::OnKillPlayer() {
     if (nowBonus && held && held->id == bonusWeaponId()) pointsToGive += howManyAddForBonus;
     DeathMatchSettings* s = settings();
     Color green = s ? s->greenColor : Color(0.3f, 0.9f, 0.4f, 1);
-    menu.OnSendUIStatus("<size=45><b><color=" + hex(green) + "><size=45><b>+" + std::to_string(pointsToGive) +
-                            "</b></size> " + menu.GetTranslate("points for kill") + "</color></b></size>",
+    menu.OnSendUIStatus("<size=45><b><color=" + StatusFeed::ToRGBHex(green) + "><size=45><b>+" +
+                            std::to_string(pointsToGive) + "</b></size> " +
+                            menu.GetTranslate("points for kill") + "</color></b></size>",
                         true);
     menu.players().AddPoints(menu.localPlayer(), pointsToGive);
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "engine/ui/touch_controls.h"
+#include "game/match/display/status_feed.h"
 #include "game/match/network/network_view.h"
 #include "game/services/backend.h"
 #include "online/voice/voice_chat.h"
@@ -21,12 +22,6 @@ struct CurrentVoice {
     Handle<VoiceManager> manager;
 };
 
-std::string hex(Color c) {
-    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
-    return text;
-}
 }  // namespace
 
 HB_DEFINE_COMPONENT(VoiceManager, "VoiceManager") {
@@ -116,7 +111,7 @@ void VoiceManager::UpdateSpeakers() {
         row->setActive(true);
         if (row->parent()) row->setSiblingIndex(row->parent()->children().size() - 1);
         if (auto* text = row->getInChildren<Text>(true))
-            text->text = "<size=43><b><color=" + hex(p.local ? myColor : otherColor) + ">" +
+            text->text = "<size=43><b><color=" + StatusFeed::ToRGBHex(p.local ? myColor : otherColor) + ">" +
                          escapeMarkup(p.name) + "</color></b></size>";
     }
 }
