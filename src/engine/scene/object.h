@@ -111,8 +111,8 @@ class Object : public Lifetime {
 
     // The data this object was built from, when it came from a data file; World::instantiate copies
     // an object by building that data again.
-    const std::shared_ptr<const Data>& spec() const { return spec_; }
-    void setSpec(std::shared_ptr<const Data> spec) { spec_ = std::move(spec); }
+    const std::shared_ptr<const Data>& definition() const { return definition_; }
+    void setDefinition(std::shared_ptr<const Data> definition) { definition_ = std::move(definition); }
 
   private:
     friend class World;
@@ -140,7 +140,7 @@ class Object : public Lifetime {
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<const Data> spec_;
+    std::shared_ptr<const Data> definition_;
 };
 
 }  // namespace hb

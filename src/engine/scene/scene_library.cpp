@@ -167,12 +167,12 @@ std::optional<int> SceneLibrary::layerIndex(const std::string& name) const {
 
 void SceneLibrary::readTemplates(const Data& file) {
     if (const Data* t = file.find("templates")) {
-        for (const auto& [name, spec] : t->entries()) {
+        for (const auto& [name, definition] : t->entries()) {
             if (auto it = templates_.find(name); it != templates_.end())
-                spec.fail("template '" + name + "' is already defined at " + it->second.file() + ":" +
-                          std::to_string(it->second.line()));
-            if (!spec.isMap()) spec.fail("a template is a map of object keys");
-            templates_[name] = spec;
+                definition.fail("template '" + name + "' is already defined at " + it->second.file() + ":" +
+                                std::to_string(it->second.line()));
+            if (!definition.isMap()) definition.fail("a template is a map of object keys");
+            templates_[name] = definition;
         }
     }
 }
@@ -212,20 +212,20 @@ const Data& SceneLibrary::sceneData(const std::string& name) {
     return sceneCache_[name] = d;
 }
 
-Data SceneLibrary::merged(const Data& spec, int depth) const {
-    if (!spec.isMap()) spec.fail("an object is a map of keys");
-    const Data* tmpl = spec.find("template");
-    if (!tmpl) return spec;
+Data SceneLibrary::merged(const Data& definition, int depth) const {
+    if (!definition.isMap()) definition.fail("an object is a map of keys");
+    const Data* tmpl = definition.find("template");
+    if (!tmpl) return definition;
     if (depth >= kMaxTemplateDepth) tmpl->fail("templates nest too deep (do two include each other?)");
     auto it = templates_.find(tmpl->text());
     if (it == templates_.end()) tmpl->fail("no template named '" + tmpl->text() + "'");
     Data base = merged(it->second, depth + 1);
     if (!base.has("name")) base.set("name", Data::scalar(tmpl->text(), tmpl->file(), tmpl->line()));
-    Data over = Data::makeMap(spec.file(), spec.line());
-    for (const auto& [k, v] : spec.entries())
+    Data over = Data::makeMap(definition.file(), definition.line());
+    for (const auto& [k, v] : definition.entries())
         if (k != "template") over.set(k, v);
     overlayObject(base, over);
-    Data result = Data::makeMap(spec.file(), spec.line());
+    Data result = Data::makeMap(definition.file(), definition.line());
     for (const auto& [k, v] : base.entries())
         if (k != "template") result.set(k, v);
     return result;
@@ -233,22 +233,22 @@ Data SceneLibrary::merged(const Data& spec, int depth) const {
 
 Object& SceneLibrary::buildObject(World& world, Scene& scene, const Data& raw, Object* parent,
                                   LoadContext& ctx, std::vector<Object*>& built) {
-    Data spec = merged(raw, 0);
-    spec.requireKeys({"name", "tag", "layer", "active", "position", "rotation", "scale", "keep", "components",
-                      "children"});
-    std::string name = spec.has("name") ? spec.at("name").text() : "Object";
+    Data definition = merged(raw, 0);
+    definition.requireKeys({"name", "tag", "layer", "active", "position", "rotation", "scale", "keep",
+                            "components", "children"});
+    std::string name = definition.has("name") ? definition.at("name").text() : "Object";
     Object& o = scene.create(name, parent);
-    o.setSpec(std::make_shared<const Data>(raw));
+    o.setDefinition(std::make_shared<const Data>(raw));
     if (!parent && !ctx.root()) ctx.setRoot(&o);
-    if (const Data* d = spec.find("tag")) o.setTag(d->text());
-    if (const Data* d = spec.find("layer")) o.setLayer(layer(*d));
-    if (const Data* d = spec.find("position")) o.transform().setLocalPosition(d->asVec3());
-    if (const Data* d = spec.find("rotation")) o.transform().setLocalEuler(d->asVec3());
-    if (const Data* d = spec.find("scale")) o.transform().setLocalScale(d->asVec3());
-    if (const Data* d = spec.find("active")) o.active_ = d->asBool();
+    if (const Data* d = definition.find("tag")) o.setTag(d->text());
+    if (const Data* d = definition.find("layer")) o.setLayer(layer(*d));
+    if (const Data* d = definition.find("position")) o.transform().setLocalPosition(d->asVec3());
+    if (const Data* d = definition.find("rotation")) o.transform().setLocalEuler(d->asVec3());
+    if (const Data* d = definition.find("scale")) o.transform().setLocalScale(d->asVec3());
+    if (const Data* d = definition.find("active")) o.active_ = d->asBool();
     built.push_back(&o);
 
-    if (const Data* comps = spec.find("components")) {
+    if (const Data* comps = definition.find("components")) {
         for (const Data& entry : comps->items()) {
             auto [typeName, fields] = componentEntry(entry);
             const TypeInfo* type = world.registry().find(typeName);
@@ -276,10 +276,10 @@ Object& SceneLibrary::buildObject(World& world, Scene& scene, const Data& raw, O
             o.addConfigured(std::move(component), false);
         }
     }
-    if (const Data* children = spec.find("children")) {
+    if (const Data* children = definition.find("children")) {
         for (const Data& child : children->items()) buildObject(world, scene, child, &o, ctx, built);
     }
-    if (const Data* keep = spec.find("keep"); keep && keep->asBool() && !parent) keep_.push_back(&o);
+    if (const Data* keep = definition.find("keep"); keep && keep->asBool() && !parent) keep_.push_back(&o);
     return o;
 }
 
@@ -288,10 +288,10 @@ void SceneLibrary::buildObjects(World& world, Scene& scene, const Data& objects,
     keep_.clear();
     // Every object of the list exists before any reference is resolved, so objects may name each other.
     std::vector<std::unique_ptr<LoadContext>> contexts;
-    for (const Data& spec : objects.items()) {
+    for (const Data& definition : objects.items()) {
         auto ctx = std::make_unique<LoadContext>(world, nullptr);
         std::vector<Object*> mine;
-        buildObject(world, scene, spec, parent, *ctx, mine);
+        buildObject(world, scene, definition, parent, *ctx, mine);
         ctx->setRoot(mine.front());
         built.insert(built.end(), mine.begin(), mine.end());
         contexts.push_back(std::move(ctx));
@@ -333,10 +333,10 @@ void SceneLibrary::build(World& world, Scene& scene, const std::string& name) {
 Object* SceneLibrary::instantiate(World& world, Scene& scene, const std::string& templateName,
                                   Object* parent) {
     if (!hasTemplate(templateName)) return nullptr;
-    Data spec = Data::makeMap();
-    spec.set("template", Data::scalar(templateName));
+    Data definition = Data::makeMap();
+    definition.set("template", Data::scalar(templateName));
     Data list = Data::makeList();
-    list.push(spec);
+    list.push(definition);
     size_t before = scene.objects().size();
     buildObjects(world, scene, list, parent);
     return scene.objects().size() > before ? scene.objects()[before].get() : nullptr;

@@ -50,9 +50,9 @@ class SceneLibrary {
   private:
     void readTemplates(const Data& file);
     void readStyles(const Data& file);
-    Data merged(const Data& spec, int depth) const;
-    Object& buildObject(World& world, Scene& scene, const Data& spec, Object* parent, class LoadContext& ctx,
-                        std::vector<Object*>& built);
+    Data merged(const Data& definition, int depth) const;
+    Object& buildObject(World& world, Scene& scene, const Data& definition, Object* parent,
+                        class LoadContext& ctx, std::vector<Object*>& built);
     void wake(World& world, const std::vector<Object*>& built);
     int layer(const Data& d) const;
 

@@ -237,13 +237,13 @@ Object* World::instantiate(const std::string& templateName, Vec3 position, Quat 
 }
 
 Object* World::instantiate(const Object& original, Object* parent) {
-    if (!library_ || !original.spec()) {
+    if (!library_ || !original.definition()) {
         log_.error("'{}' was not built from data and cannot be copied", original.name());
         return nullptr;
     }
     Scene& s = parent ? parent->scene() : original.scene();
     Data list = Data::makeList();
-    list.push(*original.spec());
+    list.push(*original.definition());
     size_t before = s.objects().size();
     try {
         library_->buildObjects(*this, s, list, parent ? parent : original.parent());

@@ -87,11 +87,11 @@ struct ArsenalFixture : ::testing::Test {
     void SetUp() override {
         WeaponDisplay::install(world, &display);
         // Built inactive, so that nothing of it wakes: the weapons are looked at as authored.
-        Data spec = Data::makeMap();
-        spec.set("template", Data::scalar("NetPlayer"));
-        spec.set("active", Data::scalar("false"));
+        Data definition = Data::makeMap();
+        definition.set("template", Data::scalar("NetPlayer"));
+        definition.set("active", Data::scalar("false"));
         Data list = Data::makeList();
-        list.push(spec);
+        list.push(definition);
         world.sceneLibrary()->buildObjects(world, world.activeScene(), list, nullptr);
         netPlayer = world.activeScene().find("NetPlayer");
         ASSERT_NE(netPlayer, nullptr);
