@@ -10,14 +10,19 @@ namespace hb {
 namespace {
 constexpr float kFeather = 1.0f;  // target pixels of soft edge
 // The outline of a rounded rectangle, clockwise from the top left corner's start.
-std::vector<Vec2> roundedOutline(Rect r, float radius) {
+int cornerSegments(float radius) {
+    return std::clamp(static_cast<int>(radius / 3), 3, 16);
+}
+
+// The corners' points, clockwise from the top left; `segments` 0 picks a count by the radius.
+std::vector<Vec2> roundedOutline(Rect r, float radius, int segments = 0) {
     radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2);
     std::vector<Vec2> pts;
-    if (radius < 0.5f) {
+    if (radius < 0.5f && segments == 0) {
         pts = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
         return pts;
     }
-    int segments = std::clamp(static_cast<int>(radius / 3), 3, 16);
+    if (segments == 0) segments = cornerSegments(radius);
     Vec2 centres[4] = {{r.x + radius, r.y + radius},
                        {r.x + r.w - radius, r.y + radius},
                        {r.x + r.w - radius, r.y + r.h - radius},
@@ -80,8 +85,11 @@ void Painter::outline(Rect r, float radius, float thickness, Color color) {
     std::vector<Vec2> outer = roundedOutline(t, radius * scale_);
     Rect inner{t.x + th, t.y + th, t.w - 2 * th, t.h - 2 * th};
     if (inner.w <= 0 || inner.h <= 0) return roundedRect(r, radius, color);
-    std::vector<Vec2> in = roundedOutline(inner, std::max(0.0f, radius * scale_ - th));
-    if (in.size() != outer.size()) in = std::vector<Vec2>(outer.size(), Vec2(t.x + t.w / 2, t.y + t.h / 2));
+    // The inner edge takes as many points as the outer one, whatever its smaller radius, so that the
+    // band between them is a ring and never a filled shape.
+    std::vector<Vec2> in = outer.size() == 4 ? roundedOutline(inner, 0)
+                                             : roundedOutline(inner, std::max(0.0f, radius * scale_ - th),
+                                                              static_cast<int>(outer.size() / 4) - 1);
     Rect white = font_.whiteUv();
     uint32_t c = packColor(color);
     std::vector<Vertex2D> v;

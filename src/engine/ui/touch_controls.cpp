@@ -161,7 +161,14 @@ void TouchButton::drawLook(DrawContext& ctx) {
                 k.hAlign = HAlign::Center;
                 k.vAlign = VAlign::Top;
                 k.color = {1, 1, 1, 1};
-                ctx.painter.text(hint, {b.x, b.y + b.h + 4 * ctx.scale, b.w, k.size * 1.3f}, k, a);
+                // On a dark pill of its own, so the key reads over a bright floor or sky too.
+                Rect line{b.x, b.y + b.h + 4 * ctx.scale, b.w, k.size * 1.3f};
+                TextLayout laid = layoutText(ctx.painter.font(), hint, k, {line.w * 2, line.h});
+                float padX = k.size * 0.45f, padY = k.size * 0.12f;
+                float w = std::min(laid.size.x, line.w * 2) + padX * 2;
+                Rect pill{line.x + (line.w - w) * 0.5f, line.y - padY, w, line.h + padY * 2};
+                ctx.painter.roundedRect(pill, pill.h * 0.5f, {0.08f, 0.09f, 0.12f, 0.62f * a});
+                ctx.painter.text(hint, {line.x - line.w * 0.5f, line.y, line.w * 2, line.h}, k, a);
             }
         }
 }
