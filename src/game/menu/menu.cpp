@@ -2,6 +2,7 @@
 
 #include "engine/scene/registry.h"
 #include "game/menu/intro.h"
+#include "game/menu/practice_routines.h"
 #include "game/menu/settings_popup.h"
 #include "game/menu/tutorial.h"
 #include "game/menu/tutorial_rifle.h"
@@ -13,6 +14,7 @@ namespace hb {
 void registerMenuComponents(ComponentRegistry& registry) {
     registry.add<SettingsPopup>();
     registry.add<Intro>();
+    registry.add<PracticeRoutines>();
     registry.add<Tutorial>();
     registry.add<TutorialTrigger>();
     registry.add<TutorialTarget>();
