@@ -273,11 +273,11 @@ void RoomClient::dispatch(std::span<const uint8_t> plain) {
         case MsgType::PlayerLeft: {
             ActorMsg m;
             if (!decode(r, m)) return bad();
-            auto it = players_.find(m.actor);
-            if (it == players_.end()) return;
             // Its properties (the name to say who left) stay readable while its leave is raised.
-            leaver_ = std::move(it->second);
-            players_.erase(it);
+            if (auto it = players_.find(m.actor); it != players_.end()) {
+                leaver_ = std::move(it->second);
+                players_.erase(it);
+            }
             std::erase_if(objects_, [&](auto& o) { return o.second.owner == m.actor; });
             onPlayerLeft.raise(m.actor);
             leaver_.reset();
