@@ -251,7 +251,7 @@ void RoomMultiplayerMenu::awake() {
     listen(rooms().onLeftRoom, [this](const std::string&) { leftRoom(); });
     listen(rooms().onPlayerLeft, [this](int player) { playerLeft(player); });
     listen(rooms().onMasterChanged, [this](int master) {
-        if (master == localPlayer()) round().CheckPlayers();
+        if (master == localPlayer()) round().MasterMovedHere();
     });
 }
 

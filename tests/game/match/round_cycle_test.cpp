@@ -121,6 +121,23 @@ TEST_F(MatchFixture, TheRoundGoesOnWhenTheMasterLeaves) {
     EXPECT_EQ(state("cat"), RoundState::EndRound);
 }
 
+TEST_F(MatchFixture, AMasterWhoLeavesAsThePreRoundBeginsLeavesItToTheNext) {
+    auto& ann = join("ann", "DeathMatch");
+    join("bob", "DeathMatch");
+    join("cat", "DeathMatch");
+    play(6);
+    ASSERT_EQ(state("bob"), RoundState::PlayRound);
+    // The round's 30 s and the 5 s end; the master leaves in the second before it announces the next
+    // pre-round to everyone.
+    ASSERT_TRUE(playUntil([&] { return state("ann") == RoundState::EndRound; }, 40));
+    ASSERT_TRUE(playUntil([&] { return state("ann") == RoundState::StartRound; }, 10));
+    ann.menu()->LoadMainMenu();
+    play(0.5);
+    players.erase("ann");
+    EXPECT_TRUE(playUntil([&] { return state("bob") == RoundState::PlayRound; }, 10));
+    EXPECT_EQ(state("cat"), RoundState::PlayRound);
+}
+
 TEST_F(MatchFixture, APausedMasterHandsTheRoundOnAndLeavesWithoutTouchingWhatIsNoLongerItsOwn) {
     auto& ann = join("ann", "DeathMatch");
     auto& bob = join("bob", "DeathMatch");
