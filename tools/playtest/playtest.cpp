@@ -6,19 +6,25 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/device/display.h"
 #include "engine/input/input_controls.h"
 #include "engine/render/image_file.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/interface_system.h"
 #include "engine/ui/rich_text.h"
 #include "game/boot/game.h"
+#include "game/foundation/save_manager.h"
 #include "game/foundation/settings.h"
 #include "game/match/game_settings.h"
 #include "game/match/network/room_network.h"
@@ -60,10 +66,27 @@ bool compare(const std::string& found, const std::string& op, const std::string&
     numeric = numeric && end && *end == 0 && !want.empty();
     if (op == "=") return numeric ? a == b : found == want;
     if (op == "!=") return numeric ? a != b : found != want;
+    if (op == "~") return numeric && std::abs(a - b) <= 1;  // within one, as a shown time may be
     if (op == "<") return numeric && a < b;
     if (op == ">") return numeric && a > b;
-    fail("the comparison is one of = != < >, not '" + op + "'");
+    fail("the comparison is one of = != < > ~, not '" + op + "'");
 }
+
+// "02:05" as the timer shows it, in seconds; "-" when it shows nothing.
+std::string shownSeconds(const std::string& text) {
+    int minutes = 0, seconds = 0;
+    if (std::sscanf(text.c_str(), "%d:%d", &minutes, &seconds) != 2) return "-";
+    return std::to_string(minutes * 60 + seconds);
+}
+
+std::string hexColour(Color c) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return fmt::format("#{:02x}{:02x}{:02x}", byte(c.r), byte(c.g), byte(c.b));
+}
+
+// The stored choice of the inventory for one slot of the character.
+const std::map<std::string, int> kWardrobeSlots = {
+    {"hat", 0}, {"skin", 1}, {"body", 2}, {"pants", 3}, {"shoes", 4}};
 
 }  // namespace
 
@@ -146,7 +169,8 @@ bool Runner::passUntil(double seconds, const std::function<bool()>& done) {
         loadDueMaps();
         for (const auto& name : order_) {
             Player& p = players_[name];
-            if (p.client) p.client->frame(kFrameSeconds);
+            // A paused application gets no frames, as on a phone in the background.
+            if (p.client && !p.client->world().paused()) p.client->frame(kFrameSeconds);
         }
         checkErrors();
     }
@@ -442,6 +466,12 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         return std::string(EnumNames<RoundState>::names[static_cast<size_t>(menu->roundState)]);
     }
     if (key == "team") return menu ? std::to_string(menu->playerTeamId) : "-";
+    if (key == "timer") {
+        if (!menu || !menu->timer || !menu->timer->object().activeInHierarchy()) return "-";
+        return shownSeconds(menu->timer->text);
+    }
+    if (auto dot = key.find('.'); dot != std::string::npos)
+        return readCopy(p, key.substr(0, dot), key.substr(dot + 1));
     PlayerNetworkController* mine = nullptr;
     if (menu && menu->Player) mine = menu->Player->get<PlayerNetworkController>();
     if (key == "hp") return mine ? std::to_string(mine->health().currentHp) : "-";
@@ -466,8 +496,46 @@ std::string Runner::readKey(Player& p, const std::string& key) {
             it->second);
     }
     fail("the key '" + key +
-         "' is not one of scene state hp team master players weapons Kills Deaths Points "
-         "Role isDead");
+         "' is not one of scene state hp team master players weapons timer Kills Deaths Points "
+         "Role isDead, or OTHER.weapon hat shirt pants shoes skin hp role");
+}
+
+std::string Runner::readCopy(Player& p, const std::string& other, const std::string& what) {
+    // This client's copy of another client's player object (or its own, by its own name).
+    std::string who = aliases_.contains(other) ? aliases_[other] : other;
+    auto theirs = players_.find(who);
+    if (theirs == players_.end() || !theirs->second.client) fail(other + " is not a running client");
+    auto* rooms = theirs->second.client->world().service<OnlineSession>().rooms();
+    int actor = rooms && rooms->inRoom() ? rooms->localActor() : 0;
+    PlayerNetworkController* copy = nullptr;
+    for (auto* c : p.client->world().findComponents<PlayerNetworkController>())
+        if (actor != 0 && c->owner() == actor) copy = c;
+    if (!copy) return "-";
+    if (what == "weapon") {
+        // The weapon that shows in the character's hands.
+        for (const WeaponItem& w : copy->allWeapons)
+            if (w.thirdPersonObject && w.thirdPersonObject->activeSelf()) return w.name;
+        return "none";
+    }
+    if (what == "hat") {
+        const auto& hats = copy->customizations.hatModels;
+        for (size_t i = 0; i < hats.size(); ++i)
+            if (hats[i] && hats[i]->activeSelf()) return std::to_string(i);
+        return "0";
+    }
+    if (what == "shirt" || what == "pants" || what == "shoes" || what == "skin") {
+        CharacterSlots& slots = copy->customizations.player;
+        auto& slot = what == "shirt"   ? slots.body
+                     : what == "pants" ? slots.pants
+                     : what == "shoes" ? slots.shoes
+                                       : slots.skin;
+        for (auto& r : slot)
+            if (r) return hexColour(r->material.color);
+        return "-";
+    }
+    if (what == "hp") return std::to_string(copy->health().currentHp);
+    if (what == "role") return copy->currentRole.name;
+    fail("a player's key is one of weapon hat shirt pants shoes skin hp role, not '" + what + "'");
 }
 
 void Runner::execute(const Command& c) {
@@ -520,6 +588,20 @@ void Runner::execute(const Command& c) {
     } else if (c.verb == "reconnect") {
         server_->setCut(c.actor, false);
         pass(kFrameSeconds);
+    } else if (c.verb == "wear") {
+        // The one shortcut of the inventory, which the menu will have: the choice as it stores it.
+        need(2, "NAME wear hat|skin|body|pants|shoes ITEM [SKIN]");
+        auto slot = kWardrobeSlots.find(a[0]);
+        if (slot == kWardrobeSlots.end())
+            fail("the slot is one of hat skin body pants shoes, not '" + a[0] + "'");
+        auto& save = world.service<SaveManager>();
+        std::string n = std::to_string(slot->second);
+        if (a[0] == "skin") {
+            save.SaveInt(n + "skin", static_cast<int>(number(c, 1, 0)), true);
+        } else {
+            save.SaveInt(n + "item", static_cast<int>(number(c, 1, 0)), true);
+            save.SaveInt(n + "skin", static_cast<int>(number(c, 2, 0)), true);
+        }
     } else if (c.verb == "approach") {
         need(2, "NAME approach WHAT D");
         approach(me, a[0], number(c, 1, 0));
@@ -579,12 +661,23 @@ void Runner::execute(const Command& c) {
         const std::string& key = a[0];
         Player& p = players_[c.actor];
         std::function<std::string()> read = [&] { return readKey(p, key); };
-        std::string found;
+        // "@NAME" stands for the same key as that client reads it now.
+        std::function<std::string()> want = [&] { return a[2]; };
+        if (a[2].size() > 1 && a[2][0] == '@') {
+            std::string other = a[2].substr(1);
+            std::string who = aliases_.contains(other) ? aliases_[other] : other;
+            running(who);
+            want = [this, key, who] { return readKey(players_[who], key); };
+        }
+        std::string found, wanted;
         bool held = passUntil(number(c, 3, kDefaultWithin), [&] {
             found = read();
-            return compare(found, a[1], a[2]);
+            wanted = want();
+            return compare(found, a[1], wanted);
         });
-        if (!held) fail("expected " + key + " " + a[1] + " " + a[2] + ", found " + found);
+        if (!held)
+            fail("expected " + key + " " + a[1] + " " + a[2] + (wanted != a[2] ? " (" + wanted + ")" : "") +
+                 ", found " + found);
     } else if (c.verb == "shot") {
         need(1, "NAME shot FILE");
         shot(client, a[0]);

@@ -81,6 +81,7 @@ class Runner {
     void leave(Player& p);
     void approach(Player& p, const std::string& what, double distance);
     std::string readKey(Player& p, const std::string& key);
+    std::string readCopy(Player& p, const std::string& other, const std::string& what);
     void alias(const std::string& name, const std::string& kind, const std::string& value);
     std::string defaultMap(const std::string& mode);
     void loadDueMaps();

@@ -251,7 +251,7 @@ void RoomMultiplayerMenu::awake() {
     listen(rooms().onLeftRoom, [this](const std::string&) { leftRoom(); });
     listen(rooms().onPlayerLeft, [this](int player) { playerLeft(player); });
     listen(rooms().onMasterChanged, [this](int master) {
-        if (master == localPlayer()) round().CheckPlayers();
+        if (master == localPlayer()) round().MasterMovedHere();
     });
 }
 
@@ -414,6 +414,8 @@ void RoomMultiplayerMenu::onApplicationPause(bool paused) {
     }
     if (spawnsAtOnce()) return;
     if (paused) {
+        if (!rooms().inRoom()) return;
+        destroyOwnObjects();
         rooms().leaveRoom();
         rooms().sendNow();
     } else {
@@ -421,13 +423,18 @@ void RoomMultiplayerMenu::onApplicationPause(bool paused) {
     }
 }
 
+void RoomMultiplayerMenu::destroyOwnObjects() {
+    // Only while in the room: once it is left, the service has taken them along and they are no
+    // longer this client's to destroy; the scene change removes what is left here.
+    if (!rooms().inRoom() || !Player) return;
+    if (auto* view = Player->get<NetworkView>()) network().Destroy(*view);
+}
+
 void RoomMultiplayerMenu::LoadMainMenu() {
     if (leaving_) return;
     leaving_ = true;
     display().OpenQuitFader();
-    if (Player) {
-        if (auto* view = Player->get<NetworkView>()) network().Destroy(*view);
-    }
+    destroyOwnObjects();
     if (rooms().inRoom())
         rooms().leaveRoom();
     else
@@ -437,14 +444,16 @@ void RoomMultiplayerMenu::LoadMainMenu() {
 void RoomMultiplayerMenu::ChangeMap(const std::string& map) {
     if (leaving_) return;
     leaving_ = true;
-    if (Player) {
-        if (auto* view = Player->get<NetworkView>()) network().Destroy(*view);
-    }
+    destroyOwnObjects();
     rooms().setPaused(true);  // the new scene's controller resumes the room's traffic
     world().loadScene(map);
 }
 
 void RoomMultiplayerMenu::leftRoom() {
+    // A dropped connection is left for good: the player goes to the menu, so the room client must not
+    // take the player back into this room when it reconnects.
+    rooms().leaveRoom();
+    leaving_ = true;
     PlayMusic("Main Menu", false);
     after(0.15f, [this] { world().loadScene(kMenuScene); });
 }
@@ -470,7 +479,9 @@ void RoomMultiplayerMenu::WhatToDoWhenConnected() {
         case RoundState::StartRound:
         case RoundState::PlayRound:
             if (gameType() == GameType::TDM) {
-                spawning().OnCreatePlayer(spawning().GetTeam(), true);
+                int team = spawning().GetTeam();
+                spawning().TakeFreePlace(team);
+                spawning().OnCreatePlayer(team, true);
             } else {
                 spawning().SpectateRandomPlayer();
                 SetJoinPanel();
@@ -498,6 +509,7 @@ void RoomMultiplayerMenu::SetJoinPanel() {
 
 void RoomMultiplayerMenu::JoinTeamByButton() {
     if (joinPanel) joinPanel->setActive(false);
+    spawning().TakeFreePlace(currentGameSettings.teamToJoinId);
     spawning().OnCreatePlayer(currentGameSettings.teamToJoinId, true);
 }
 

@@ -174,6 +174,7 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     void loadDeployment();
     bool valuesTampered() const;
     void leftRoom();
+    void destroyOwnObjects();
     void playerLeft(int player);
     bool spawnsAtOnce() const;
     void roundStateChanged();

@@ -87,6 +87,7 @@ void RoundCycle::StartBeforeRound() {
 }
 
 void RoundCycle::NetStartBeforeRound(bool netNeedChangeMap) {
+    preRoundStarted_ = true;
     if (netNeedChangeMap) {
         menu_.needChangeMap = false;
         menu_.votes().LoadVotedMap();
@@ -278,6 +279,18 @@ void RoundCycle::FinishRoundByTimer() {
     }
 }
 
+void RoundCycle::MasterMovedHere() {
+    // A master that left in the second between announcing a pre-round and starting it took the start
+    // along; a pre-round that is under way has a timer or has been started.
+    if (menu_.roundState == RoundState::StartRound && !preRoundStarted_ && !isTimer) {
+        if (menu_.needChangeMap)
+            StartBeforeRound();
+        else
+            menu_.view().Call("NetStartBeforeRound", room::Target::All, false);
+    }
+    CheckPlayers();
+}
+
 void RoundCycle::CheckPlayers() {
     if (menu_.isMaster())
         NetCheckPlayers();
@@ -336,6 +349,7 @@ void RoundCycle::NetCheckPlayers() {
 void RoundCycle::NetUpdateRoundStatus(std::string status) {
     auto state = enumFromName<RoundState>(status);
     if (!state) return;
+    if (*state == RoundState::StartRound) preRoundStarted_ = false;
     menu_.roundState = *state;
     playStateMusic(*state);
 }

@@ -33,6 +33,8 @@ class RoundCycle {
     void NetCheckPlayers();
     // On the master at once, elsewhere asks the master.
     void CheckPlayers();
+    // This client has just become the master: it carries on from its own state and timer.
+    void MasterMovedHere();
     // Starts the phase timer for everyone, or for one player; nothing for a length of 0 or less.
     void StartTimer(float timeToAdd, int player = 0);
     void StartBeforeRoundTimer();
@@ -80,6 +82,8 @@ class RoundCycle {
     int pingTimer_ = 0;
     // The pre-round start that a check scheduled; a second check within the delay starts no other.
     int scheduledStart_ = 0;
+    // The pre-round announced by its state has been started for everyone ("NetStartBeforeRound").
+    bool preRoundStarted_ = false;
 };
 
 }  // namespace hb

@@ -68,25 +68,28 @@ const Role& Spawning::currentRole() const {
     return GetRoleByName(currentRoleName_);
 }
 
-void Spawning::SetSpawnPlace() {
+const std::vector<Handle<Object>>* Spawning::spawnPoints(const Role& role, int team) const {
     MapSettings* map = MapSettings::instance(menu_.world());
-    if (!map || !menu_.Player) return;
-    const std::vector<Handle<Object>>* points = nullptr;
-    switch (currentRole().spawnPointType) {
+    if (!map) return nullptr;
+    switch (role.spawnPointType) {
         case SpawnPointType::Custom:
-            points = settings().gameType == GameType::HungerGames ? &map->hungerGamesSpawnPoints
-                                                                  : &map->randomSpawnPoints;
-            break;
+            return settings().gameType == GameType::HungerGames ? &map->hungerGamesSpawnPoints
+                                                                : &map->randomSpawnPoints;
         case SpawnPointType::All:
-            points = &map->randomSpawnPoints;
-            break;
+            return &map->randomSpawnPoints;
         case SpawnPointType::Team:
-            if (menu_.playerTeamId == 2) points = &map->secondTeamSpawnPoints;
-            if (menu_.playerTeamId == 1) points = &map->firstTeamSpawnPoints;
-            break;
+            if (team == 2) return &map->secondTeamSpawnPoints;
+            if (team == 1) return &map->firstTeamSpawnPoints;
+            return nullptr;
         case SpawnPointType::None:
             break;
     }
+    return nullptr;
+}
+
+void Spawning::SetSpawnPlace() {
+    if (!menu_.Player) return;
+    const std::vector<Handle<Object>>* points = spawnPoints(currentRole(), menu_.playerTeamId);
     if (!points || points->empty()) return;
     // A place beyond the list (a map with fewer points than players) wraps round it.
     int place = std::max(0, menu_.players().GetSpawnPlace(menu_.localPlayer()));
@@ -98,6 +101,39 @@ void Spawning::SetSpawnPlace() {
         menu_.Player->transform().setPosition(point->transform().position());
         menu_.Player->transform().setRotation(point->transform().rotation());
     }
+}
+
+void Spawning::TakeFreePlace(int team) {
+    // The role that the spawn into `team` will give, as SetPlayerRole chooses it.
+    int me = menu_.localPlayer();
+    const auto& teams = settings().teams;
+    std::string roleName = menu_.players().GetRole(me);
+    if (roleName.empty() && static_cast<size_t>(team) < teams.size() &&
+        !teams[static_cast<size_t>(team)].roles.empty())
+        roleName = teams[static_cast<size_t>(team)].roles.back().name;
+    const Role& role = GetRoleByName(roleName);
+    const std::vector<Handle<Object>>* points = spawnPoints(role, team);
+    int count = points && !points->empty() ? static_cast<int>(points->size()) : kSpawnPlaces;
+    // The places held by those who spawn from the same list: the side's players, or everyone on a
+    // side when the list is shared.
+    bool shared = role.spawnPointType != SpawnPointType::Team;
+    std::vector<bool> held(static_cast<size_t>(count), false);
+    for (int p : menu_.roomPlayers()) {
+        if (p == me) continue;
+        std::string side = menu_.players().GetTeam(p);
+        if (side.empty() || side == settings().teamName(0)) continue;
+        if (!shared && side != settings().teamName(team)) continue;
+        int place = menu_.players().GetSpawnPlace(p);
+        if (place >= 0) held[static_cast<size_t>(place % count)] = true;
+    }
+    std::vector<int> free;
+    for (int i = 0; i < count; ++i)
+        if (!held[static_cast<size_t>(i)]) free.push_back(i);
+    int place =
+        free.empty()
+            ? menu_.world().random().range(0, count - 1)
+            : free[static_cast<size_t>(menu_.world().random().range(0, static_cast<int>(free.size()) - 1))];
+    menu_.players().SetSpawnPlace(me, place);
 }
 
 void Spawning::SetRoundStateSettings() {
@@ -200,6 +236,14 @@ void Spawning::DivideTeams() {
     auto count = static_cast<int>(players.size());
     // Beyond ten players the places go on past the permutation, so that none repeats.
     std::vector<int> places = GetRandomPointsNumber(std::max(kSpawnPlaces, count));
+    // Places within a side in random order: the rank of each player's draw among the side's draws,
+    // so a side of n fills its first n points, shuffled.
+    auto rankWithin = [&](size_t begin, size_t end, size_t at) {
+        int rank = 0;
+        for (size_t j = begin; j < end; ++j)
+            if (places[j] < places[at]) ++rank;
+        return rank;
+    };
     int second = 0;
     if (s.gameType == GameType::Juggernaut)
         second = 1;
@@ -215,6 +259,8 @@ void Spawning::DivideTeams() {
         if (s.spawnNumber == SpawnPointNumber::AllRandom)
             props.SetSpawnPlace(p, places[static_cast<size_t>(k)]);
         if (s.spawnNumber == SpawnPointNumber::Teams) props.SetSpawnPlace(p, k);
+        if (s.spawnNumber == SpawnPointNumber::TeamsRandom)
+            props.SetSpawnPlace(p, rankWithin(0, static_cast<size_t>(second), static_cast<size_t>(k)));
         props.SetRole(p, roleOrLast(s.teams[2], static_cast<size_t>(k)).name);
         props.SetTeam(p, s.teams[2].teamName);
         players.erase(players.begin() + at);
@@ -224,6 +270,9 @@ void Spawning::DivideTeams() {
         if (s.spawnNumber == SpawnPointNumber::AllRandom)
             props.SetSpawnPlace(p, places[static_cast<size_t>(second) + i]);
         if (s.spawnNumber == SpawnPointNumber::Teams) props.SetSpawnPlace(p, static_cast<int>(i));
+        if (s.spawnNumber == SpawnPointNumber::TeamsRandom)
+            props.SetSpawnPlace(p, rankWithin(static_cast<size_t>(second), static_cast<size_t>(count),
+                                              static_cast<size_t>(second) + i));
         props.SetTeam(p, s.teams[1].teamName);
         props.SetRole(p, roleOrLast(s.teams[1], i).name);
     }

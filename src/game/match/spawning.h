@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/handle.h"
 #include "game/match/game_settings.h"
 
 namespace hb {
@@ -50,10 +51,15 @@ class Spawning {
 
     // A late joiner's side: the smaller one, or either at random when they are even.
     int GetTeam();
+    // A late joiner's own place in `team`: one that no other player spawning from the same points
+    // holds, so that it does not come in inside someone (any place when all are held).
+    void TakeFreePlace(int team);
 
   private:
     const GameSettings& settings() const;
     const Role& roleOrLast(const Teams& team, size_t index) const;
+    // The spawn points that `role` spawns from in `team`; none for a role placed where it stands.
+    const std::vector<Handle<Object>>* spawnPoints(const Role& role, int team) const;
     RoomMultiplayerMenu& menu_;
     std::string currentRoleName_;
 };

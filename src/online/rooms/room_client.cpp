@@ -273,9 +273,15 @@ void RoomClient::dispatch(std::span<const uint8_t> plain) {
         case MsgType::PlayerLeft: {
             ActorMsg m;
             if (!decode(r, m)) return bad();
-            players_.erase(m.actor);
+            // Its properties (the name to say who left) stay readable while its leave is raised.
+            if (auto it = players_.find(m.actor); it != players_.end()) {
+                leaver_ = std::move(it->second);
+                players_.erase(it);
+            }
             std::erase_if(objects_, [&](auto& o) { return o.second.owner == m.actor; });
-            return onPlayerLeft.raise(m.actor);
+            onPlayerLeft.raise(m.actor);
+            leaver_.reset();
+            return;
         }
         case MsgType::MasterChanged: {
             ActorMsg m;
@@ -400,9 +406,11 @@ void RoomClient::joinRoom(const std::string& name, const std::string& password) 
 }
 
 void RoomClient::leaveRoom() {
+    // After a drop the room is only remembered, to go back into on reconnecting: forget it.
+    rejoinName_.clear();
+    rejoinKey_.clear();
     if (!inRoom() && connection_ != RoomConnection::Joining) return;
     sendMessage(encode(LeaveRoomMsg{}));
-    rejoinName_.clear();
     connection_ = RoomConnection::InLobby;
     clearRoom();
     onLeftRoom.raise("left");
@@ -435,6 +443,7 @@ void RoomClient::closeConnection(int actor) {
 
 const PropertyTable& RoomClient::playerProperties(int actor) const {
     auto* p = player(actor);
+    if (!p && leaver_ && leaver_->actor == actor) p = &*leaver_;
     return p ? p->props : kNoProperties;
 }
 

@@ -105,6 +105,7 @@ class RoomClient {
     const std::vector<room::RoomInfo>& roomList() const { return roomList_; }
     void createRoom(const CreateRoomOptions& options);
     void joinRoom(const std::string& name, const std::string& password = {});
+    // Leaves the room; after a drop, gives up going back into it once reconnected.
     void leaveRoom();
     void findFriends(const std::vector<std::string>& names);
     const std::vector<room::FriendInfo>& friends() const { return friends_; }
@@ -157,7 +158,7 @@ class RoomClient {
     Signal<room::MsgType, const std::string&> onJoinFailed;  // CreateRoom or JoinRoom, and why
     Signal<const std::string&> onLeftRoom;
     Signal<int> onPlayerEntered;
-    Signal<int> onPlayerLeft;
+    Signal<int> onPlayerLeft;  // no longer among players(), but its properties still read
     Signal<int> onMasterChanged;
     Signal<int, const room::PropertyTable&> onPlayerProperties;  // actor, the changed keys
     Signal<const room::PropertyTable&> onRoomProperties;
@@ -210,6 +211,7 @@ class RoomClient {
     int actor_ = 0;
     int master_ = 0;
     std::map<int, RoomPlayer> players_;
+    std::optional<RoomPlayer> leaver_;  // while its leave is raised
     room::PropertyTable roomProps_;
     std::map<int, NetObject> objects_;
     std::map<int, ObservedTrack> tracks_;

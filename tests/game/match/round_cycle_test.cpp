@@ -107,13 +107,57 @@ TEST_F(MatchFixture, TheRoundGoesOnWhenTheMasterLeaves) {
     play(6);
     ASSERT_EQ(state("bob"), RoundState::PlayRound);
     float left = players.at("bob").menu()->round().GetRoundTime();
+    std::vector<std::string> lines;
+    RoomMultiplayerMenu* bob = players.at("bob").menu();
+    bob->listen(bob->OnNewStatusLine, [&](const std::string& line) { lines.push_back(line); });
     ann.menu()->LoadMainMenu();
     play(1);
     players.erase("ann");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("<b>ann</b>"), std::string::npos) << lines[0];  // who left, by name
     play(left + 1);
     // The new master ends the round when its own copy of the timer runs out.
     EXPECT_EQ(state("bob"), RoundState::EndRound);
     EXPECT_EQ(state("cat"), RoundState::EndRound);
+}
+
+TEST_F(MatchFixture, AMasterWhoLeavesAsThePreRoundBeginsLeavesItToTheNext) {
+    auto& ann = join("ann", "DeathMatch");
+    join("bob", "DeathMatch");
+    join("cat", "DeathMatch");
+    play(6);
+    ASSERT_EQ(state("bob"), RoundState::PlayRound);
+    // The round's 30 s and the 5 s end; the master leaves in the second before it announces the next
+    // pre-round to everyone.
+    ASSERT_TRUE(playUntil([&] { return state("ann") == RoundState::EndRound; }, 40));
+    ASSERT_TRUE(playUntil([&] { return state("ann") == RoundState::StartRound; }, 10));
+    ann.menu()->LoadMainMenu();
+    play(0.5);
+    players.erase("ann");
+    EXPECT_TRUE(playUntil([&] { return state("bob") == RoundState::PlayRound; }, 10));
+    EXPECT_EQ(state("cat"), RoundState::PlayRound);
+}
+
+TEST_F(MatchFixture, APausedMasterHandsTheRoundOnAndLeavesWithoutTouchingWhatIsNoLongerItsOwn) {
+    auto& ann = join("ann", "DeathMatch");
+    auto& bob = join("bob", "DeathMatch");
+    join("cat", "DeathMatch");
+    play(6);
+    ASSERT_EQ(state("bob"), RoundState::PlayRound);
+    std::vector<std::string> complaints;
+    ann.world->log().setSink([&](LogLevel level, std::string_view line) {
+        if (level != LogLevel::Info) complaints.emplace_back(line);
+    });
+    // A paused application gets no frames: it comes back before its match scene has changed.
+    ann.world->setPaused(true);
+    play(0.05);
+    ann.world->setPaused(false);
+    play(1);
+    EXPECT_TRUE(bob.rooms->isMaster());
+    EXPECT_EQ(bob.rooms->players().size(), 2u);
+    EXPECT_EQ(copy("bob", "ann"), nullptr);  // its player went with it
+    EXPECT_EQ(ann.world->activeScene().name(), "Launcher");
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 
 }  // namespace

@@ -284,6 +284,25 @@ TEST(Reconnect, ClientComesBackWithBackOffAndReentersItsRoom) {
     EXPECT_TRUE(rig.until([&] { return bob.connected(); }, 40));
 }
 
+TEST(Reconnect, ARoomLeftAfterTheDropIsNotEnteredAgain) {
+    // The game goes back to its menu when the link breaks in a match; the room must not count the
+    // player again once the client has reconnected.
+    RoomRig rig;
+    auto& ann = rig.connected("ann");
+    ann.createRoom(mansion());
+    ASSERT_TRUE(rig.until([&] { return ann.inRoom(); }));
+    auto& bob = rig.connected("bob");
+    bob.joinRoom("Mansion fun");
+    ASSERT_TRUE(rig.until([&] { return bob.inRoom(); }));
+    auto sub = bob.onLeftRoom.subscribe([&](const std::string&) { bob.leaveRoom(); });
+    rig.serverHost().disconnect(2);
+    ASSERT_TRUE(rig.until([&] { return bob.connection() == RoomConnection::Offline; }));
+    ASSERT_TRUE(rig.until([&] { return bob.connected(); }, 5));
+    rig.run(2);
+    EXPECT_EQ(bob.connection(), RoomConnection::InLobby);
+    EXPECT_EQ(ann.players().size(), 1u);
+}
+
 TEST(ObservedTrack, InterpolatesBetweenStatesAndHoldsAtTheEnds) {
     online::ObservedTrack track;
     track.push(1.0, {{0, 0, 0}, Quat{1, 0, 0, 0}, {0.0f}});

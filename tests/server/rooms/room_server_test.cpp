@@ -213,6 +213,35 @@ TEST(RoomSessions, IdentityComesFromTheSession) {
     }
 }
 
+TEST(RoomSessions, ANewLoginTakesTheStalePlayerOutOfItsRoom) {
+    // A phone whose link broke without a word is still counted in its room; when it comes back on a
+    // new connection, the old one goes, and with it the player that nobody plays.
+    RoomRig rig;
+    auto& ann = rig.connected("ann");
+    ann.createRoom({"Yard", 10, true, true, {}, {}, {}});
+    ASSERT_TRUE(rig.until([&] { return ann.inRoom(); }));
+    auto& bob = rig.connected("bob");
+    bob.joinRoom("Yard");
+    ASSERT_TRUE(rig.until([&] { return ann.players().size() == 2; }));
+    std::string why;
+    auto sub = bob.onLeftRoom.subscribe([&](const std::string& reason) { why = reason; });
+
+    auto host = rig.network().client();
+    Log log;
+    RoomRig::silence(log);
+    online::RoomClient again(*host, rig.clock(), rig.random(), log,
+                             {rig.address(), "v11", "bob", "ticket-bob", rig.keys().publicKey});
+    again.connect();
+    ASSERT_TRUE(rig.until([&] {
+        again.service();
+        return again.connected();
+    }));
+    EXPECT_TRUE(rig.until([&] { return ann.players().size() == 1; }));
+    EXPECT_EQ(why, "logged in elsewhere");
+    rig.run(2);
+    EXPECT_EQ(bob.connection(), online::RoomConnection::Offline) << "the old connection does not come back";
+}
+
 // A peer that speaks the protocol by hand, to send what our client never would.
 struct RawPeer {
     std::unique_ptr<room::Host> host;
