@@ -396,6 +396,7 @@ void DeathMatchRules::NetSetupBonusWeapon(int weaponToBonus) {
     howManyAddForBonus = weapon.points;
     if (s->bonusCount) s->bonusCount->text = "+ " + std::to_string(howManyAddForBonus);
     if (s->bonusWeaponName) s->bonusWeaponName->text = weapon.name;
+    if (s->bonusTimer) s->bonusTimer->text = RoundCycle::FloatToTime(currentBonusTime);
     if (s->bonusWeaponPanel) s->bonusWeaponPanel->setActive(menu.roundState == RoundState::PlayRound);
     refreshBonusCaption();
 }
