@@ -16,6 +16,8 @@
 
 #include "engine/device/display.h"
 #include "engine/input/input_controls.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/primitive_colliders.h"
 #include "engine/render/image_file.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
@@ -33,6 +35,7 @@
 #include "game/match/player/player_weapons.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/player/camera_look.h"
+#include "game/services/backend.h"
 #include "game/session/online_session.h"
 #include "online/rooms/room_client.h"
 
@@ -52,6 +55,47 @@ struct LineFailed {
 
 [[noreturn]] void fail(const std::string& what) {
     throw LineFailed{what};
+}
+
+Object* rootOf(Object* o) {
+    while (o && o->parent()) o = o->parent();
+    return o;
+}
+
+// From `eye` the first thing on the way to `aim` is the mark (or nothing, for a mark without a
+// body), and no solid thing stands between them.
+bool clearView(PhysicsWorld& physics, Vec3 eye, Vec3 aim, Object* me, Object* markRoot) {
+    Vec3 toAim = aim - eye;
+    float d = glm::length(toAim);
+    if (d < 1e-3f) return true;
+    Vec3 dir = toAim / d;
+    for (const auto& hit : physics.raycastAll(eye, dir, d + 0.5f)) {
+        Object* root = rootOf(hit.object);
+        if (root == me) continue;
+        if (root != markRoot) return false;
+        break;
+    }
+    // Seen from the mark, so that an eye inside a wall does not pass.
+    for (const auto& hit : physics.raycastAll(aim, -dir, d, kDefaultRaycastLayers, QueryTriggers::Ignore)) {
+        Object* root = rootOf(hit.object);
+        if (root != me && root != markRoot) return false;
+    }
+    return true;
+}
+
+// Solid ground within a step under a player's body standing at `spot` (its centre).
+bool groundBelow(PhysicsWorld& physics, Vec3 spot, Object* me, Object* markRoot) {
+    constexpr float kReach = 1.6f;  // the body's half height and a little more
+    for (const auto& hit :
+         physics.raycastAll(spot, Vec3(0, -1, 0), kReach, kDefaultRaycastLayers, QueryTriggers::Ignore)) {
+        Object* root = rootOf(hit.object);
+        if (root != me && root != markRoot) return true;
+    }
+    return false;
+}
+
+bool isCurrency(const std::string& key) {
+    return key == "SC" || key == "GC" || key == "XP";
 }
 
 std::string languageCode(const std::string& language) {
@@ -372,7 +416,8 @@ void Runner::leave(Player& p) {
         fail("leaving did not reach the menu; the scene is " + world.activeScene().name());
 }
 
-void Runner::approach(Player& p, const std::string& what, double distance) {
+void Runner::approach(Player& p, const std::string& what, double distance, const std::string& part,
+                      double offsetDegrees) {
     World& world = p.client->world();
     auto* menu = RoomMultiplayerMenu::instance(world);
     if (!menu || !menu->Player) fail(p.name + " has no player in a match");
@@ -380,6 +425,8 @@ void Runner::approach(Player& p, const std::string& what, double distance) {
     Vec3 from = body.transform().position();
     // The aim: another client's chest, or the nearest active object of that tag or name.
     std::optional<Vec3> aim;
+    Object* mark = nullptr;
+    PlayerNetworkController* target = nullptr;  // when the mark is another client's player
     std::string who = aliases_.contains(what) ? aliases_[what] : what;
     if (auto other = players_.find(who); other != players_.end() && other->second.client) {
         auto* theirs = other->second.client->world().service<OnlineSession>().rooms();
@@ -387,10 +434,20 @@ void Runner::approach(Player& p, const std::string& what, double distance) {
         // Their player may be on its way over the network.
         passUntil(kDefaultWithin, [&] {
             for (auto* c : world.findComponents<PlayerNetworkController>())
-                if (c->owner() == actor) aim = c->object().transform().position() + Vec3(0, kChestHeight, 0);
-            return aim.has_value();
+                if (c->owner() == actor) target = c;
+            return target != nullptr;
         });
-        if (!aim) fail(p.name + " sees no player of " + who);
+        if (!target) fail(p.name + " sees no player of " + who);
+        mark = &target->object();
+        // The middle of the chest's or the head's hit box as this client has it.
+        Object* bone = mark->find(part == "head" ? "Model/Hips/Torso/Head" : "Model/Hips/Torso");
+        auto* box = bone ? bone->get<BoxCollider>() : nullptr;
+        if (box)
+            aim = bone->transform().transformPoint(box->center);
+        else if (part == "head")
+            fail(who + "'s player has no head box");
+        else
+            aim = mark->transform().position() + Vec3(0, kChestHeight, 0);
         from = body.transform().position();
     } else {
         std::vector<Object*> found = world.findAllWithTag(what);
@@ -403,21 +460,50 @@ void Runner::approach(Player& p, const std::string& what, double distance) {
         for (Object* o : found) {
             if (!o->activeInHierarchy() || o == &body) continue;
             float d = glm::length(o->transform().position() - from);
-            if (!aim || d < best) aim = o->transform().position(), best = d;
+            if (!aim || d < best) aim = o->transform().position(), best = d, mark = o;
         }
         if (!aim) fail("no active object is tagged or named '" + what + "'");
     }
-    // Stand on the aim's level, `distance` away along the line from it to where the player is.
+    // Stand on the aim's level, `distance` away along the line from it to where the player is; when a
+    // wall or another player is in the way there, go round the mark until the view is clear.
     Vec3 away = from - *aim;
     away.y = 0;
     if (glm::length(away) < 1e-3f) away = Vec3(0, 0, -1);
     away = glm::normalize(away);
-    Vec3 stand = Vec3(aim->x, from.y, aim->z) + away * static_cast<float>(distance);
+    auto* look = body.getInChildren<CameraLook>(true);
+    Vec3 eyeAbove = (look ? look->transform().position() : from) - from;
+    auto standAt = [&](int step, float level) {
+        // 0, +30, -30, +60, ... degrees round the mark from the first line.
+        float turn = glm::radians(30.0f * static_cast<float>((step + 1) / 2) * (step % 2 ? 1.0f : -1.0f));
+        Vec3 side = glm::angleAxis(turn, Vec3(0, 1, 0)) * away;
+        return Vec3(aim->x, level, aim->z) + side * static_cast<float>(distance);
+    };
+    Vec3 stand = standAt(0, from.y);
+    if (auto* physics = world.services().find<PhysicsWorld>()) {
+        Object* markRoot = rootOf(mark);
+        // Another player is met on his own level, on firm ground; anything else from where one stands.
+        std::vector<std::pair<float, bool>> levels;  // level, needs ground below
+        if (target) levels.push_back({mark->transform().position().y, true});
+        levels.push_back({from.y, false});
+        bool found = false;
+        for (auto [level, grounded] : levels) {
+            for (int step = 0; step < 12 && !found; ++step) {
+                Vec3 spot = standAt(step, level);
+                if (grounded && !groundBelow(*physics, spot, &body, markRoot)) continue;
+                if (clearView(*physics, spot + eyeAbove, *aim, &body, markRoot)) stand = spot, found = true;
+            }
+            if (found) break;
+        }
+    }
     body.transform().setPosition(stand);
     body.transform().snapshot();
-    if (auto* look = body.getInChildren<CameraLook>(true)) {
+    if (look) {
         Vec3 eye = look->transform().position();
-        look->SetRotationValues(lookRotation(glm::normalize(*aim - eye)));
+        Vec3 sight = glm::normalize(*aim - eye);
+        // An aim beside the mark: turned that many degrees about the vertical.
+        if (offsetDegrees != 0)
+            sight = glm::angleAxis(glm::radians(static_cast<float>(-offsetDegrees)), Vec3(0, 1, 0)) * sight;
+        look->SetRotationValues(lookRotation(sight));
     } else {
         Vec3 flat = *aim - stand;
         flat.y = 0;
@@ -454,6 +540,16 @@ void Runner::alias(const std::string& name, const std::string& kind, const std::
     fail("no living client without an alias is in " + kind + " " + value + ";" + seen);
 }
 
+std::string Runner::withAliases(const std::string& text) const {
+    std::string out = text;
+    for (const auto& [alias, client] : aliases_) {
+        const std::string mark = "{" + alias + "}";
+        for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + client.size()))
+            out.replace(at, mark.size(), client);
+    }
+    return out;
+}
+
 std::string Runner::readKey(Player& p, const std::string& key) {
     World& world = p.client->world();
     if (key == "scene") return world.activeScene().name();
@@ -476,6 +572,17 @@ std::string Runner::readKey(Player& p, const std::string& key) {
     if (menu && menu->Player) mine = menu->Player->get<PlayerNetworkController>();
     if (key == "hp") return mine ? std::to_string(mine->health().currentHp) : "-";
     if (key == "weapons") return mine ? std::to_string(mine->weapons().playerWeapons.size()) : "0";
+    if (key == "held") {
+        const WeaponItem* held = mine ? mine->weapons().held() : nullptr;
+        return held ? held->name : "-";
+    }
+    if (isCurrency(key)) {
+        auto* backend = world.services().find<Backend>();
+        if (!backend) return "-";
+        return std::to_string(key == "SC"   ? backend->GetSC()
+                              : key == "GC" ? backend->GetGC()
+                                            : backend->GetXP());
+    }
     if (key == "Kills" || key == "Deaths" || key == "Points" || key == "Role" || key == "isDead") {
         if (!rooms || !rooms->inRoom()) return "-";
         const auto& props = rooms->playerProperties(rooms->localActor());
@@ -496,8 +603,8 @@ std::string Runner::readKey(Player& p, const std::string& key) {
             it->second);
     }
     fail("the key '" + key +
-         "' is not one of scene state hp team master players weapons timer Kills Deaths Points "
-         "Role isDead, or OTHER.weapon hat shirt pants shoes skin hp role");
+         "' is not one of scene state hp team master players weapons held timer SC GC XP Kills Deaths "
+         "Points Role isDead, or OTHER.weapon hat shirt pants shoes skin hp role");
 }
 
 std::string Runner::readCopy(Player& p, const std::string& other, const std::string& what) {
@@ -603,8 +710,16 @@ void Runner::execute(const Command& c) {
             save.SaveInt(n + "skin", static_cast<int>(number(c, 2, 0)), true);
         }
     } else if (c.verb == "approach") {
-        need(2, "NAME approach WHAT D");
-        approach(me, a[0], number(c, 1, 0));
+        need(2, "NAME approach WHAT D [head|chest] [DEGREES]");
+        std::string part = "chest";
+        double offset = 0;
+        for (size_t i = 2; i < a.size(); ++i) {
+            if (a[i] == "head" || a[i] == "chest")
+                part = a[i];
+            else
+                offset = number(c, i, 0);
+        }
+        approach(me, a[0], number(c, 1, 0), part, offset);
     } else if (c.verb == "quit") {
         world.quit();
         players_[c.actor].client.reset();
@@ -614,7 +729,7 @@ void Runner::execute(const Command& c) {
         world.setPaused(false);
     } else if (c.verb == "see") {
         need(1, "NAME see \"TEXT\" [S]");
-        const std::string& want = a[0];
+        const std::string want = withAliases(a[0]);
         bool seen = passUntil(number(c, 1, kDefaultWithin), [&] {
             client.interface().refresh();
             for (const auto& t : visibleTexts(c.actor))
@@ -624,10 +739,11 @@ void Runner::execute(const Command& c) {
         if (!seen) fail("expected a visible text with \"" + want + "\", found none");
     } else if (c.verb == "miss") {
         need(1, "NAME miss \"TEXT\"");
+        const std::string unwanted = withAliases(a[0]);
         client.interface().refresh();
         for (const auto& t : visibleTexts(c.actor))
-            if (t.find(a[0]) != std::string::npos)
-                fail("expected no text with \"" + a[0] + "\", found \"" + t + "\"");
+            if (t.find(unwanted) != std::string::npos)
+                fail("expected no text with \"" + unwanted + "\", found \"" + t + "\"");
     } else if (c.verb == "tap") {
         need(1, "NAME tap TARGET");
         tap(client, a[0]);
@@ -669,11 +785,20 @@ void Runner::execute(const Command& c) {
             running(who);
             want = [this, key, who] { return readKey(players_[who], key); };
         }
+        // A balance is the one the game last had from the backend: ask for the inventory again now and
+        // then while waiting, as the menu does after a match.
+        auto* backend = isCurrency(key) ? world.services().find<Backend>() : nullptr;
+        double askedAt = -1;
         std::string found, wanted;
         bool held = passUntil(number(c, 3, kDefaultWithin), [&] {
             found = read();
             wanted = want();
-            return compare(found, a[1], wanted);
+            if (compare(found, a[1], wanted)) return true;
+            if (backend && (askedAt < 0 || clock_.now() - askedAt >= 1)) {
+                askedAt = clock_.now();
+                backend->LoadInventory();
+            }
+            return false;
         });
         if (!held)
             fail("expected " + key + " " + a[1] + " " + a[2] + (wanted != a[2] ? " (" + wanted + ")" : "") +

@@ -79,9 +79,13 @@ class Runner {
     void login(Player& p);
     void enterRoom(Player& p, const std::vector<std::string>& args, bool host);
     void leave(Player& p);
-    void approach(Player& p, const std::string& what, double distance);
+    // Stands `distance` away from WHAT, aiming at its chest or head, turned `offsetDegrees` beside it.
+    void approach(Player& p, const std::string& what, double distance, const std::string& part,
+                  double offsetDegrees);
     std::string readKey(Player& p, const std::string& key);
     std::string readCopy(Player& p, const std::string& other, const std::string& what);
+    // A text with every {ALIAS} replaced by the name of the client it stands for.
+    std::string withAliases(const std::string& text) const;
     void alias(const std::string& name, const std::string& kind, const std::string& value);
     std::string defaultMap(const std::string& mode);
     void loadDueMaps();

@@ -2,6 +2,8 @@
 // points of a kill, and the bonus weapon that the master announces.
 #include "game/match/modes/death_match.h"
 #include "engine/input/input_controls.h"
+#include "engine/scene/object.h"
+#include "engine/ui/text.h"
 #include "game/match/player/player_health.h"
 #include "match_rig.h"
 
@@ -72,6 +74,26 @@ TEST_F(DeathMatchFixture, AKillEarnsTheWeaponsPointsAndTheBonusWeaponTwice) {
     copy("ann", "bob")->health().TotalDamage(100, "Gun");
     play(0.2);
     EXPECT_EQ(props.GetPointsCount(players.at("ann").rooms->localActor()), 3 * bonusPoints);
+}
+
+TEST_F(DeathMatchFixture, AShopRowKeepsItsPlaceAfterAnEntryThatNamesNoWeapon) {
+    RoomMultiplayerMenu& menu = *players.at("ann").menu();
+    auto* shop = menu.object().get<DeathMatchSettings>();
+    ASSERT_TRUE(shop);
+    shop->weaponSelectionRoot = &menu.object();
+    shop->weaponSelectionObject = "ShopRow";
+    shop->weaponSelection = {{{}, {7, 2, 1}}};  // 7 is no weapon of the list
+    rules("ann").SelectWeaponCategory(0);
+
+    std::map<int, std::string> shown;  // row index -> weapon name, of the rows shown
+    for (auto* row : players.at("ann").world->findComponents<WeaponsCategoryElement>())
+        if (row->object().activeInHierarchy() && row->weaponName) shown[row->id] = row->weaponName->text;
+    EXPECT_EQ(shown, (std::map<int, std::string>{{1, "Pistol"}, {2, "Rifle"}}));
+
+    // Picking the second row makes its weapon the pick of its kind.
+    rules("ann").SetWeaponId(1, 2);
+    EXPECT_EQ(rules("ann").newPistolId, 2);
+    EXPECT_EQ(rules("ann").currentSelectedElement, 1);
 }
 
 TEST_F(DeathMatchFixture, TwoOffersInARowNeverNameTheSameWeapon) {

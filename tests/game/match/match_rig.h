@@ -21,6 +21,7 @@
 #include "game/match/network/room_network.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
+#include "game/player/player_animation.h"
 #include "game/weapons/hit_box.h"
 #include "game/weapons/weapons.h"
 #include "online/rooms/room_rig.h"
@@ -125,6 +126,7 @@ templates:
     components:
       - NetworkView: {}
       - TalkingHighlighter: {highlighter: "@./Marker"}
+      - PlayerAnimation: {}
       - PlayerNetworkController:
           timeBeforeRespawn: 3
           remoteObjectsToDeactivate: ["@./Hands"]
@@ -152,6 +154,9 @@ templates:
           - {name: Pistol, active: false}
   SpeakerRow:
     children: [{name: Label, components: [{Text: {}}]}]
+  ShopRow:
+    components: [{WeaponsCategoryElement: {weaponName: "@./Name"}}]
+    children: [{name: Name, components: [{Text: {}}]}]
 )";
         std::ofstream(data / "scenes" / "Match.yaml") << kMatchScene;
         std::ofstream(data / "scenes" / "Launcher.yaml") << "objects: []\n";
@@ -173,6 +178,7 @@ templates:
         p.world->registry().add<Camera>();
         registerMatchComponents(p.world->registry());
         registerWeaponComponents(p.world->registry());
+        p.world->registry().add<PlayerAnimation>();
         p.rooms = &rig.connected(name);
         p.world->services().emplace<RoomNetwork>(*p.world, *p.rooms);
         // Voice, with a tone for a microphone and no sound card.

@@ -3,6 +3,7 @@
 
 #include "game/match/player/player_health.h"
 #include "game/match/round_cycle.h"
+#include "game/player/player_animation.h"
 #include "match_rig.h"
 
 namespace hb::test {
@@ -59,9 +60,14 @@ TEST_F(HealthFixture, EveryCopyLosesTheSameHitPointsAndTheKillerIsCredited) {
     auto* bob = copy("bob", "bob");
     bob->listen(bob->KillPopupOpened,
                 [&](const std::string& k, const std::string&, int) { popupKiller = k; });
+    // The fallen body lies in its death pose until the respawn sets the player up again.
+    auto* pose = bob->object().get<PlayerAnimation>();
+    ASSERT_TRUE(pose);
+    EXPECT_TRUE(pose->activeLaugh);
     play(2.2);
     EXPECT_EQ(popupKiller, "cat");
     play(3.2);
+    EXPECT_FALSE(pose->activeLaugh);
     for (auto& viewer : {"ann", "bob", "cat"})
         EXPECT_EQ(copy(viewer, "bob")->health().currentHp, 100) << viewer;
     EXPECT_FALSE(props("cat").isDead(actor("bob")));

@@ -244,11 +244,13 @@ void DeathMatchRules::SelectWeaponCategory(int id) {
     for (size_t i = 0; i < ids.size(); ++i) {
         int weaponId = ids[i];
         if (weaponId < 0 || static_cast<size_t>(weaponId) >= p->allWeapons.size()) continue;
-        if (i >= rows_.size()) {
+        // Row i belongs to position i, also after a position that named no weapon.
+        while (rows_.size() <= i) {
             Object* made = s->weaponSelectionRoot && !s->weaponSelectionObject.empty()
                                ? menu.world().instantiate(s->weaponSelectionObject, Vec3(0), Quat(1, 0, 0, 0),
                                                           s->weaponSelectionRoot.get())
                                : nullptr;
+            if (made) made->setActive(false);  // shown below once it has a weapon
             rows_.push_back(made ? made->get<WeaponsCategoryElement>() : nullptr);
         }
         WeaponsCategoryElement* row = rows_[i].get();
@@ -394,6 +396,7 @@ void DeathMatchRules::NetSetupBonusWeapon(int weaponToBonus) {
     howManyAddForBonus = weapon.points;
     if (s->bonusCount) s->bonusCount->text = "+ " + std::to_string(howManyAddForBonus);
     if (s->bonusWeaponName) s->bonusWeaponName->text = weapon.name;
+    if (s->bonusTimer) s->bonusTimer->text = RoundCycle::FloatToTime(currentBonusTime);
     if (s->bonusWeaponPanel) s->bonusWeaponPanel->setActive(menu.roundState == RoundState::PlayRound);
     refreshBonusCaption();
 }

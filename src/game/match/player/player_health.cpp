@@ -10,6 +10,7 @@
 #include "game/match/room_multiplayer_menu.h"
 #include "game/match/round_cycle.h"
 #include "game/match/spawning.h"
+#include "game/player/player_animation.h"
 #include "game/player/player_controller.h"
 #include "online/rooms/room_client.h"
 
@@ -129,6 +130,7 @@ void PlayerHealth::afterDeath() {
             break;
         case WhatDoAfterDie::ShowDie:
             m.spawning().OnCreateCamera(player_.object());
+            playDeathAnimation();
             break;
         case WhatDoAfterDie::ChangeTeam:
             changeTeam();
@@ -153,6 +155,7 @@ void PlayerHealth::respawn() {
                                       m.world().random().range(0, static_cast<int>(points->size()) - 1));
     }
     m.spawning().OnCreateCamera(player_.object());
+    playDeathAnimation();
     Handle<PlayerNetworkController> self = &player_;
     int team = role.teamId;
     m.after(kKillPopupDelay, [&m, self, team] {
@@ -166,6 +169,12 @@ void PlayerHealth::respawn() {
             m.spawning().OnCreatePlayer(team, true);
         });
     });
+}
+
+void PlayerHealth::playDeathAnimation() {
+    // The body falls for everyone: the other copies follow the owner's animator.
+    if (auto* animation = player_.object().getInChildren<PlayerAnimation>(true))
+        animation->PlayDeathAnimation();
 }
 
 void PlayerHealth::changeTeam() {

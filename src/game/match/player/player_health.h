@@ -54,6 +54,7 @@ class PlayerHealth {
     void afterDeath();
     void respawn();
     void changeTeam();
+    void playDeathAnimation();
     void sendKillLine();
     RoomMultiplayerMenu& match() const;
     PlayerNetworkController& player_;
