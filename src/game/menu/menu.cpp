@@ -2,7 +2,8 @@
 
 #include "engine/scene/registry.h"
 #include "game/menu/intro.h"
-#include "game/menu/settings_popup.h"
+#include "game/menu/main_interface.h"
+#include "game/menu/screens/room_browser.h"
 #include "game/menu/tutorial.h"
 #include "game/menu/tutorial_rifle.h"
 #include "game/menu/tutorial_target.h"
@@ -11,7 +12,8 @@
 namespace hb {
 
 void registerMenuComponents(ComponentRegistry& registry) {
-    registry.add<SettingsPopup>();
+    registry.add<MainInterface>();
+    registry.add<SelectListRoomElement>();
     registry.add<Intro>();
     registry.add<Tutorial>();
     registry.add<TutorialTrigger>();
