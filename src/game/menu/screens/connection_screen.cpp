@@ -21,7 +21,10 @@ void ConnectionScreen::fields(RecordBuilder<ConnectionScreen>& b) {
 }
 
 void ConnectionScreen::OpenConnectionPanel(bool connected) {
-    if (connectionFader) connectionFader->alpha = 1;
+    if (connectionFader) {
+        connectionFader->alpha = 1;
+        connectionFader->blocksRaycasts = true;
+    }
     show(connectionMenu, true);
     if (subConnectionMenu.size() >= 2) {
         show(subConnectionMenu[1], connected);
@@ -35,9 +38,11 @@ void ConnectionScreen::OpenConnectionPanel(bool connected) {
 
 void ConnectionScreen::CloseConnectionPanel() {
     if (!connectionMenu) return;
-    if (connectionFader)
+    // What lies under the fading panel can be used at once.
+    if (connectionFader) {
+        connectionFader->blocksRaycasts = false;
         connectionFader->fade(0, kCloseSeconds, true);
-    else
+    } else
         show(connectionMenu, false);
 }
 
@@ -51,6 +56,7 @@ void ConnectionScreen::ShowDataLoading(const std::string& info) {
     show(loadingDataWayOut, false);
     if (loadingDataFader) {
         loadingDataFader->alpha = 0;
+        loadingDataFader->blocksRaycasts = true;
         loadingDataFader->fade(1, kLoadingInSeconds);
     }
     setText(loadingDataInfo, tr(info));
@@ -65,9 +71,10 @@ void ConnectionScreen::HideDataLoading() {
     if (lateTimer_ >= 0) menu_.cancelTimer(lateTimer_);
     lateTimer_ = -1;
     if (!loadingDataPanel) return;
-    if (loadingDataFader)
+    if (loadingDataFader) {
+        loadingDataFader->blocksRaycasts = false;
         loadingDataFader->fade(0, kLoadingOutSeconds, true);
-    else
+    } else
         show(loadingDataPanel, false);
 }
 

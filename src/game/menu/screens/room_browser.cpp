@@ -111,8 +111,12 @@ void RoomBrowser::rebuildRows() {
         if (!row) break;
         // Named after the room, so a row can be found by the room's name.
         row->setName(AllServers[i].name);
-        if (auto* element = row->get<SelectListRoomElement>())
+        if (auto* element = row->get<SelectListRoomElement>()) {
             element->AddRoomInfo(AllServers[i], static_cast<int>(i), menu_.flagName(AllServers[i].language));
+            // The sub-mode and the length are shown in the player's language.
+            setText(element->gameDuration, tr(roundDurationLabel(AllServers[i].roundDuration)));
+            if (!AllServers[i].subMode.empty()) setText(element->gameSubMode, tr(AllServers[i].subMode));
+        }
         rows_.push_back(row);
     }
     bool any = !AllServers.empty();
@@ -151,7 +155,7 @@ void RoomBrowser::SelectServer(int serverId) {
     setText(serverName, room.name);
     setText(serverMap, room.mapName.empty() ? "-" : room.mapName);
     setText(serverPlayers, std::to_string(room.players) + "/" + std::to_string(room.maxPlayers));
-    setText(serverMode, room.subMode.empty() ? "-" : room.subMode);
+    setText(serverMode, room.subMode.empty() ? "-" : tr(room.subMode));
     setText(serverDuration, tr(roundDurationLabel(room.roundDuration)));
     setText(serverLanguage, menu_.flagName(room.language));
     const MainInterface::Map* map = menu_.findMap(room.mapName);
@@ -180,6 +184,7 @@ void RoomBrowser::CheckServerPassword() {
         return;
     }
     // The server holds the key and says whether it fits; a wrong one comes back as a refused join.
+    show(serverPasswordError, false);
     joinRoom(AllServers[currentSelectedServer].name,
              roomPasswordKey(AllServers[currentSelectedServer].name, typed));
 }
@@ -208,13 +213,16 @@ void RoomBrowser::ActiveCreateServerInfo(const std::string& text) {
     setText(createServerInfoText, tr(text));
     if (!createServerInfoPanel) return;
     createServerInfoPanel->alpha = 0;
+    createServerInfoPanel->blocksRaycasts = true;
     createServerInfoPanel->object().setActive(true);
     createServerInfoPanel->fade(1, kInfoFadeSeconds);
 }
 
 void RoomBrowser::HideCreateServerInfo() {
-    if (createServerInfoPanel && createServerInfoPanel->object().activeSelf())
+    if (createServerInfoPanel && createServerInfoPanel->object().activeSelf()) {
+        createServerInfoPanel->blocksRaycasts = false;
         createServerInfoPanel->fade(0, kInfoFadeSeconds, true);
+    }
 }
 
 void RoomBrowser::ShowError(const std::string& info, const std::string& subInfo) {
