@@ -30,6 +30,7 @@
 #include "game/menu/screens/connection_screen.h"
 #include "game/menu/screens/games_screen.h"
 #include "game/menu/screens/login_screen.h"
+#include "game/menu/screens/parent_control.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/player/camera_look.h"
 #include "game/session/online_session.h"
@@ -269,6 +270,9 @@ void Runner::login(Player& p) {
     if (!online)
         fail("logged in, but the games page is not ready (" + std::string(sessionStateName(session.state())) +
              (session.problem().empty() ? "" : ": " + session.problem()) + ")" + menuProblem(menu));
+    // The first login asks about the parental lock; the answer is no.
+    if (passUntil(kFrameSeconds * 2, [&] { return menu.parentControl().questionShown(); }))
+        tap(*p.client, "SetParentControlAnswer(false)");
 }
 
 std::string Runner::menuProblem(MainInterface& menu) {

@@ -9,7 +9,10 @@
 #include "game/menu/screens/account_screen.h"
 #include "game/menu/screens/connection_screen.h"
 #include "game/menu/screens/games_screen.h"
+#include "game/menu/screens/launcher_skins.h"
+#include "game/menu/screens/left_bar.h"
 #include "game/menu/screens/login_screen.h"
+#include "game/menu/screens/parent_control.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/menu/screens/room_creation.h"
 #include "game/menu/screens/settings_screen.h"
@@ -70,6 +73,9 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .part("games", &M::games)
         .part("roomBrowser", &M::roomBrowser)
         .part("roomCreation", &M::roomCreation)
+        .part("parentControl", &M::parentControl)
+        .part("skins", &M::skins)
+        .part("leftBar", &M::leftBar)
         .op("UpdateUI", &M::UpdateUI)
         .op("LoadLauncherInterface", &M::LoadLauncherInterface)
         .op("Quit", &M::Quit)
@@ -124,7 +130,27 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .op("SetRoundDuration", &M::roomCreation, &RoomCreation::SetRoundDuration)
         .op("SetSubMode", &M::roomCreation, &RoomCreation::SetSubMode)
         .op("SelectMap", &M::roomCreation, &RoomCreation::SelectMap)
-        .op("CreateRoom", &M::roomCreation, &RoomCreation::CreateRoom);
+        .op("CreateRoom", &M::roomCreation, &RoomCreation::CreateRoom)
+        // The parental lock.
+        .op("SetParentControlAnswer", &M::parentControl, &ParentControl::SetParentControlAnswer)
+        .op("OpenParentControl", &M::parentControl, &ParentControl::OpenParentControl)
+        .op("CloseParentControl", &M::parentControl, &ParentControl::CloseParentControl)
+        .op("EnableParentControl", &M::parentControl, &ParentControl::EnableParentControl)
+        .op("DisableParentControl", &M::parentControl, &ParentControl::DisableParentControl)
+        .op("DeactivateParentControl", &M::parentControl, &ParentControl::DeactivateParentControl)
+        .op("ClosePinPanel", &M::parentControl, &ParentControl::ClosePinPanel)
+        // Themes.
+        .op("SetSkin", &M::skins, &LauncherSkins::SetSkin)
+        // The left bar and its panels.
+        .op("activatePanel", &M::leftBar, &LeftBar::activatePanel)
+        .op("FirstPanel", &M::leftBar, &LeftBar::FirstPanel)
+        .op("OpenMissionsList", &M::leftBar, &LeftBar::OpenMissionsList)
+        .op("OpenAwards", &M::leftBar, &LeftBar::OpenAwards)
+        .op("OpenSocials", &M::leftBar, &LeftBar::OpenSocials)
+        .op("OpenTutorial", &M::leftBar, &LeftBar::OpenTutorial)
+        .op("OpenChangeButtonsMenu", &M::leftBar, &LeftBar::OpenChangeButtonsMenu)
+        .op("CloseChangeButtonsMenu", &M::leftBar, &LeftBar::CloseChangeButtonsMenu)
+        .op("SaveChangedButtons", &M::leftBar, &LeftBar::SaveChangedButtons);
 }
 
 MainInterface::MainInterface()
@@ -135,7 +161,10 @@ MainInterface::MainInterface()
       account_(std::make_unique<AccountScreen>(*this)),
       games_(std::make_unique<GamesScreen>(*this)),
       browser_(std::make_unique<RoomBrowser>(*this)),
-      creation_(std::make_unique<RoomCreation>(*this)) {}
+      creation_(std::make_unique<RoomCreation>(*this)),
+      parent_(std::make_unique<ParentControl>(*this)),
+      skins_(std::make_unique<LauncherSkins>(*this)),
+      leftBar_(std::make_unique<LeftBar>(*this)) {}
 
 MainInterface::~MainInterface() = default;
 
@@ -183,6 +212,7 @@ void MainInterface::onDisable() {
 void MainInterface::start() {
     settings().LoadLanguage();
     games().buildTiles();
+    leftBar().SetupSocials();
     if (online()) startLauncher();
 }
 
@@ -233,6 +263,8 @@ void MainInterface::returnFromMatch() {
     LoadLauncherInterface();
     SetupAccountInfo();
     games().OpenGameMenu();
+    parentControl().CheckParentControl();
+    skins().CheckLauncherSkin();
 }
 
 void MainInterface::update() {
@@ -241,6 +273,7 @@ void MainInterface::update() {
 
 void MainInterface::UpdateUI() {
     show(mainUI.mainPanel, true);
+    leftBar().activatePanel(LeftBar::kGames);
     games().OpenGamesListPanel();
     UpdateUpperPanel();
 }
@@ -283,6 +316,12 @@ void MainInterface::PlaySound(const std::string& name) {
 
 void MainInterface::PlayMusic(const std::string& name) {
     if (auto* audio = AudioManager::instance(world())) audio->PlayMusic(name);
+}
+
+int MainInterface::modeIndex(const std::string& tag) const {
+    for (size_t i = 0; i < gameModes.size(); ++i)
+        if (gameModes[i].tag == tag) return static_cast<int>(i);
+    return -1;
 }
 
 MainInterface::GameMode* MainInterface::currentMode() {

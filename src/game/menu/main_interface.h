@@ -30,6 +30,9 @@ class AccountScreen;
 class GamesScreen;
 class RoomBrowser;
 class RoomCreation;
+class ParentControl;
+class LauncherSkins;
+class LeftBar;
 
 class MainInterface : public Component {
     HB_COMPONENT(MainInterface)
@@ -96,6 +99,9 @@ class MainInterface : public Component {
     GamesScreen& games() { return *games_; }
     RoomBrowser& roomBrowser() { return *browser_; }
     RoomCreation& roomCreation() { return *creation_; }
+    ParentControl& parentControl() { return *parent_; }
+    LauncherSkins& skins() { return *skins_; }
+    LeftBar& leftBar() { return *leftBar_; }
 
     // The game list opens; then the upper bar is brought up to date.
     void UpdateUI();
@@ -111,6 +117,8 @@ class MainInterface : public Component {
     void SetupAccountInfo();
     void Quit();
 
+    // The index of the mode of that tag, or -1.
+    int modeIndex(const std::string& tag) const;
     // The chosen mode's record; null when the authored table is empty.
     GameMode* currentMode();
     // The authored map of that name; null for any other name.
@@ -149,6 +157,9 @@ class MainInterface : public Component {
     std::unique_ptr<GamesScreen> games_;
     std::unique_ptr<RoomBrowser> browser_;
     std::unique_ptr<RoomCreation> creation_;
+    std::unique_ptr<ParentControl> parent_;
+    std::unique_ptr<LauncherSkins> skins_;
+    std::unique_ptr<LeftBar> leftBar_;
     std::vector<Subscription> subscriptions_;  // made when enabled, dropped when disabled
 };
 

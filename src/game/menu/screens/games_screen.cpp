@@ -5,6 +5,7 @@
 #include "game/foundation/settings.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/room_listing.h"
+#include "game/menu/screens/parent_control.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/menu/screens/room_creation.h"
 #include "online/rooms/room_client.h"
@@ -98,6 +99,12 @@ void GamesScreen::showCounts() {
 void GamesScreen::LoadGamePanel(int id) {
     if (id < 0 || id >= static_cast<int>(menu_.gameModes.size())) return;
     menu_.PlaySound("Menu Button");
+    // A blocked game asks for the PIN instead of opening.
+    menu_.parentControl().CheckGameDisable(id);
+    if (menu_.parentControl().IsProtectedGame(id)) {
+        menu_.parentControl().ShowPinPanel();
+        return;
+    }
     menu_.currentGameMode = id;
     OpenGameMenu();
 }
@@ -171,8 +178,11 @@ void GamesScreen::SetRule(int id) {
     setText(howToPlayText, tr(mode->rules[id].contentKey));
     for (size_t i = 0; i < ruleHeaderButtons.size(); ++i)
         if (ruleHeaderButtons[i])
-            if (auto* img = ruleHeaderButtons[i]->get<UiImage>())
-                img->color = static_cast<int>(i) == id ? selectedTab : deselectedTab;
+            if (auto* img = ruleHeaderButtons[i]->get<UiImage>()) {
+                bool chosen = static_cast<int>(i) == id;
+                img->color = chosen ? selectedTab : deselectedTab;
+                img->themeRole = chosen ? ThemeRole::Primary : ThemeRole::Surface;
+            }
 }
 
 }  // namespace hb

@@ -6,6 +6,8 @@
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/account_screen.h"
 #include "game/menu/screens/connection_screen.h"
+#include "game/menu/screens/launcher_skins.h"
+#include "game/menu/screens/parent_control.h"
 #include "game/services/backend.h"
 #include "game/session/online_session.h"
 #include "online/backend/backend_client.h"
@@ -182,6 +184,8 @@ void LoginScreen::OnLoginComplete(const std::string& user) {
     s.Load();
     s.logged = true;
     menu_.backend().LoadPlayedTime();
+    menu_.parentControl().CheckParentControl();
+    menu_.skins().CheckLauncherSkin();
     menu_.connection().ShowDataLoading("LOADING DATA");
     HideLogin();
     menu_.UpdateUI();

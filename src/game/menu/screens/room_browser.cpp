@@ -4,6 +4,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "game/menu/main_interface.h"
+#include "game/menu/screens/parent_control.h"
 #include "game/menu/screens/room_creation.h"
 #include "online/rooms/room_client.h"
 
@@ -123,7 +124,11 @@ void RoomBrowser::rebuildRows() {
     show(serverListEmpty, !any);
     show(serverListInfoEmpty, !any);
     show(serverListInfo, any);
-    if (createServerButtonImage) createServerButtonImage->color = any ? whiteColor : greenColor;
+    // With no room to join, creating one is the way on: its button stands out.
+    if (createServerButtonImage) {
+        createServerButtonImage->color = any ? whiteColor : greenColor;
+        createServerButtonImage->themeRole = any ? ThemeRole::Surface : ThemeRole::None;
+    }
     setText(allServers, std::to_string(players) + " " + tr("players") + "   " +
                             std::to_string(AllServers.size()) + " " + tr("servers"));
     currentSelectedServer = -1;
@@ -148,8 +153,10 @@ void RoomBrowser::SelectServer(int serverId) {
             if (auto* e = row->get<SelectListRoomElement>(); e && e->background)
                 e->background->color = rowColor;
     if (serverId < static_cast<int>(rows_.size()) && rows_[serverId])
-        if (auto* e = rows_[serverId]->get<SelectListRoomElement>(); e && e->background)
+        if (auto* e = rows_[serverId]->get<SelectListRoomElement>(); e && e->background) {
             e->background->color = selectedRowColor;
+            e->background->themeRole = ThemeRole::Primary;
+        }
     currentSelectedServer = serverId;
     const RoomListing& room = AllServers[serverId];
     setText(serverName, room.name);
@@ -196,6 +203,14 @@ void RoomBrowser::CloseServerPasswordPanel() {
 void RoomBrowser::joinRoom(const std::string& name, const std::string& key) {
     if (!rooms_ || !rooms_->connected() || rooms_->inRoom()) {
         ShowError("Connection Failed !", "Check internet connection");
+        return;
+    }
+    // Every way into a room (the list, a friend's room) passes here: a blocked game asks for the PIN.
+    int mode = -1;
+    for (const auto& info : rooms_->roomList())
+        if (info.name == name) mode = menu_.modeIndex(readRoomListing(info).gameMode);
+    if (mode >= 0 && menu_.parentControl().IsProtectedGame(mode)) {
+        menu_.parentControl().ShowPinPanel();
         return;
     }
     ActiveCreateServerInfo("CONNECTION");

@@ -119,8 +119,13 @@ void RoomCreation::SetServerName() {
 }
 
 void RoomCreation::colourButtons(std::vector<Handle<UiImage>>& buttons, int selected, Color on, Color off) {
+    // The theme gives the colours; without one the authored colours stand.
     for (size_t i = 0; i < buttons.size(); ++i)
-        if (buttons[i]) buttons[i]->color = static_cast<int>(i) == selected ? on : off;
+        if (buttons[i]) {
+            bool chosen = static_cast<int>(i) == selected;
+            buttons[i]->color = chosen ? on : off;
+            buttons[i]->themeRole = chosen ? ThemeRole::Primary : ThemeRole::Surface;
+        }
 }
 
 void RoomCreation::SetMaxPlayers(int count) {
@@ -144,7 +149,10 @@ void RoomCreation::SelectMap(int listId) {
     if (listId < 0 || listId >= static_cast<int>(rows_.size()) || !rows_[listId].available) return;
     auto colour = [this](int id, Color c) {
         if (id < 0 || id >= static_cast<int>(rows_.size()) || !rows_[id].row) return;
-        if (auto* img = rows_[id].row->get<UiImage>()) img->color = c;
+        if (auto* img = rows_[id].row->get<UiImage>()) {
+            img->color = c;
+            img->themeRole = c == selectedColor ? ThemeRole::Primary : ThemeRole::Surface;
+        }
     };
     colour(currentSelectedMap, deselectedColor);
     colour(listId, selectedColor);
