@@ -33,7 +33,7 @@ void ParentControl::buildGameToggles() {
     for (const auto& mode : menu_.gameModes) {
         Object* row = world().instantiate(gameToggle, Vec3(0), Quat(1, 0, 0, 0), gamesToggleRoot.get());
         if (!row) return;
-        row->setName(mode.tag);
+        row->setName("Lock" + mode.tag);
         if (auto* label = row->find("Label"))
             if (auto* t = label->get<Text>()) t->text = tr(mode.tag);
         gamesListToggles_.push_back(row->get<Toggle>());
