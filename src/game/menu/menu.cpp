@@ -3,6 +3,7 @@
 #include "engine/scene/registry.h"
 #include "game/menu/intro.h"
 #include "game/menu/main_interface.h"
+#include "game/menu/practice_routines.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/menu/tutorial.h"
 #include "game/menu/tutorial_rifle.h"
@@ -14,6 +15,7 @@ namespace hb {
 void registerMenuComponents(ComponentRegistry& registry) {
     registry.add<MainInterface>();
     registry.add<SelectListRoomElement>();
+    registry.add<PracticeRoutines>();
     registry.add<Intro>();
     registry.add<Tutorial>();
     registry.add<TutorialTrigger>();
