@@ -399,9 +399,11 @@ void Runner::leave(Player& p) {
     });
     tap(*p.client, "ActiveMenu(true)");
     tap(*p.client, "LoadMainMenu");
+    // Back on the games page once the menu's short cover has gone.
     bool back = passUntil(kDefaultWithin, [&] {
         auto* menu = MainInterface::instance(world);
-        return world.activeScene().name() == "Launcher" && menu && menu->games().gamePanelShown();
+        return world.activeScene().name() == "Launcher" && menu && menu->games().gamePanelShown() &&
+               !(menu->mainUI.loadingMenu && menu->mainUI.loadingMenu->activeInHierarchy());
     });
     if (!back)
         fail("leaving did not reach the menu's games page; the scene is " + world.activeScene().name());

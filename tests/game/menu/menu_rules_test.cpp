@@ -5,6 +5,7 @@
 #include "engine/device/bad_word_filter.h"
 #include "game/menu/login_errors.h"
 #include "game/menu/room_listing.h"
+#include "game/menu/screens/account_screen.h"
 
 namespace hb {
 namespace {
@@ -142,6 +143,15 @@ TEST(RoomListing, RoomNameRules) {
     EXPECT_TRUE(roomNameAccepted("fives"));
     EXPECT_TRUE(roomNameAccepted(std::string(29, 'x')));
     EXPECT_FALSE(roomNameAccepted(std::string(30, 'x')));
+}
+
+TEST(Avatar, SquareAndAtMost256High) {
+    using F = AccountScreen::AvatarFit;
+    EXPECT_EQ(AccountScreen::avatarFit(256, 256), F::Fits);
+    EXPECT_EQ(AccountScreen::avatarFit(1, 1), F::Fits);
+    EXPECT_EQ(AccountScreen::avatarFit(257, 257), F::TooHigh);
+    EXPECT_EQ(AccountScreen::avatarFit(200, 100), F::NotSquare);
+    EXPECT_EQ(AccountScreen::avatarFit(100, 300), F::NotSquare);
 }
 
 }  // namespace

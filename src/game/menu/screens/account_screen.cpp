@@ -127,16 +127,24 @@ void AccountScreen::LoadNewAvatar() {
     });
 }
 
+AccountScreen::AvatarFit AccountScreen::avatarFit(int width, int height) {
+    if (width != height) return AvatarFit::NotSquare;
+    if (height > kMaxAvatarSide) return AvatarFit::TooHigh;
+    return AvatarFit::Fits;
+}
+
 void AccountScreen::checkedAvatar(const std::string& url, std::shared_ptr<const Image> picture) {
     // A file that is not a picture changes nothing.
     if (!picture) return;
-    if (picture->width != picture->height) {
-        BlinkError(newAvatarQuadratic);
-        return;
-    }
-    if (picture->height > kMaxAvatarSide) {
-        BlinkError(newAvatarLess256);
-        return;
+    switch (avatarFit(picture->width, picture->height)) {
+        case AvatarFit::NotSquare:
+            BlinkError(newAvatarQuadratic);
+            return;
+        case AvatarFit::TooHigh:
+            BlinkError(newAvatarLess256);
+            return;
+        case AvatarFit::Fits:
+            break;
     }
     if (newAvatar) {
         newAvatar->picture = std::move(picture);

@@ -36,6 +36,9 @@ class AccountScreen : public MenuPart {
 
     std::string newCheckedUrl;
     static constexpr int kMaxAvatarSide = 256;
+    // What a candidate avatar of that size is: usable, not square, or too high.
+    enum class AvatarFit { Fits, NotSquare, TooHigh };
+    static AvatarFit avatarFit(int width, int height);
 
     void ActiveChangeNamePanel(bool active);
     void SetNewName();
