@@ -1,7 +1,11 @@
 #include "game/menu/main_interface.h"
 
+#include <filesystem>
+
+#include "engine/core/data.h"
 #include "engine/device/localization.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene_library.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/audio_manager.h"
@@ -209,10 +213,30 @@ void MainInterface::onDisable() {
     roomBrowser().bind(nullptr);
 }
 
+void MainInterface::loadDeployment() {
+    SceneLibrary* library = world().sceneLibrary();
+    if (!library) return;
+    std::string path = library->dataRoot() + "/deployment.yaml";
+    if (!std::filesystem::exists(path)) return;
+    try {
+        Data d = Data::parseFile(path);
+        if (const Data* links = d.find("communityLinks"); links && links->isList()) {
+            leftBar().socialLinks.clear();
+            for (const Data& link : links->items()) leftBar().socialLinks.push_back(link.text());
+        }
+        if (const Data* store = d.find("storeLink")) account().storeLink = store->text();
+    } catch (const DataError& e) {
+        // A faulty file leaves the links unset: their buttons stay hidden.
+        world().log().warning("menu: {}", e.what());
+    }
+}
+
 void MainInterface::start() {
     settings().LoadLanguage();
     games().buildTiles();
+    loadDeployment();
     leftBar().SetupSocials();
+    account().SetupUpdateButton();
     if (online()) startLauncher();
 }
 

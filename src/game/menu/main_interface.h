@@ -146,6 +146,8 @@ class MainInterface : public Component {
     void startLauncher();
     void returnFromMatch();
     void sessionStateChanged();
+    // The outside addresses that the operator of the deployment sets.
+    void loadDeployment();
     static void show(const Handle<Object>& o, bool on);
     bool loginBegun_ = false;
 

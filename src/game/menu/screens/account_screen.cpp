@@ -36,6 +36,7 @@ void AccountScreen::fields(RecordBuilder<AccountScreen>& b) {
         .field("errorColor", &AccountScreen::errorColor)
         .field("blackTextColor", &AccountScreen::blackTextColor)
         .field("updateGamePanel", &AccountScreen::updateGamePanel)
+        .field("updateButton", &AccountScreen::updateButton)
         .field("version", &AccountScreen::version)
         .field("storeLink", &AccountScreen::storeLink);
 }
@@ -192,6 +193,10 @@ void AccountScreen::LoadVersion() {
 
 void AccountScreen::UpdateApp() {
     if (!storeLink.empty()) world().service<LinkOpener>().open(storeLink);
+}
+
+void AccountScreen::SetupUpdateButton() {
+    show(updateButton, !storeLink.empty());
 }
 
 void AccountScreen::CloseUpdatePanel() {

@@ -29,7 +29,7 @@ class AccountScreen : public MenuPart {
     Handle<Text> newAvatarQuadratic, newAvatarLess256;
     Color errorColor{0.94f, 0.3f, 0.3f, 1};
     Color blackTextColor{0.85f, 0.88f, 0.95f, 1};
-    Handle<Object> updateGamePanel;
+    Handle<Object> updateGamePanel, updateButton;
     Handle<Text> version;
     std::string storeLink;
     static void fields(RecordBuilder<AccountScreen>& b);
@@ -58,6 +58,8 @@ class AccountScreen : public MenuPart {
 
     void LoadVersion();
     void UpdateApp();
+    // The update panel's store button shows only with a store address.
+    void SetupUpdateButton();
     void CloseUpdatePanel();
 
   private:
