@@ -56,7 +56,8 @@ void MainInterface::Flag::fields(RecordBuilder<Flag>& b) {
 void MainInterface::UIPanels::fields(RecordBuilder<UIPanels>& b) {
     b.field("loadingMenu", &UIPanels::loadingMenu)
         .field("mainPanel", &UIPanels::mainPanel)
-        .field("gamesListPanel", &UIPanels::gamesListPanel);
+        .field("gamesListPanel", &UIPanels::gamesListPanel)
+        .field("quitPopup", &UIPanels::quitPopup);
 }
 
 HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
@@ -83,6 +84,8 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .op("UpdateUI", &M::UpdateUI)
         .op("LoadLauncherInterface", &M::LoadLauncherInterface)
         .op("Quit", &M::Quit)
+        .op("OpenQuitPopup", &M::OpenQuitPopup)
+        .op("CloseQuitPopup", &M::CloseQuitPopup)
         // Settings.
         .op("OpenSettingsPopup", &M::settingsScreen, &SettingsScreen::OpenSettingsPopup)
         .op("CloseSettingsPopup", &M::settingsScreen, &SettingsScreen::CloseSettingsPopup)
@@ -328,6 +331,14 @@ void MainInterface::SetupAccountInfo() {
 
 void MainInterface::Quit() {
     world().quit();
+}
+
+void MainInterface::OpenQuitPopup() {
+    show(mainUI.quitPopup, true);
+}
+
+void MainInterface::CloseQuitPopup() {
+    show(mainUI.quitPopup, false);
 }
 
 std::string MainInterface::GetTranslate(const std::string& key) const {

@@ -72,6 +72,7 @@ class MainInterface : public Component {
         Handle<Object> loadingMenu;  // the short cover shown while the menu is entered again
         Handle<Object> mainPanel;    // everything of the menu past the login
         Handle<Object> gamesListPanel;
+        Handle<Object> quitPopup;
         static void fields(RecordBuilder<UIPanels>& b);
     };
 
@@ -116,6 +117,8 @@ class MainInterface : public Component {
     // the return from a match.
     void SetupAccountInfo();
     void Quit();
+    void OpenQuitPopup();
+    void CloseQuitPopup();
 
     // The index of the mode of that tag, or -1.
     int modeIndex(const std::string& tag) const;

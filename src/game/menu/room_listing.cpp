@@ -48,6 +48,12 @@ std::string roundDurationLabel(int duration) {
     }
 }
 
+std::string playedTimeText(int minutes) {
+    int h = std::max(0, minutes) / 60, m = std::max(0, minutes) % 60;
+    if (h == 0) return m == 0 ? "-" : std::to_string(m) + " m";
+    return m == 0 ? std::to_string(h) + " h" : std::to_string(h) + " h " + std::to_string(m) + " m";
+}
+
 int findMapIndex(const std::vector<std::string>& mapNames, const std::string& name) {
     auto it = std::find(mapNames.begin(), mapNames.end(), name);
     return it == mapNames.end() ? -1 : static_cast<int>(it - mapNames.begin());

@@ -27,6 +27,9 @@ RoomListing readRoomListing(const room::RoomInfo& info);
 // "Fast", "Normal", "Long" for lengths 0 to 2, "-" for anything else.
 std::string roundDurationLabel(int duration);
 
+// The played time of a mode, from its minutes: "-", "{m} m", "{h} h" or "{h} h {m} m".
+std::string playedTimeText(int minutes);
+
 // The index of the authored map of that name, or -1: the name is never taken as a scene of its own.
 int findMapIndex(const std::vector<std::string>& mapNames, const std::string& name);
 

@@ -135,6 +135,14 @@ TEST(RoomListing, PasswordKeyIsSaltedWithTheRoomName) {
     EXPECT_EQ(roomPasswordKey("Server 1", ""), "");
 }
 
+TEST(RoomListing, PlayedTime) {
+    EXPECT_EQ(playedTimeText(0), "-");
+    EXPECT_EQ(playedTimeText(59), "59 m");
+    EXPECT_EQ(playedTimeText(60), "1 h");
+    EXPECT_EQ(playedTimeText(61), "1 h 1 m");
+    EXPECT_EQ(playedTimeText(-5), "-");
+}
+
 TEST(RoomListing, RoomNameRules) {
     EXPECT_TRUE(roomNameIsBlank(" "));
     EXPECT_TRUE(roomNameIsBlank(""));

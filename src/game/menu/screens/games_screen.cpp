@@ -8,6 +8,7 @@
 #include "game/menu/screens/parent_control.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/menu/screens/room_creation.h"
+#include "game/services/backend.h"
 #include "online/rooms/room_client.h"
 
 namespace hb {
@@ -29,6 +30,7 @@ void GamesScreen::fields(RecordBuilder<GamesScreen>& b) {
         .field("gameHeader", &GamesScreen::gameHeader)
         .field("gamePicture", &GamesScreen::gamePicture)
         .field("gameCounts", &GamesScreen::gameCounts)
+        .field("hoursInGame", &GamesScreen::hoursInGame)
         .field("gamePictureBackground", &GamesScreen::gamePictureBackground)
         .field("gameInterfacePanels", &GamesScreen::gameInterfacePanels)
         .field("gamesUperPanelTexts", &GamesScreen::gamesUperPanelTexts)
@@ -119,8 +121,14 @@ void GamesScreen::OpenGameMenu() {
     if (gamePictureBackground) gamePictureBackground->color = mode->tint;
     menu_.settings().lastGame = menu_.currentGameMode;
     showCounts();
+    setText(hoursInGame, "<icon=timer> " + getPlayedTime());
     SetRuleHeaders();
     OpenServerList();
+}
+
+std::string GamesScreen::getPlayedTime() {
+    auto* mode = menu_.currentMode();
+    return playedTimeText(mode ? menu_.backend().GetPlayedTime(mode->tag) : 0);
 }
 
 void GamesScreen::OpenGamesListPanel() {

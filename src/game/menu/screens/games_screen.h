@@ -25,7 +25,7 @@ class GamesScreen : public MenuPart {
     std::string gameTile;  // the template of a mode's tile
     Handle<Text> playersCountTotal, serversCountTotal;
     Handle<Object> gamePanel;
-    Handle<Text> gameHeader, gamePicture, gameCounts;
+    Handle<Text> gameHeader, gamePicture, gameCounts, hoursInGame;
     Handle<UiImage> gamePictureBackground;
     // The pages of the game panel (0 the rooms, 1 the rules) and their tab captions.
     std::vector<Handle<Object>> gameInterfacePanels;
@@ -50,6 +50,8 @@ class GamesScreen : public MenuPart {
     void SetRuleHeaders();
     void SetRule(int id);
     bool gamePanelShown() const { return shown(gamePanel); }
+    // The time this account has played the chosen mode.
+    std::string getPlayedTime();
 
   private:
     struct Tile {
