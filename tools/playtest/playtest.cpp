@@ -34,6 +34,12 @@
 #include "game/match/player/player_network_controller.h"
 #include "game/match/player/player_weapons.h"
 #include "game/match/room_multiplayer_menu.h"
+#include "game/menu/main_interface.h"
+#include "game/menu/screens/connection_screen.h"
+#include "game/menu/screens/games_screen.h"
+#include "game/menu/screens/login_screen.h"
+#include "game/menu/screens/parent_control.h"
+#include "game/menu/screens/room_browser.h"
 #include "game/player/camera_look.h"
 #include "game/services/backend.h"
 #include "game/session/online_session.h"
@@ -46,6 +52,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kDefaultWithin = 5;  // seconds a `see` or `expect` waits by default
+constexpr double kIntroSeconds = 40;  // the first run's intro, from start to the next scene
 constexpr float kChestHeight =
     0.35f;  // above a player object's centre (its capsule's), where `approach` aims
 
@@ -210,7 +217,6 @@ bool Runner::passUntil(double seconds, const std::function<bool()>& done) {
         if (clock_.now() >= end - 1e-9) return false;
         clock_.advance(kFrameSeconds);
         server_->step();
-        loadDueMaps();
         for (const auto& name : order_) {
             Player& p = players_[name];
             // A paused application gets no frames, as on a phone in the background.
@@ -281,44 +287,78 @@ std::string Runner::prepareData() {
     return overlayData(options_.dataRoot, options_.extraData, (fs::path(scratch_) / "data").string());
 }
 
-void Runner::loadDueMaps() {
-    for (auto& [name, p] : players_) {
-        if (!p.client || p.loadAt < 0 || clock_.now() < p.loadAt - 1e-9) continue;
-        p.loadAt = -1;
-        p.client->world().loadSceneAsync(p.mapToLoad);
-    }
-}
-
 void Runner::login(Player& p) {
     if (!p.client) {
         startClient(p);
         pass(kFrameSeconds);
     }
-    auto& session = p.client->world().service<OnlineSession>();
-    const std::string password = "pass-" + p.name + "-word";
-    bool answered = false, ok = false;
-    std::string why;
-    Subscription s = session.LoginFinished.subscribe([&](bool worked, const std::string& message) {
-        answered = true;
-        ok = worked;
-        why = message;
+    World& world = p.client->world();
+    // The first run sits through the intro; the tutorial offers its way out on every start.
+    auto scene = [&] { return world.activeScene().name(); };
+    if (!passUntil(kIntroSeconds, [&] { return scene() == "Tutorial" || scene() == "Launcher"; }))
+        fail("the game did not reach the tutorial or the menu; the scene is " + scene());
+    if (scene() == "Tutorial") {
+        pass(kFrameSeconds * 2);
+        tap(*p.client, "ExitTutorial");
+    }
+    if (!passUntil(kDefaultWithin, [&] { return scene() == "Launcher" && MainInterface::instance(world); }))
+        fail("the menu did not open; the scene is " + scene());
+    MainInterface& menu = *MainInterface::instance(world);
+    Settings& settings = world.service<Settings>();
+    // A remembered account logs in by itself; otherwise the login screens open on the registration,
+    // once the connection panel has gone.
+    bool ready = passUntil(kDefaultWithin * 3, [&] {
+        return settings.logged || (menu.login().visible() && !menu.connection().connectionShown());
     });
-    passUntil(kDefaultWithin, [&] { return session.state() != SessionState::Locating; });
-    if (registered_.contains(p.name))
-        session.Login(p.name, password);
-    else
-        session.Register(p.name, password, p.name + "@example.org");
-    if (!passUntil(kDefaultWithin * 2, [&] { return answered; }))
-        fail("the login got no answer (" + std::string(sessionStateName(session.state())) + ")");
-    if (!ok) fail("the login failed: " + why);
+    if (!ready) fail("the login screens did not open" + menuProblem(menu));
+    if (!settings.logged) {
+        const std::string password = "pass-" + p.name + "-word";
+        if (registered_.contains(p.name)) {
+            tap(*p.client, "OpenLoginPanel");
+            typeInto(*p.client, "loginName", p.name);
+            typeInto(*p.client, "loginPassword", password);
+            tap(*p.client, "Login");
+        } else {
+            typeInto(*p.client, "registerName", p.name);
+            typeInto(*p.client, "registerEmail", p.name + "@example.org");
+            typeInto(*p.client, "registerPassword", password);
+            tap(*p.client, "Register");
+        }
+        if (!passUntil(kDefaultWithin * 2, [&] { return settings.logged || !menu.login().waiting(); }) ||
+            !settings.logged)
+            fail("the login failed" + menuProblem(menu));
+    }
     registered_.insert(p.name);
+    auto& session = world.service<OnlineSession>();
     bool online = passUntil(kDefaultWithin * 2, [&] {
         auto* rooms = session.rooms();
-        return session.state() == SessionState::Online && rooms && rooms->connected();
+        return session.state() == SessionState::Online && rooms && rooms->connected() &&
+               !menu.connection().loadingShown();
     });
     if (!online)
-        fail("logged in, but not connected to the rooms (" + std::string(sessionStateName(session.state())) +
-             (session.problem().empty() ? "" : ": " + session.problem()) + ")");
+        fail("logged in, but the games page is not ready (" + std::string(sessionStateName(session.state())) +
+             (session.problem().empty() ? "" : ": " + session.problem()) + ")" + menuProblem(menu));
+    // The first login asks about the parental lock; the answer is no.
+    if (passUntil(kFrameSeconds * 2, [&] { return menu.parentControl().questionShown(); }))
+        tap(*p.client, "SetParentControlAnswer(false)");
+}
+
+std::string Runner::menuProblem(MainInterface& menu) {
+    std::string shown;
+    if (menu.login().errorInfo && menu.login().errorInfo->object().activeInHierarchy())
+        shown = stripMarkup(menu.login().errorInfo->text);
+    return shown.empty() ? std::string() : "; the menu says \"" + shown + "\"";
+}
+
+void Runner::typeInto(Client& client, const std::string& target, const std::string& text) {
+    tap(client, target);
+    auto* field =
+        client.interface().focus() ? dynamic_cast<InputField*>(client.interface().focus()) : nullptr;
+    if (!field) fail("'" + target + "' is not a text field");
+    field->setText({});
+    field->insert(text);
+    client.interface().setFocus(nullptr);
+    pass(kFrameSeconds * 2);
 }
 
 std::string Runner::defaultMap(const std::string& mode) {
@@ -344,9 +384,32 @@ std::string Runner::defaultMap(const std::string& mode) {
     fail("no map of the build plays " + mode + "; name one");
 }
 
+int Runner::modeIndex(MainInterface& menu, const std::string& mode) {
+    for (size_t i = 0; i < menu.gameModes.size(); ++i)
+        if (menu.gameModes[i].tag == mode) return static_cast<int>(i);
+    fail("the games page has no mode " + mode);
+}
+
+void Runner::openGamePanel(Player& p, MainInterface& menu, const std::string& mode) {
+    int index = modeIndex(menu, mode);
+    // Back from a match the menu opens on the last mode's panel: a player stays there for that mode
+    // and goes back to the tiles for another.
+    if (menu.games().gamePanelShown()) {
+        if (menu.currentGameMode == index) {
+            tap(*p.client, "OpenServerList");
+            return;
+        }
+        tap(*p.client, "OpenGamesListPanel");
+    }
+    tap(*p.client, "LoadGamePanel(" + std::to_string(index) + ")");
+}
+
 void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool host) {
     if (!p.client) fail(p.name + " has not started");
-    auto& session = p.client->world().service<OnlineSession>();
+    World& world = p.client->world();
+    auto* menu = MainInterface::instance(world);
+    if (!menu) fail(p.name + " is not in the menu; the scene is " + world.activeScene().name());
+    auto& session = world.service<OnlineSession>();
     online::RoomClient* rooms = session.rooms();
     if (!rooms ||
         !passUntil(kDefaultWithin, [&] { return rooms->connection() == online::RoomConnection::InLobby; }))
@@ -362,58 +425,70 @@ void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool hos
                 map = args[i];
         }
         if (map.empty()) map = defaultMap(mode);
-        if (!p.client->library().hasScene(map)) fail("there is no scene '" + map + "'");
-        int language = p.client->world().service<Settings>().GetCurrentLanguage();
-        online::CreateRoomOptions room;
-        room.name = "Server " + std::to_string(names_.range(111, 99998));
-        room.maxPlayers = 10;
-        room.props = {{"MapName", map},
-                      {"RoundDuration", int32_t{1}},
-                      {"GameMode", mode},
-                      {"GameSubMode", std::string(easy ? "Easy" : "Normal")},
-                      {"Language", int32_t{language}},
-                      {"Pass", std::string()}};
-        room.lobbyKeys = {"MapName", "RoundDuration", "GameMode", "GameSubMode", "Language", "Pass"};
-        rooms->createRoom(room);
+        openGamePanel(p, *menu, mode);
+        tap(*p.client, "OpenCreateServerPanel");
+        // The map's row is named after the map.
+        tap(*p.client, map);
+        if (easy) tap(*p.client, "SetSubMode(0)");
+        tap(*p.client, "CreateRoom");
     } else {
         auto other = players_.find(aliases_.contains(args[0]) ? aliases_[args[0]] : args[0]);
         online::RoomClient* theirs = nullptr;
         if (other != players_.end() && other->second.client)
             theirs = other->second.client->world().service<OnlineSession>().rooms();
         if (!theirs || !theirs->inRoom()) fail(args[0] + " is in no room");
-        rooms->joinRoom(theirs->roomName());
+        const std::string roomName = theirs->roomName();
+        std::string mode = room::getText(theirs->roomProperties(), "GameMode");
+        map = room::getText(theirs->roomProperties(), "MapName");
+        openGamePanel(p, *menu, mode);
+        // The list shows the lobby's last word; a player refreshes until the room is there.
+        bool listed = false;
+        for (int attempt = 0; attempt < 5 && !listed; ++attempt) {
+            listed = passUntil(1, [&] { return menu->roomBrowser().listed(roomName) != nullptr; });
+            if (!listed) tap(*p.client, "UpdateServerListButton");
+        }
+        if (!listed) fail("the room browser does not list " + roomName);
+        // The room's row is named after the room.
+        tap(*p.client, roomName);
+        tap(*p.client, "ConnectToServer");
     }
-    // As the menu does once in the room: what the room sends waits for the map, which loads after 1 s.
-    bool joined = false;
-    std::string refused;
-    std::vector<Subscription> answers;  // end with this call
-    answers.push_back(rooms->onJoinedRoom.subscribe([&, rooms] {
-        rooms->setPaused(true);
-        joined = true;
-    }));
-    answers.push_back(rooms->onJoinFailed.subscribe(
-        [&](room::MsgType, const std::string& why) { refused = why.empty() ? "refused" : why; }));
-    bool done = passUntil(kDefaultWithin, [&] { return joined || !refused.empty(); });
-    answers.clear();
-    if (!refused.empty()) fail(std::string(host ? "creating" : "joining") + " the room failed: " + refused);
-    if (!done) fail(std::string(host ? "creating" : "joining") + " the room got no answer");
-    if (!host) map = room::getText(rooms->roomProperties(), "MapName");
-    p.mapToLoad = map;
-    p.loadAt = clock_.now() + 1;
-    World& world = p.client->world();
-    bool loaded = passUntil(kDefaultWithin + 1, [&] {
-        return p.loadAt < 0 && world.activeScene().name() == map && RoomMultiplayerMenu::instance(world);
+    bool loaded = passUntil(kDefaultWithin + 3, [&] {
+        return world.activeScene().name() == map && RoomMultiplayerMenu::instance(world);
     });
-    if (!loaded) fail("the map " + map + " did not load; the scene is " + world.activeScene().name());
+    if (!loaded) {
+        std::string why;
+        // The menu is gone once a map began to load.
+        if (auto* still = MainInterface::instance(world)) {
+            auto& browser = still->roomBrowser();
+            if (browser.errorPanel && browser.errorPanel->activeInHierarchy() && browser.errorSubInfo)
+                why = ": the menu says \"" + stripMarkup(browser.errorSubInfo->text) + "\"";
+        }
+        fail(std::string(host ? "creating" : "joining") + " the room did not load " + map +
+             "; the scene is " + world.activeScene().name() + why);
+    }
 }
 
 void Runner::leave(Player& p) {
-    auto* menu = RoomMultiplayerMenu::instance(p.client->world());
-    if (!menu) fail(p.name + " is in no match");
-    menu->LoadMainMenu();
     World& world = p.client->world();
-    if (!passUntil(kDefaultWithin, [&] { return world.activeScene().name() == "Launcher"; }))
-        fail("leaving did not reach the menu; the scene is " + world.activeScene().name());
+    if (!RoomMultiplayerMenu::instance(world)) fail(p.name + " is in no match");
+    // Through the in-match menu, as a player leaves, once the match shows its controls.
+    InterfaceSystem& ui = p.client->interface();
+    passUntil(kDefaultWithin * 2, [&] {
+        ui.refresh();
+        TapTarget t;
+        std::string why;
+        return ui.locate("ActiveMenu(true)", t, why);
+    });
+    tap(*p.client, "ActiveMenu(true)");
+    tap(*p.client, "LoadMainMenu");
+    // Back on the games page once the menu's short cover has gone.
+    bool back = passUntil(kDefaultWithin, [&] {
+        auto* menu = MainInterface::instance(world);
+        return world.activeScene().name() == "Launcher" && menu && menu->games().gamePanelShown() &&
+               !(menu->mainUI.loadingMenu && menu->mainUI.loadingMenu->activeInHierarchy());
+    });
+    if (!back)
+        fail("leaving did not reach the menu's games page; the scene is " + world.activeScene().name());
 }
 
 void Runner::approach(Player& p, const std::string& what, double distance, const std::string& part,
@@ -749,14 +824,7 @@ void Runner::execute(const Command& c) {
         tap(client, a[0]);
     } else if (c.verb == "type") {
         need(2, "NAME type TARGET \"TEXT\"");
-        tap(client, a[0]);
-        auto* field =
-            client.interface().focus() ? dynamic_cast<InputField*>(client.interface().focus()) : nullptr;
-        if (!field) fail("'" + a[0] + "' is not a text field");
-        field->setText({});
-        field->insert(a[1]);
-        client.interface().setFocus(nullptr);
-        pass(kFrameSeconds * 2);
+        typeInto(client, a[0], a[1]);
     } else if (c.verb == "hold") {
         need(2, "NAME hold CONTROL S");
         auto& controls = client.interface().controls();

@@ -18,6 +18,7 @@
 namespace hb {
 class Window;
 class Renderer;
+class MainInterface;
 }  // namespace hb
 
 namespace hb::playtest {
@@ -57,9 +58,6 @@ class Runner {
         std::string name;
         std::string profile;
         std::unique_ptr<Client> client;
-        // The match scene to load once the room is joined, and when.
-        std::string mapToLoad;
-        double loadAt = -1;
     };
 
     void execute(const Command& c);
@@ -71,6 +69,8 @@ class Runner {
     // Advances frames until `done` holds or `seconds` have passed; true when it held.
     bool passUntil(double seconds, const std::function<bool()>& done);
     void tap(Client& client, const std::string& target);
+    // Focuses a text field, replaces its text and ends the edit.
+    void typeInto(Client& client, const std::string& target, const std::string& text);
     void shot(Client& client, const std::string& file);
     void checkErrors();
     // The game's data, with the scripts' own scenes and templates beside it when there are any.
@@ -79,6 +79,11 @@ class Runner {
     void login(Player& p);
     void enterRoom(Player& p, const std::vector<std::string>& args, bool host);
     void leave(Player& p);
+    int modeIndex(MainInterface& menu, const std::string& mode);
+    // The game panel of MODE, with its rooms, from the tiles or from the panel left open.
+    void openGamePanel(Player& p, MainInterface& menu, const std::string& mode);
+    // What the menu's message line says, for a failure.
+    std::string menuProblem(MainInterface& menu);
     // Stands `distance` away from WHAT, aiming at its chest or head, turned `offsetDegrees` beside it.
     void approach(Player& p, const std::string& what, double distance, const std::string& part,
                   double offsetDegrees);
@@ -88,7 +93,6 @@ class Runner {
     std::string withAliases(const std::string& text) const;
     void alias(const std::string& name, const std::string& kind, const std::string& value);
     std::string defaultMap(const std::string& mode);
-    void loadDueMaps();
     double number(const Command& c, size_t index, double fallback) const;
 
     Options options_;

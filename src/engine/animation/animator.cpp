@@ -33,6 +33,7 @@ void Animator::setController(std::shared_ptr<const AnimationSet> set) {
     values_.assign(set_ ? set_->parameters.size() : 0, 0.0f);
     layers_.clear();
     binding_.reset(&object());
+    binding_.restoreUndriven = true;
     if (!set_) return;
     for (const auto& def : set_->layers) {
         Layer l;

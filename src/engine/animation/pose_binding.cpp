@@ -10,6 +10,7 @@ void PoseBinding::reset(Object* root) {
     targets_.clear();
     rest_.clear();
     poses_.clear();
+    driven_.clear();
 }
 
 int PoseBinding::bind(const std::string& path) {
@@ -23,6 +24,7 @@ int PoseBinding::bind(const std::string& path) {
         LocalPose rest{t.localPosition(), t.localRotation(), t.localScale(), 0};
         rest_.push_back(rest);
         poses_.push_back(rest);
+        driven_.push_back(0);
     }
     index_.emplace(path, i);  // a missing child is looked up once, then skipped
     return i;
@@ -47,11 +49,14 @@ void PoseBinding::apply() {
     for (size_t i = 0; i < targets_.size(); ++i) {
         Object* o = targets_[i].get();
         const LocalPose& p = poses_[i];
-        if (!o || !p.mask) continue;
+        // An unset channel holds the rest value.
+        uint8_t mask = restoreUndriven ? p.mask | (driven_[i] & ~p.mask) : p.mask;
+        driven_[i] = p.mask;
+        if (!o || !mask) continue;
         Transform& t = o->transform();
-        if (p.mask & LocalPose::kPosition) t.setLocalPosition(p.position);
-        if (p.mask & LocalPose::kRotation) t.setLocalRotation(p.rotation);
-        if (p.mask & LocalPose::kScale) t.setLocalScale(p.scale);
+        if (mask & LocalPose::kPosition) t.setLocalPosition(p.position);
+        if (mask & LocalPose::kRotation) t.setLocalRotation(p.rotation);
+        if (mask & LocalPose::kScale) t.setLocalScale(p.scale);
     }
 }
 

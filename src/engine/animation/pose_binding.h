@@ -1,5 +1,8 @@
 // The objects a component animates, found by path below its own object, with their rest poses. Each
-// evaluation starts from the rest pose, blends clips in, and writes only the channels some clip set.
+// evaluation starts from the rest pose, blends clips in, and writes the channels some clip set. With
+// `restoreUndriven` (a state machine, whose states drive different channels) it also writes once, back
+// at rest, those that the last evaluation set and this one no longer does, so that a pose such as a
+// fall does not outlast its state; a single clip's channels keep its last pose instead.
 #pragma once
 
 #include <map>
@@ -16,6 +19,7 @@ class Object;
 class PoseBinding {
   public:
     void reset(Object* root);
+    bool restoreUndriven = false;
     // Finds the targets of a clip's tracks now, so that later evaluations do not add any.
     void prepare(const AnimationClip& clip);
     // Every target back to its rest pose, no channel set.
@@ -33,6 +37,7 @@ class PoseBinding {
     std::map<std::string, int, std::less<>> index_;
     std::vector<Handle<Object>> targets_;
     std::vector<LocalPose> rest_, poses_;
+    std::vector<uint8_t> driven_;  // the channels each target's last evaluation set
 };
 
 }  // namespace hb

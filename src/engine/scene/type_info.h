@@ -105,6 +105,36 @@ class TypeBuilder {
         return *this;
     }
 
+    // A part of the component that keeps its own fields: the data file gives them under `name`.
+    // The part is a record with a static `fields(RecordBuilder<P>&)`.
+    template <class P>
+    TypeBuilder& part(std::string name, P& (C::*accessor)()) {
+        info_.addField(std::move(name), [accessor](Component& c, const Data& d, LoadContext& ctx) {
+            FieldCodec<P>::read((static_cast<C&>(c).*accessor)(), d, ctx);
+        });
+        return *this;
+    }
+    // An operation that a part of the component carries out.
+    template <class P>
+    TypeBuilder& op(std::string name, P& (C::*accessor)(), void (P::*method)()) {
+        info_.addOp(std::move(name), [accessor, method](Component& c, const Value&) {
+            ((static_cast<C&>(c).*accessor)().*method)();
+            return true;
+        });
+        return *this;
+    }
+    template <class P, class A>
+    TypeBuilder& op(std::string name, P& (C::*accessor)(), void (P::*method)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        info_.addOp(std::move(name), [accessor, method](Component& c, const Value& v) {
+            auto arg = valueAs<Arg>(v);
+            if (!arg) return false;
+            ((static_cast<C&>(c).*accessor)().*method)(*arg);
+            return true;
+        });
+        return *this;
+    }
+
   private:
     TypeInfo& info_;
 };

@@ -93,6 +93,21 @@ constexpr std::array kIcons{
     IconName{"school", 0xE80C},
     IconName{"center_focus_strong", 0xE3B4},
     IconName{"swap_vert", 0xE8D5},
+    IconName{"hourglass_empty", 0xE88B},
+    IconName{"cloud_off", 0xE2C1},
+    IconName{"wifi", 0xE63E},
+    IconName{"dns", 0xE875},
+    IconName{"toll", 0xE8E0},
+    IconName{"monetization_on", 0xE263},
+    IconName{"map", 0xE55B},
+    IconName{"tune", 0xE429},
+    IconName{"translate", 0xE8E2},
+    IconName{"error_outline", 0xE001},
+    IconName{"explore", 0xE87A},
+    IconName{"drafts", 0xE151},
+    IconName{"weekend", 0xE16B},
+    IconName{"terrain", 0xE564},
+    IconName{"waves", 0xE176},
 };
 }  // namespace
 

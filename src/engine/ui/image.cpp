@@ -14,7 +14,8 @@ HB_DEFINE_COMPONENT(UiImage, "Image") {
         .field("fillMethod", &UiImage::fillMethod)
         .field("fillAmount", &UiImage::fillAmount)
         .field("preserveAspect", &UiImage::preserveAspect)
-        .field("blurBackground", &UiImage::blurBackground);
+        .field("blurBackground", &UiImage::blurBackground)
+        .field("themeRole", &UiImage::themeRole);
 }
 
 void UiImage::draw(DrawContext& ctx) {
@@ -40,7 +41,15 @@ void UiImage::draw(DrawContext& ctx) {
         r.h = h;
     }
     if (blurBackground) ctx.painter.list().setBlurBehind(true);
-    ctx.painter.roundedRect(r, cornerRadius, drawColor(ctx.alpha), img, uv);
+    Color c = drawColor(ctx.alpha);
+    if (themeRole != ThemeRole::None) {
+        const Theme& th = ctx.theme;
+        Color base = themeRole == ThemeRole::Panel     ? th.panel
+                     : themeRole == ThemeRole::Surface ? th.surface
+                                                       : th.primary;
+        c = withAlpha(multiply(Color{base.r, base.g, base.b, 1}, tint), color.a * ctx.alpha);
+    }
+    ctx.painter.roundedRect(r, cornerRadius, c, img, uv);
     if (blurBackground) ctx.painter.list().setBlurBehind(false);
 }
 

@@ -15,6 +15,14 @@ struct EnumNames<FillMethod> {
     static constexpr std::array<std::string_view, 3> names{"None", "Horizontal", "Vertical"};
 };
 
+// Which of the theme's colours an image takes, so that a change of theme recolours it at once; its
+// own colour's alpha still applies.
+enum class ThemeRole { None, Panel, Surface, Primary };
+template <>
+struct EnumNames<ThemeRole> {
+    static constexpr std::array<std::string_view, 4> names{"None", "Panel", "Surface", "Primary"};
+};
+
 class UiImage : public Graphic {
     HB_COMPONENT(UiImage)
   public:
@@ -25,6 +33,7 @@ class UiImage : public Graphic {
     bool preserveAspect = false;
     // Shows the world behind this image blurred (a menu panel over the scene).
     bool blurBackground = false;
+    ThemeRole themeRole = ThemeRole::None;
     // A picture set from code (an avatar, a rendered icon); wins over `sprite`.
     std::shared_ptr<const Image> picture;
 

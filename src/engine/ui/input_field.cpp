@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/device/localization.h"
 #include "engine/scene/field_codec.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -231,7 +232,9 @@ void InputField::drawField(DrawContext& ctx) {
     ctx.painter.pushClip(inner);
     if (shown.empty() && !focused_) {
         s.color = placeholderColor;
-        ctx.painter.text(placeholder, inner, s, ctx.alpha);
+        // The placeholder is a key of the interface's texts, shown in the player's language.
+        auto* texts = world().services().find<Localization>();
+        ctx.painter.text(texts ? texts->text(placeholder) : placeholder, inner, s, ctx.alpha);
     } else {
         s.color = textColor;
         TextLayout layout = layoutText(ctx.painter.font(), shown, s, {inner.w, inner.h}, ctx.painter.scale());

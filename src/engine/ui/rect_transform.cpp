@@ -59,6 +59,7 @@ void RectTransform::compute(const Rect& parent, float parentScale) {
 HB_DEFINE_COMPONENT(Canvas, "Canvas") {
     t.field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("expand", &Canvas::expand)
         .field("sortingOrder", &Canvas::sortingOrder);
 }
 
@@ -68,6 +69,7 @@ float Canvas::scaleFor(Vec2 screen) const {
     // scales by one at match 0.5.
     float lw = std::log2(screen.x / referenceResolution.x);
     float lh = std::log2(screen.y / referenceResolution.y);
+    if (expand) return std::exp2(std::min(lw, lh));
     float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(lw + (lh - lw) * m);
 }

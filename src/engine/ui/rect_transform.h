@@ -49,12 +49,14 @@ class RectTransform : public Component {
 enum class ScreenMatch { WidthOrHeight, Expand, Shrink };
 
 // The root of an interface: lays its elements out on a reference canvas (1920x1080 by default) that
-// scales with the window, matching its width (0), its height (1) or between.
+// scales with the window, matching its width (0), its height (1) or between; or, expanding, the
+// canvas grows in one direction so that it is never smaller than the reference in either.
 class Canvas : public Component {
     HB_COMPONENT(Canvas)
   public:
     Vec2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 0.5f;
+    bool expand = false;
     int sortingOrder = 0;  // higher draws later (on top)
 
     // Target pixels per canvas unit for a window of `screen` pixels.

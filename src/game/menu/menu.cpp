@@ -2,8 +2,9 @@
 
 #include "engine/scene/registry.h"
 #include "game/menu/intro.h"
+#include "game/menu/main_interface.h"
 #include "game/menu/practice_routines.h"
-#include "game/menu/settings_popup.h"
+#include "game/menu/screens/room_browser.h"
 #include "game/menu/tutorial.h"
 #include "game/menu/tutorial_rifle.h"
 #include "game/menu/tutorial_target.h"
@@ -12,9 +13,10 @@
 namespace hb {
 
 void registerMenuComponents(ComponentRegistry& registry) {
-    registry.add<SettingsPopup>();
-    registry.add<Intro>();
+    registry.add<MainInterface>();
+    registry.add<SelectListRoomElement>();
     registry.add<PracticeRoutines>();
+    registry.add<Intro>();
     registry.add<Tutorial>();
     registry.add<TutorialTrigger>();
     registry.add<TutorialTarget>();

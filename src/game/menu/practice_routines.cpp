@@ -2,70 +2,30 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <utility>
-
-#include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/scene/field_codec.h"
 #include "engine/scene/world.h"
 
 namespace hb {
 
+HB_DEFINE_COMPONENT(PracticeRoutines, "PracticeRoutines") {}
+
+void PracticeRoutines::start() {
+    practice::Lines out = [this](const std::string& line) { world().log().info("{}", line); };
+    practice::Practichka12A(world().random(), out);
+    practice::Practichka12B(world().random(), out);
+}
+
 namespace practice {
 
 namespace {
-
-// The values, each followed by ", ", after a heading.
-std::string listed(std::string heading, const std::vector<int>& values) {
-    for (int v : values) heading += fmt::format("{}, ", v);
-    return heading;
+std::string joined(const std::string& head, const std::vector<int>& values) {
+    std::string line = head;
+    for (int v : values) line += std::to_string(v) + ", ";
+    return line;
 }
-
-// The three largest of a selection, or "Array not formed" when it holds two or fewer.
-template <typename Keep, typename Figure>
-void largestThree(const std::vector<int>& b, Keep keep, const std::string& figureText, Figure figure,
-                  const Lines& out) {
-    out(listed("B values : ", b));
-    std::vector<int> y;
-    for (int v : b)
-        if (keep(v)) y.push_back(v);
-    out(listed("Y values : ", y));
-    if (y.size() <= 2) {
-        out("Array not formed");
-        return;
-    }
-    sortDescending(y);
-    out(listed("New Y values : ", y));
-    out(figureText + std::to_string(figure(y[0], y[1], y[2])));
+bool even(int v) {
+    return v % 2 == 0;
 }
-
-// The product of the columns' sums of the chosen elements, leaving out the sums that are 0.
-template <typename Keep>
-void columnSumsProduct(const Matrix& m, Keep keep, const std::string& figureText, const Lines& out) {
-    printMatrix(m, out);
-    size_t columns = m.empty() ? 0 : m.front().size();
-    std::vector<int64_t> sums;
-    for (size_t c = 0; c < columns; ++c) {
-        int64_t sum = 0;
-        for (const auto& row : m)
-            if (c < row.size() && keep(row[c])) sum += row[c];
-        if (sum != 0) sums.push_back(sum);
-    }
-    std::string line = "Sumi stolbcov matrici : ";
-    int64_t product = 1;
-    for (int64_t s : sums) {
-        line += fmt::format("{}, ", s);
-        product *= s;
-    }
-    out(line);
-    out(figureText + std::to_string(product));
-}
-
-bool positiveEven(int v) {
-    return v > 0 && v % 2 == 0;
-}
-
 }  // namespace
 
 std::vector<int> randomValues(Random& random, int count, int lo, int hi) {
@@ -75,8 +35,8 @@ std::vector<int> randomValues(Random& random, int count, int lo, int hi) {
 }
 
 Matrix randomMatrix(Random& random, int rows, int columns, int lo, int hi) {
-    Matrix m(static_cast<size_t>(rows));
-    for (auto& row : m) row = randomValues(random, columns, lo, hi);
+    Matrix m;
+    for (int r = 0; r < rows; ++r) m.push_back(randomValues(random, columns, lo, hi));
     return m;
 }
 
@@ -84,9 +44,25 @@ void printMatrix(const Matrix& m, const Lines& out) {
     out("Current matrix :");
     for (const auto& row : m) {
         std::string line;
-        for (int v : row) line += fmt::format("{}\t", v);
+        for (int v : row) line += std::to_string(v) + "\t";
         out(line);
     }
+}
+
+int64_t diagonalNegativeMinusPositive(const Matrix& m) {
+    int64_t negative = 0, positive = 0;
+    for (size_t i = 0; i < m.size() && i < m[i].size(); ++i) {
+        if (m[i][i] < 0) negative += m[i][i];
+        if (m[i][i] > 0) positive += m[i][i];
+    }
+    return negative - positive;
+}
+
+int diagonalPositiveEvenCount(const Matrix& m) {
+    int n = 0;
+    for (size_t i = 0; i < m.size() && i < m[i].size(); ++i)
+        if (m[i][i] > 0 && even(m[i][i])) ++n;
+    return n;
 }
 
 void sortDescending(std::vector<int>& values) {
@@ -95,23 +71,58 @@ void sortDescending(std::vector<int>& values) {
             if (values[j] > values[i]) std::swap(values[i], values[j]);
 }
 
-void diagonalNegativeMinusPositive(const Matrix& m, const Lines& out) {
-    printMatrix(m, out);
+std::optional<int64_t> sumOfThreeLargest(std::vector<int> values) {
+    if (values.size() <= 2) return std::nullopt;
+    sortDescending(values);
+    return int64_t{values[0]} + values[1] + values[2];
+}
+
+std::optional<int64_t> productOfThreeLargest(std::vector<int> values) {
+    if (values.size() <= 2) return std::nullopt;
+    sortDescending(values);
+    return int64_t{values[0]} * values[1] * values[2];
+}
+
+std::vector<int64_t> columnSums(const Matrix& m, const std::function<bool(int)>& take) {
+    size_t columns = m.empty() ? 0 : m[0].size();
+    std::vector<int64_t> sums;
+    for (size_t c = 0; c < columns; ++c) {
+        int64_t sum = 0;
+        for (const auto& row : m)
+            if (c < row.size() && take(row[c])) sum += row[c];
+        if (sum != 0) sums.push_back(sum);
+    }
+    return sums;
+}
+
+int64_t productOf(const std::vector<int64_t>& sums) {
+    int64_t product = 1;
+    for (int64_t s : sums) product *= s;
+    return product;
+}
+
+int64_t columnNegativeMinusPositive(const Matrix& m, size_t column) {
     int64_t negative = 0, positive = 0;
-    for (size_t i = 0; i < m.size() && i < m[i].size(); ++i) (m[i][i] < 0 ? negative : positive) += m[i][i];
-    out("Raznost sum otricatelnih i pologitelnih elementov glavnoi diagonali = " +
-        std::to_string(negative - positive));
+    for (const auto& row : m) {
+        if (column >= row.size()) continue;
+        if (row[column] < 0) negative += row[column];
+        if (row[column] > 0) positive += row[column];
+    }
+    return negative - positive;
 }
 
-void diagonalPositiveEvenCount(const Matrix& m, const Lines& out) {
-    printMatrix(m, out);
-    int count = 0;
-    for (size_t i = 0; i < m.size() && i < m[i].size(); ++i) count += positiveEven(m[i][i]);
-    out("Kolichestvo pologitelnih chetnih chisel glavnoi diagonali = " + std::to_string(count));
+int rowPositiveEvenCount(const Matrix& m, size_t row) {
+    if (row >= m.size()) return 0;
+    int n = 0;
+    for (int v : m[row])
+        if (v > 0 && even(v)) ++n;
+    return n;
 }
 
-void negativeValues(const std::vector<int>& b, const Lines& out) {
-    out(listed("B values : ", b));
+void Practichka8A(Random& random, const Lines& out) {
+    out("8 practichka A :");
+    std::vector<int> b = randomValues(random, 10, -20, 20);
+    out(joined("B values : ", b));
     std::vector<int> y;
     for (int v : b)
         if (v < 0) y.push_back(v);
@@ -119,117 +130,104 @@ void negativeValues(const std::vector<int>& b, const Lines& out) {
     for (size_t i = 0; i < y.size(); ++i) out(fmt::format("Znachenie Y[{0}] = {1}", i, y[i]));
 }
 
-void oddMultiplesOfThree(const std::vector<int>& y, const Lines& out) {
-    out(listed("Y values : ", y));
+void Practichka8B(Random& random, const Lines& out) {
+    out("8 practichka B :");
+    std::vector<int> y = randomValues(random, 15, -20, 20);
+    out(joined("Y values : ", y));
     std::vector<int> c;
     for (int v : y)
-        if (v % 2 != 0 && v % 3 == 0) c.push_back(v);
+        if (!even(v) && v % 3 == 0) c.push_back(v);
     out(fmt::format("Kol-vo nechetnih chisel kratnih 3-m = {0}", c.size()));
     for (size_t i = 0; i < c.size(); ++i) out(fmt::format("Znachenie C[{0}] = {1}", i, c[i]));
 }
 
-void largestOddUpToThirty(const std::vector<int>& b, const Lines& out) {
-    largestThree(
-        b, [](int v) { return v >= 1 && v <= 30 && v % 2 != 0; },
-        "Summa 3 naibolshih nechetnih, legashih v intervale [1,30] = ",
-        [](int a, int b2, int c) { return int64_t{a} + b2 + c; }, out);
+namespace {
+// The two ninth exercises: a selection of 40 values, sorted, and a figure of its three largest.
+void ninth(Random& random, const Lines& out, const std::function<bool(int)>& take, bool product,
+           const std::string& caption) {
+    std::vector<int> b = randomValues(random, 40, -10, 50);
+    out(joined("B values : ", b));
+    std::vector<int> y;
+    for (int v : b)
+        if (take(v)) y.push_back(v);
+    out(joined("Y values : ", y));
+    std::optional<int64_t> figure = product ? productOfThreeLargest(y) : sumOfThreeLargest(y);
+    if (!figure) {
+        out("Array not formed");
+        return;
+    }
+    sortDescending(y);
+    out(joined("New Y values : ", y));
+    out(caption + std::to_string(*figure));
 }
 
-void largestNotMultipleOfFour(const std::vector<int>& b, const Lines& out) {
-    largestThree(
-        b, [](int v) { return v % 4 != 0; }, "Proizvedenie 3 naibolshih nekratnih 4-m = ",
-        [](int a, int b2, int c) { return int64_t{a} * b2 * c; }, out);
-}
-
-void columnEvenSumsProduct(const Matrix& m, const Lines& out) {
-    columnSumsProduct(
-        m, [](int v) { return v % 2 == 0; }, "Proizvedenie sum chetnih elementov stolbcov = ", out);
-}
-
-void columnPositiveSumsProduct(const Matrix& m, const Lines& out) {
-    columnSumsProduct(
-        m, [](int v) { return v > 0; }, "Proizvedenie sum pologitelnih elementov stolbcov = ", out);
-}
-
-void secondColumnNegativeMinusPositive(const Matrix& m, const Lines& out) {
+void tenth(Random& random, const Lines& out, int lo, const std::function<bool(int)>& take,
+           const std::string& caption) {
+    Matrix m = randomMatrix(random, 10, 5, lo, 15);
     printMatrix(m, out);
-    int64_t negative = 0, positive = 0;
-    for (const auto& row : m)
-        if (row.size() > 1) (row[1] < 0 ? negative : positive) += row[1];
+    std::vector<int64_t> sums = columnSums(m, take);
+    std::string line = "Sumi stolbcov matrici : ";
+    for (int64_t s : sums) line += std::to_string(s) + ", ";
+    out(line);
+    out(caption + std::to_string(productOf(sums)));
+}
+}  // namespace
+
+void Practichka9A(Random& random, const Lines& out) {
+    out("9 practichka A :");
+    ninth(
+        random, out, [](int v) { return v >= 1 && v <= 30 && !even(v); }, false,
+        "Summa 3 naibolshih nechetnih, legashih v intervale [1,30] = ");
+}
+
+void Practichka9B(Random& random, const Lines& out) {
+    out("9 practichka B :");
+    ninth(
+        random, out, [](int v) { return v % 4 != 0; }, true, "Proizvedenie 3 naibolshih nekratnih 4-m = ");
+}
+
+void Practichka10A(Random& random, const Lines& out) {
+    out("10 practichka A :");
+    tenth(random, out, 1, even, "Proizvedenie sum chetnih elementov stolbcov = ");
+}
+
+void Practichka10B(Random& random, const Lines& out) {
+    out("10 practichka B :");
+    tenth(
+        random, out, -10, [](int v) { return v > 0; }, "Proizvedenie sum pologitelnih elementov stolbcov = ");
+}
+
+void Practichka11A(Random& random, const Lines& out) {
+    out("11 practichka A :");
+    Matrix m = randomMatrix(random, 10, 2, -15, 15);
+    printMatrix(m, out);
+    // The figure covers the second column only.
     out("Raznost sum otricatelnih i pologitelnih elementov stolbcov = " +
-        std::to_string(negative - positive));
+        std::to_string(columnNegativeMinusPositive(m, 1)));
 }
 
-void thirdRowPositiveEvenCount(const Matrix& m, const Lines& out) {
+void Practichka11B(Random& random, const Lines& out) {
+    out("11 practichka B :");
+    Matrix m = randomMatrix(random, 3, 10, -15, 15);
     printMatrix(m, out);
-    int count = 0;
-    if (m.size() > 2)
-        for (int v : m[2]) count += positiveEven(v);
-    out("Kolichestvo pologitelnih chetnih chisel 3-i stroki = " + std::to_string(count));
+    out("Kolichestvo pologitelnih chetnih chisel 3-i stroki = " + std::to_string(rowPositiveEvenCount(m, 2)));
+}
+
+void Practichka12A(Random& random, const Lines& out) {
+    out("12 practichka A :");
+    Matrix m = randomMatrix(random, 5, 5, -15, 15);
+    printMatrix(m, out);
+    out("Raznost sum otricatelnih i pologitelnih elementov glavnoi diagonali = " +
+        std::to_string(diagonalNegativeMinusPositive(m)));
+}
+
+void Practichka12B(Random& random, const Lines& out) {
+    out("12 practichka B :");
+    Matrix m = randomMatrix(random, 5, 5, -15, 15);
+    printMatrix(m, out);
+    out("Kolichestvo pologitelnih chetnih chisel glavnoi diagonali = " +
+        std::to_string(diagonalPositiveEvenCount(m)));
 }
 
 }  // namespace practice
-
-HB_DEFINE_COMPONENT(PracticeRoutines, "PracticeRoutines") {}
-
-void PracticeRoutines::start() {
-    Practichka12A();
-    Practichka12B();
-}
-
-practice::Lines PracticeRoutines::log() {
-    return [this](const std::string& line) { world().log().info("{}", line); };
-}
-
-void PracticeRoutines::Practichka8A() {
-    log()("8 practichka A :");
-    practice::negativeValues(practice::randomValues(world().random(), 10, -20, 20), log());
-}
-
-void PracticeRoutines::Practichka8B() {
-    log()("8 practichka B :");
-    practice::oddMultiplesOfThree(practice::randomValues(world().random(), 15, -20, 20), log());
-}
-
-void PracticeRoutines::Practichka9A() {
-    log()("9 practichka A :");
-    practice::largestOddUpToThirty(practice::randomValues(world().random(), 40, -10, 50), log());
-}
-
-void PracticeRoutines::Practichka9B() {
-    log()("9 practichka B :");
-    practice::largestNotMultipleOfFour(practice::randomValues(world().random(), 40, -10, 50), log());
-}
-
-void PracticeRoutines::Practichka10A() {
-    log()("10 practichka A :");
-    practice::columnEvenSumsProduct(practice::randomMatrix(world().random(), 10, 5, 1, 15), log());
-}
-
-void PracticeRoutines::Practichka10B() {
-    log()("10 practichka B :");
-    practice::columnPositiveSumsProduct(practice::randomMatrix(world().random(), 10, 5, -10, 15), log());
-}
-
-void PracticeRoutines::Practichka11A() {
-    log()("11 practichka A :");
-    practice::secondColumnNegativeMinusPositive(practice::randomMatrix(world().random(), 10, 2, -15, 15),
-                                                log());
-}
-
-void PracticeRoutines::Practichka11B() {
-    log()("11 practichka B :");
-    practice::thirdRowPositiveEvenCount(practice::randomMatrix(world().random(), 3, 10, -15, 15), log());
-}
-
-void PracticeRoutines::Practichka12A() {
-    log()("12 practichka A :");
-    practice::diagonalNegativeMinusPositive(practice::randomMatrix(world().random(), 5, 5, -15, 15), log());
-}
-
-void PracticeRoutines::Practichka12B() {
-    log()("12 practichka B :");
-    practice::diagonalPositiveEvenCount(practice::randomMatrix(world().random(), 5, 5, -15, 15), log());
-}
-
 }  // namespace hb

@@ -1,9 +1,12 @@
-// The developers' practice routines: small exercises over random arrays and matrices that write their
-// data and one figure to the log. They have no part in the game; the menu runs the last pair at start.
+// Ten small exercises kept in the menu scene: each fills an array or a matrix with random whole
+// numbers, writes it to the log and writes one figure computed from it. Only the last two run, when
+// the component starts. The figures are pure functions of the data, so each can be checked alone;
+// sums and products are whole 64-bit numbers, since a product of five column sums outgrows 32 bits.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,29 +18,41 @@ class Random;
 
 namespace practice {
 
-using Lines = std::function<void(const std::string&)>;
 using Matrix = std::vector<std::vector<int>>;
+using Lines = std::function<void(const std::string&)>;
 
-// Uniform whole numbers in [lo, hi).
+// Whole numbers from lo up to hi - 1.
 std::vector<int> randomValues(Random& random, int count, int lo, int hi);
 Matrix randomMatrix(Random& random, int rows, int columns, int lo, int hi);
-
-// "Current matrix :", then a line a row with each value followed by a tab.
 void printMatrix(const Matrix& m, const Lines& out);
-// Larger values first, by exchanging each position's value with every later one that is larger.
-void sortDescending(std::vector<int>& values);
 
-// Each routine over its data, writing what the menu's routine of the same name writes.
-void diagonalNegativeMinusPositive(const Matrix& m, const Lines& out);       // 12A
-void diagonalPositiveEvenCount(const Matrix& m, const Lines& out);           // 12B
-void negativeValues(const std::vector<int>& b, const Lines& out);            // 8A
-void oddMultiplesOfThree(const std::vector<int>& y, const Lines& out);       // 8B
-void largestOddUpToThirty(const std::vector<int>& b, const Lines& out);      // 9A
-void largestNotMultipleOfFour(const std::vector<int>& b, const Lines& out);  // 9B
-void columnEvenSumsProduct(const Matrix& m, const Lines& out);               // 10A
-void columnPositiveSumsProduct(const Matrix& m, const Lines& out);           // 10B
-void secondColumnNegativeMinusPositive(const Matrix& m, const Lines& out);   // 11A
-void thirdRowPositiveEvenCount(const Matrix& m, const Lines& out);           // 11B
+// The sum of the negative elements of the main diagonal minus the sum of its positive ones.
+int64_t diagonalNegativeMinusPositive(const Matrix& m);
+// The positive even elements of the main diagonal.
+int diagonalPositiveEvenCount(const Matrix& m);
+// The descending order of the ninth exercises: each position takes every later value that is larger.
+void sortDescending(std::vector<int>& values);
+// Sum or product of the first three of the values sorted in descending order; none with 2 or fewer.
+std::optional<int64_t> sumOfThreeLargest(std::vector<int> values);
+std::optional<int64_t> productOfThreeLargest(std::vector<int> values);
+// For each column the sum of the elements that `take` keeps; the columns whose sum is not zero.
+std::vector<int64_t> columnSums(const Matrix& m, const std::function<bool(int)>& take);
+// The product of the sums, 1 for none.
+int64_t productOf(const std::vector<int64_t>& sums);
+// Over one column: the sum of its negative elements minus the sum of its positive ones.
+int64_t columnNegativeMinusPositive(const Matrix& m, size_t column);
+int rowPositiveEvenCount(const Matrix& m, size_t row);
+
+void Practichka8A(Random& random, const Lines& out);
+void Practichka8B(Random& random, const Lines& out);
+void Practichka9A(Random& random, const Lines& out);
+void Practichka9B(Random& random, const Lines& out);
+void Practichka10A(Random& random, const Lines& out);
+void Practichka10B(Random& random, const Lines& out);
+void Practichka11A(Random& random, const Lines& out);
+void Practichka11B(Random& random, const Lines& out);
+void Practichka12A(Random& random, const Lines& out);
+void Practichka12B(Random& random, const Lines& out);
 
 }  // namespace practice
 
@@ -45,20 +60,6 @@ class PracticeRoutines : public Component {
     HB_COMPONENT(PracticeRoutines)
   public:
     void start() override;
-
-    void Practichka8A();
-    void Practichka8B();
-    void Practichka9A();
-    void Practichka9B();
-    void Practichka10A();
-    void Practichka10B();
-    void Practichka11A();
-    void Practichka11B();
-    void Practichka12A();
-    void Practichka12B();
-
-  private:
-    practice::Lines log();
 };
 
 }  // namespace hb

@@ -107,7 +107,7 @@ void OnlineSession::Login(const std::string& userName, const std::string& passwo
     std::weak_ptr<int> alive = alive_;
     backend_.login(nullptr, userName, password,
                    [this, alive, userName](const online::BackendResult<wire::LoginResult>& r) {
-                       if (!alive.expired()) loggedIn(userName, r.ok(), r.message);
+                       if (!alive.expired()) loggedIn(userName, r.error, r.message);
                    });
 }
 
@@ -119,12 +119,13 @@ void OnlineSession::Register(const std::string& userName, const std::string& pas
     std::weak_ptr<int> alive = alive_;
     backend_.registerUser(nullptr, {options_.titleId, userName, userName, email, password},
                           [this, alive, userName](const online::BackendResult<wire::LoginResult>& r) {
-                              if (!alive.expired()) loggedIn(userName, r.ok(), r.message);
+                              if (!alive.expired()) loggedIn(userName, r.error, r.message);
                           });
 }
 
-void OnlineSession::loggedIn(const std::string& userName, bool ok, const std::string& message) {
-    if (!ok) {
+void OnlineSession::loggedIn(const std::string& userName, BackendError error, const std::string& message) {
+    loginError_ = error;
+    if (error != BackendError::None) {
         problem_ = message.empty() ? "the login failed" : message;
         world_.log().warning("online: login of {} failed: {}", userName, problem_);
         setState(location_ ? SessionState::LoggedOut : SessionState::Unreachable);

@@ -13,6 +13,7 @@
 #include "engine/core/signal.h"
 #include "engine/scene/world.h"
 #include "game/session/server_link.h"
+#include "protocol/backend/backend_errors.h"
 
 namespace hb {
 
@@ -53,6 +54,8 @@ class OnlineSession final : public System {
     SessionState state() const { return state_; }
     // Why the server is unreachable or the last login failed; empty otherwise.
     const std::string& problem() const { return problem_; }
+    // The backend's code for the last failed login or sign-up; None after one that worked.
+    BackendError loginError() const { return loginError_; }
     const std::optional<ServiceLocation>& location() const { return location_; }
 
     // Asks the server again where its services are (after Unreachable).
@@ -76,7 +79,7 @@ class OnlineSession final : public System {
 
   private:
     void located(std::optional<ServiceLocation> where, const std::string& error);
-    void loggedIn(const std::string& userName, bool ok, const std::string& message);
+    void loggedIn(const std::string& userName, BackendError error, const std::string& message);
     void goOnline();
     void setState(SessionState state);
 
@@ -86,6 +89,7 @@ class OnlineSession final : public System {
     online::BackendClient& backend_;
     SessionState state_ = SessionState::Locating;
     std::string problem_;
+    BackendError loginError_ = BackendError::None;
     std::optional<ServiceLocation> location_;
     bool started_ = false;  // the first frame asks the server where its services are
     bool locating_ = false;

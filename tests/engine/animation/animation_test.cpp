@@ -120,7 +120,12 @@ TEST_F(AnimationFixture, ParametersSwitchStatesAndTriggersAreUsedUp) {
     animator.step(0.2f);  // the flinch has played once: back to idle by exit time
     animator.step(0.01f);
     EXPECT_EQ(animator.currentState(), "Idle");
-    EXPECT_NEAR(model.transform().localScale().x, 2, 1e-4f);  // the idle clip leaves scale alone
+    // The idle clip does not drive the scale: once the flinch is over it is back at rest, and stays
+    // where other code puts it.
+    EXPECT_NEAR(model.transform().localScale().x, 1, 1e-4f);
+    model.transform().setLocalScale(Vec3(3));
+    animator.step(0.1f);
+    EXPECT_NEAR(model.transform().localScale().x, 3, 1e-4f);
 }
 
 TEST_F(AnimationFixture, LayerWeightBlendsOverTheLayersBelow) {

@@ -47,7 +47,8 @@ TEST(Boot, EveryShippedSceneLoadsWithoutErrors) {
     // Scene files that the build does not list must load too: they are shipped all the same.
     for (auto& e : fs::directory_iterator(kData + "/scenes")) {
         std::string stem = e.path().stem().string();
-        if (stem == "list") continue;
+        // A folder holds the parts that a scene includes.
+        if (stem == "list" || e.path().extension() != ".yaml") continue;
         SCOPED_TRACE(stem);
         EXPECT_NO_THROW(client->world().loadSceneNow(stem));
     }

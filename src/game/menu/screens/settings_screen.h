@@ -1,19 +1,21 @@
-// The menu's settings popup: graphics quality, screen resolution, frame-rate cap, the three volumes
+// The settings popup of the menu: graphics quality, screen resolution, frame-rate cap, the three volumes
 // and the language. Opening it fills the controls from the stored settings; while it is open each
 // control applies its value at once; closing it applies the three volumes once more.
 #pragma once
 
-#include "engine/scene/component.h"
+#include "engine/scene/field_codec.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/slider.h"
+#include "game/menu/screens/menu_part.h"
 
 namespace hb {
 
 class Settings;
 
-class SettingsPopup : public Component {
-    HB_COMPONENT(SettingsPopup)
+class SettingsScreen : public MenuPart {
   public:
+    using MenuPart::MenuPart;
+
     Handle<Object> settingsPopup;
     Handle<Dropdown> language;
     Handle<Dropdown> graphicsQuality;
@@ -22,6 +24,7 @@ class SettingsPopup : public Component {
     Handle<Slider> voiceChatVolume;
     Handle<Slider> musicVolume;
     Handle<Slider> soundsVolume;
+    static void fields(RecordBuilder<SettingsScreen>& b);
 
     void OpenSettingsPopup();
     void CloseSettingsPopup();

@@ -1,0 +1,383 @@
+#include "game/menu/main_interface.h"
+
+#include <filesystem>
+
+#include "engine/core/data.h"
+#include "engine/device/localization.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene_library.h"
+#include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
+#include "game/foundation/audio_manager.h"
+#include "game/foundation/settings.h"
+#include "game/menu/screens/account_screen.h"
+#include "game/menu/screens/connection_screen.h"
+#include "game/menu/screens/games_screen.h"
+#include "game/menu/screens/launcher_skins.h"
+#include "game/menu/screens/left_bar.h"
+#include "game/menu/screens/login_screen.h"
+#include "game/menu/screens/parent_control.h"
+#include "game/menu/screens/room_browser.h"
+#include "game/menu/screens/room_creation.h"
+#include "game/menu/screens/settings_screen.h"
+#include "game/menu/screens/upper_bar.h"
+#include "game/services/backend.h"
+#include "game/session/online_session.h"
+#include "online/rooms/room_client.h"
+
+namespace hb {
+
+void MainInterface::Rule::fields(RecordBuilder<Rule>& b) {
+    b.field("header", &Rule::header).field("contentKey", &Rule::contentKey);
+}
+
+void MainInterface::GameMode::fields(RecordBuilder<GameMode>& b) {
+    b.field("tag", &GameMode::tag)
+        .field("gameName", &GameMode::gameName)
+        .field("picture", &GameMode::picture)
+        .field("tint", &GameMode::tint)
+        .field("active", &GameMode::active)
+        .field("rules", &GameMode::rules)
+        .field("availableButtonsId", &GameMode::availableButtonsId);
+}
+
+void MainInterface::Map::fields(RecordBuilder<Map>& b) {
+    b.field("name", &Map::name)
+        .field("type", &Map::type)
+        .field("preview", &Map::preview)
+        .field("tint", &Map::tint)
+        .field("availableInGames", &Map::availableInGames);
+}
+
+void MainInterface::Flag::fields(RecordBuilder<Flag>& b) {
+    b.field("name", &Flag::name).field("sprite", &Flag::sprite);
+}
+
+void MainInterface::UIPanels::fields(RecordBuilder<UIPanels>& b) {
+    b.field("loadingMenu", &UIPanels::loadingMenu)
+        .field("mainPanel", &UIPanels::mainPanel)
+        .field("gamesListPanel", &UIPanels::gamesListPanel)
+        .field("quitPopup", &UIPanels::quitPopup);
+}
+
+HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
+    using M = MainInterface;
+    t.field("gameModes", &M::gameModes)
+        .field("maps", &M::maps)
+        .field("comingSoonMaps", &M::comingSoonMaps)
+        .field("flags", &M::flags)
+        .field("gameSubModes", &M::gameSubModes)
+        .field("mainUI", &M::mainUI)
+        .field("currentVersions", &M::currentVersions)
+        .field("registrationTest", &M::registrationTest)
+        .part("upperBar", &M::upperBar)
+        .part("settings", &M::settingsScreen)
+        .part("connection", &M::connection)
+        .part("login", &M::login)
+        .part("account", &M::account)
+        .part("games", &M::games)
+        .part("roomBrowser", &M::roomBrowser)
+        .part("roomCreation", &M::roomCreation)
+        .part("parentControl", &M::parentControl)
+        .part("skins", &M::skins)
+        .part("leftBar", &M::leftBar)
+        .op("UpdateUI", &M::UpdateUI)
+        .op("LoadLauncherInterface", &M::LoadLauncherInterface)
+        .op("Quit", &M::Quit)
+        .op("OpenQuitPopup", &M::OpenQuitPopup)
+        .op("CloseQuitPopup", &M::CloseQuitPopup)
+        // Settings.
+        .op("OpenSettingsPopup", &M::settingsScreen, &SettingsScreen::OpenSettingsPopup)
+        .op("CloseSettingsPopup", &M::settingsScreen, &SettingsScreen::CloseSettingsPopup)
+        .op("SetQuality", &M::settingsScreen, &SettingsScreen::SetQuality)
+        .op("SetScreenResolution", &M::settingsScreen, &SettingsScreen::SetScreenResolution)
+        .op("SetTargetFPS", &M::settingsScreen, &SettingsScreen::SetTargetFPS)
+        .op("SetLanguage", &M::settingsScreen, &SettingsScreen::SetLanguage)
+        .op("SetVoiceChatVolume", &M::settingsScreen, &SettingsScreen::SetVoiceChatVolume)
+        .op("SetMusicVolume", &M::settingsScreen, &SettingsScreen::SetMusicVolume)
+        .op("SetSoundsVolume", &M::settingsScreen, &SettingsScreen::SetSoundsVolume)
+        // The connection panel and the loading screen.
+        .op("RetryConnection", &M::connection, &ConnectionScreen::RetryConnection)
+        .op("RetryDataLoading", &M::connection, &ConnectionScreen::RetryDataLoading)
+        .op("LeaveDataLoading", &M::connection, &ConnectionScreen::LeaveDataLoading)
+        // Login, registration, recovery.
+        .op("OpenLoginPanel", &M::login, &LoginScreen::OpenLoginPanel)
+        .op("OpenRegisterPanel", &M::login, &LoginScreen::OpenRegisterPanel)
+        .op("OpenResetPasswordPanel", &M::login, &LoginScreen::OpenResetPasswordPanel)
+        .op("Login", &M::login, &LoginScreen::Login)
+        .op("Register", &M::login, &LoginScreen::Register)
+        .op("SetRememberToggle", &M::login, &LoginScreen::SetRememberToggle)
+        .op("SendResetEmail", &M::login, &LoginScreen::SendResetEmail)
+        // The own account.
+        .op("ActiveChangeNamePanel", &M::account, &AccountScreen::ActiveChangeNamePanel)
+        .op("SetNewName", &M::account, &AccountScreen::SetNewName)
+        .op("OpenChangeAvatarPanel", &M::account, &AccountScreen::OpenChangeAvatarPanel)
+        .op("CloseChangeAvatarPanel", &M::account, &AccountScreen::CloseChangeAvatarPanel)
+        .op("LoadNewAvatar", &M::account, &AccountScreen::LoadNewAvatar)
+        .op("ApplyNewAvatar", &M::account, &AccountScreen::ApplyNewAvatar)
+        .op("UpdateApp", &M::account, &AccountScreen::UpdateApp)
+        .op("CloseUpdatePanel", &M::account, &AccountScreen::CloseUpdatePanel)
+        // The games page.
+        .op("LoadGamePanel", &M::games, &GamesScreen::LoadGamePanel)
+        .op("OpenGamesListPanel", &M::games, &GamesScreen::OpenGamesListPanel)
+        .op("OpenServerList", &M::games, &GamesScreen::OpenServerList)
+        .op("OpenHowToPlay", &M::games, &GamesScreen::OpenHowToPlay)
+        .op("SetRule", &M::games, &GamesScreen::SetRule)
+        // The room browser and the room creation.
+        .op("UpdateServerListButton", &M::roomBrowser, &RoomBrowser::UpdateServerListButton)
+        .op("SelectServer", &M::roomBrowser, &RoomBrowser::SelectServer)
+        .op("ConnectToServer", &M::roomBrowser, &RoomBrowser::ConnectToServer)
+        .op("CheckServerPassword", &M::roomBrowser, &RoomBrowser::CheckServerPassword)
+        .op("CloseServerPasswordPanel", &M::roomBrowser, &RoomBrowser::CloseServerPasswordPanel)
+        .op("CloseErrorPanel", &M::roomBrowser, &RoomBrowser::CloseErrorPanel)
+        .op("OpenCreateServerPanel", &M::roomCreation, &RoomCreation::OpenCreateServerPanel)
+        .op("CloseCreateServerPanel", &M::roomCreation, &RoomCreation::CloseCreateServerPanel)
+        .op("SetServerName", &M::roomCreation, &RoomCreation::SetServerName)
+        .op("SetMaxPlayers", &M::roomCreation, &RoomCreation::SetMaxPlayers)
+        .op("SetRoundDuration", &M::roomCreation, &RoomCreation::SetRoundDuration)
+        .op("SetSubMode", &M::roomCreation, &RoomCreation::SetSubMode)
+        .op("SelectMap", &M::roomCreation, &RoomCreation::SelectMap)
+        .op("CreateRoom", &M::roomCreation, &RoomCreation::CreateRoom)
+        // The parental lock.
+        .op("SetParentControlAnswer", &M::parentControl, &ParentControl::SetParentControlAnswer)
+        .op("OpenParentControl", &M::parentControl, &ParentControl::OpenParentControl)
+        .op("CloseParentControl", &M::parentControl, &ParentControl::CloseParentControl)
+        .op("EnableParentControl", &M::parentControl, &ParentControl::EnableParentControl)
+        .op("DisableParentControl", &M::parentControl, &ParentControl::DisableParentControl)
+        .op("DeactivateParentControl", &M::parentControl, &ParentControl::DeactivateParentControl)
+        .op("ClosePinPanel", &M::parentControl, &ParentControl::ClosePinPanel)
+        // Themes.
+        .op("SetSkin", &M::skins, &LauncherSkins::SetSkin)
+        // The left bar and its panels.
+        .op("activatePanel", &M::leftBar, &LeftBar::activatePanel)
+        .op("FirstPanel", &M::leftBar, &LeftBar::FirstPanel)
+        .op("OpenMissionsList", &M::leftBar, &LeftBar::OpenMissionsList)
+        .op("OpenAwards", &M::leftBar, &LeftBar::OpenAwards)
+        .op("OpenSocials", &M::leftBar, &LeftBar::OpenSocials)
+        .op("OpenTutorial", &M::leftBar, &LeftBar::OpenTutorial)
+        .op("OpenChangeButtonsMenu", &M::leftBar, &LeftBar::OpenChangeButtonsMenu)
+        .op("CloseChangeButtonsMenu", &M::leftBar, &LeftBar::CloseChangeButtonsMenu)
+        .op("SaveChangedButtons", &M::leftBar, &LeftBar::SaveChangedButtons);
+}
+
+MainInterface::MainInterface()
+    : upperBar_(std::make_unique<UpperBar>(*this)),
+      settings_(std::make_unique<SettingsScreen>(*this)),
+      connection_(std::make_unique<ConnectionScreen>(*this)),
+      login_(std::make_unique<LoginScreen>(*this)),
+      account_(std::make_unique<AccountScreen>(*this)),
+      games_(std::make_unique<GamesScreen>(*this)),
+      browser_(std::make_unique<RoomBrowser>(*this)),
+      creation_(std::make_unique<RoomCreation>(*this)),
+      parent_(std::make_unique<ParentControl>(*this)),
+      skins_(std::make_unique<LauncherSkins>(*this)),
+      leftBar_(std::make_unique<LeftBar>(*this)) {}
+
+MainInterface::~MainInterface() = default;
+
+MainInterface* MainInterface::instance(World& world) {
+    return world.findComponent<MainInterface>();
+}
+
+OnlineSession& MainInterface::session() const {
+    return world().service<OnlineSession>();
+}
+Backend& MainInterface::backend() const {
+    return world().service<Backend>();
+}
+Settings& MainInterface::settings() const {
+    return world().service<Settings>();
+}
+
+void MainInterface::awake() {}
+
+bool MainInterface::online() const {
+    return world().services().find<OnlineSession>() && world().services().find<Backend>();
+}
+
+void MainInterface::onEnable() {
+    // A client built without the online half (a scene check) shows the menu as authored.
+    if (!online()) return;
+    OnlineSession& s = session();
+    Backend& b = backend();
+    subscriptions_.push_back(s.StateChanged.subscribe([this](SessionState) { sessionStateChanged(); }));
+    subscriptions_.push_back(
+        s.LoginFinished.subscribe([this](bool ok, const std::string&) { login().loginFinished(ok); }));
+    subscriptions_.push_back(b.OnCompletePlayerInfoUpdate.subscribe([this] { SetupAccountInfo(); }));
+    subscriptions_.push_back(b.OnCompleteLoadInventory.subscribe([this] {
+        UpdateUpperPanel();
+        connection().HideDataLoading();
+    }));
+    subscriptions_.push_back(b.OnSetNewName.subscribe([this](bool ok) { account().ResponseSetNewName(ok); }));
+}
+
+void MainInterface::onDisable() {
+    subscriptions_.clear();
+    roomBrowser().bind(nullptr);
+}
+
+void MainInterface::loadDeployment() {
+    SceneLibrary* library = world().sceneLibrary();
+    if (!library) return;
+    std::string path = library->dataRoot() + "/deployment.yaml";
+    if (!std::filesystem::exists(path)) return;
+    try {
+        Data d = Data::parseFile(path);
+        if (const Data* links = d.find("communityLinks"); links && links->isList()) {
+            leftBar().socialLinks.clear();
+            for (const Data& link : links->items()) leftBar().socialLinks.push_back(link.text());
+        }
+        if (const Data* store = d.find("storeLink")) account().storeLink = store->text();
+    } catch (const DataError& e) {
+        // A faulty file leaves the links unset: their buttons stay hidden.
+        world().log().warning("menu: {}", e.what());
+    }
+}
+
+void MainInterface::start() {
+    settings().LoadLanguage();
+    games().buildTiles();
+    loadDeployment();
+    leftBar().SetupSocials();
+    account().SetupUpdateButton();
+    if (online()) startLauncher();
+}
+
+void MainInterface::startLauncher() {
+    if (!settings().logged) {
+        show(mainUI.mainPanel, false);
+        sessionStateChanged();
+        return;
+    }
+    returnFromMatch();
+}
+
+void MainInterface::show(const Handle<Object>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+void MainInterface::sessionStateChanged() {
+    // Only the first entry follows the session; once logged in the menu stays as it is.
+    if (settings().logged) return;
+    switch (session().state()) {
+        case SessionState::Locating:
+            if (!login().visible()) connection().OpenConnectionPanel(true);
+            break;
+        case SessionState::Unreachable:
+            // A login on its way reports the failure on the login screens.
+            if (!login().visible() && !login().waiting()) connection().OpenConnectionPanel(false);
+            break;
+        case SessionState::LoggedOut:
+            if (!loginBegun_) {
+                loginBegun_ = true;
+                login().CheckLogin();
+            } else if (connection().connectionShown() && !login().waiting()) {
+                login().ShowLogin();
+            }
+            break;
+        case SessionState::LoggingIn:
+        case SessionState::Online:
+            break;
+    }
+}
+
+void MainInterface::returnFromMatch() {
+    // The account, the session and its room connection are still there: no login, no new
+    // connection, the mode of the last match chosen.
+    Settings& s = settings();
+    s.Load();
+    currentGameMode = s.lastGame;
+    LoadLauncherInterface();
+    SetupAccountInfo();
+    games().OpenGameMenu();
+    parentControl().CheckParentControl();
+    skins().CheckLauncherSkin();
+}
+
+void MainInterface::update() {
+    if (online()) roomBrowser().bind(session().rooms());
+}
+
+void MainInterface::UpdateUI() {
+    show(mainUI.mainPanel, true);
+    leftBar().activatePanel(LeftBar::kGames);
+    games().OpenGamesListPanel();
+    UpdateUpperPanel();
+}
+
+void MainInterface::UpdateUpperPanel() {
+    upperBar().UpdateUpperPanel();
+}
+
+void MainInterface::LoadLauncherInterface() {
+    Handle<Object> cover = mainUI.loadingMenu;
+    show(cover, true);
+    show(mainUI.mainPanel, true);
+    UpdateUI();
+    after(kCoverSeconds, [cover] {
+        if (!cover) return;
+        if (auto* fader = cover->get<CanvasGroup>())
+            fader->fade(0, 0.3f, true);
+        else
+            cover->setActive(false);
+    });
+}
+
+void MainInterface::SetupAccountInfo() {
+    upperBar().UpdatePlayerName();
+    backend().LoadInventory();
+    account().LoadPlayerAvatar();
+}
+
+void MainInterface::Quit() {
+    world().quit();
+}
+
+void MainInterface::OpenQuitPopup() {
+    show(mainUI.quitPopup, true);
+}
+
+void MainInterface::CloseQuitPopup() {
+    show(mainUI.quitPopup, false);
+}
+
+std::string MainInterface::GetTranslate(const std::string& key) const {
+    return world().service<Localization>().text(key);
+}
+
+void MainInterface::PlaySound(const std::string& name) {
+    if (auto* audio = AudioManager::instance(world())) audio->Play(name);
+}
+
+void MainInterface::PlayMusic(const std::string& name) {
+    if (auto* audio = AudioManager::instance(world())) audio->PlayMusic(name);
+}
+
+int MainInterface::modeIndex(const std::string& tag) const {
+    for (size_t i = 0; i < gameModes.size(); ++i)
+        if (gameModes[i].tag == tag) return static_cast<int>(i);
+    return -1;
+}
+
+MainInterface::GameMode* MainInterface::currentMode() {
+    if (currentGameMode < 0 || currentGameMode >= static_cast<int>(gameModes.size())) return nullptr;
+    return &gameModes[currentGameMode];
+}
+
+const MainInterface::Map* MainInterface::findMap(const std::string& name) const {
+    for (const auto& m : maps)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+std::string MainInterface::flagName(int id) const {
+    if (flags.empty()) return {};
+    if (id < 0 || id >= static_cast<int>(flags.size())) id = 0;
+    return flags[id].name;
+}
+
+void MainInterface::roomListArrived() {
+    if (auto* rooms = session().rooms()) games().UpdatePlayersCount(*rooms);
+}
+
+}  // namespace hb

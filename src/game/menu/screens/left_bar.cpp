@@ -1,0 +1,120 @@
+#include "game/menu/screens/left_bar.h"
+
+#include "engine/device/link_opener.h"
+#include "engine/scene/world.h"
+#include "game/menu/main_interface.h"
+#include "game/menu/screens/games_screen.h"
+#include "game/player/ui_controller.h"
+
+namespace hb {
+
+void LeftBar::fields(RecordBuilder<LeftBar>& b) {
+    b.field("panelObjects", &LeftBar::panelObjects)
+        .field("leftBarIcons", &LeftBar::leftBarIcons)
+        .field("selectedColor", &LeftBar::selectedColor)
+        .field("defaultColor", &LeftBar::defaultColor)
+        .field("socialLinks", &LeftBar::socialLinks)
+        .field("socialButtons", &LeftBar::socialButtons)
+        .field("changeButtonsPanel", &LeftBar::changeButtonsPanel)
+        .field("saveButtonsPopup", &LeftBar::saveButtonsPopup)
+        .field("tutorialScene", &LeftBar::tutorialScene);
+}
+
+Object* LeftBar::panel(int id) const {
+    if (id < 0 || id >= static_cast<int>(panelObjects.size())) return nullptr;
+    return panelObjects[id].get();
+}
+
+void LeftBar::colourIcon(int id, Color to) {
+    if (id < 0 || id >= static_cast<int>(leftBarIcons.size()) || !leftBarIcons[id]) return;
+    Handle<Graphic> icon = leftBarIcons[id];
+    Color from = icon->color;
+    menu_.tween(kSwitchSeconds, [icon, from, to](float t) {
+        if (icon)
+            icon->color = {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+                           from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+    });
+}
+
+void LeftBar::activatePanel(int panelId) {
+    if (nowChangeOnLeftPanel) return;
+    nowChangeOnLeftPanel = true;
+    activeMainSubPanel(panelId);
+}
+
+void LeftBar::activeMainSubPanel(int panelId) {
+    nowChangeOnLeftPanel = false;
+    if (panelId == currentMainPanel || nowInProcess || !panel(panelId)) return;
+    nowInProcess = true;
+    OnPanelClosed(currentMainPanel);
+    menu_.PlaySound("Panel Out");
+    ClosePanel(currentMainPanel);
+    colourIcon(currentMainPanel, defaultColor);
+    currentMainPanel = panelId;
+    menu_.PlaySound("Panel In");
+    Object* shownPanel = panel(panelId);
+    shownPanel->setActive(true);
+    // The new panel fades in.
+    if (auto* fader = shownPanel->get<CanvasGroup>()) {
+        fader->alpha = 0;
+        fader->fade(1, kSwitchSeconds);
+    }
+    colourIcon(panelId, selectedColor);
+    OnPanelOpened(panelId);
+    nowInProcess = false;
+}
+
+void LeftBar::ClosePanel(int id) {
+    if (Object* p = panel(id)) p->setActive(false);
+}
+
+void LeftBar::OnPanelOpened(int id) {
+    menu_.PlayMusic("Main Menu");
+    if (id == kGames) menu_.games().OpenGamesListPanel();
+}
+
+void LeftBar::OnPanelClosed(int) {}
+
+void LeftBar::SetupSocials() {
+    for (size_t i = 0; i < socialButtons.size(); ++i)
+        show(socialButtons[i], i < socialLinks.size() && !socialLinks[i].empty());
+}
+
+void LeftBar::OpenSocials(int id) {
+    if (id < 0 || id >= static_cast<int>(socialLinks.size()) || socialLinks[id].empty()) return;
+    world().service<LinkOpener>().open(socialLinks[id]);
+}
+
+void LeftBar::OpenTutorial() {
+    if (!tutorialScene.empty()) world().loadScene(tutorialScene);
+}
+
+void LeftBar::OpenChangeButtonsMenu() {
+    show(saveButtonsPopup, false);
+    show(changeButtonsPanel, true);
+    if (!changeButtonsPanel) return;
+    if (auto* editor = changeButtonsPanel->getInChildren<UIController>(true))
+        if (auto* mode = menu_.currentMode()) editor->SetUI(mode->tag);
+}
+
+void LeftBar::CloseChangeButtonsMenu() {
+    UIController* editor =
+        changeButtonsPanel ? changeButtonsPanel->getInChildren<UIController>(true) : nullptr;
+    if (editor && editor->haveNotSavedChanges) {
+        show(saveButtonsPopup, true);
+        return;
+    }
+    show(changeButtonsPanel, false);
+}
+
+void LeftBar::SaveChangedButtons(bool save) {
+    UIController* editor =
+        changeButtonsPanel ? changeButtonsPanel->getInChildren<UIController>(true) : nullptr;
+    if (save && editor) editor->SaveUI();
+    // Not saving goes back to the stored layout.
+    if (!save && editor) editor->LoadUI();
+    show(saveButtonsPopup, false);
+    show(changeButtonsPanel, false);
+}
+
+}  // namespace hb

@@ -1,0 +1,61 @@
+// The bar of icons down the left of the menu and the main panels it switches between: one panel is
+// shown at a time, its icon lit. The bar also leads into the tutorial, into the editor of the touch
+// controls, and to the maker's pages outside the game (each only when its address is set).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/field_codec.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "game/menu/screens/menu_part.h"
+
+namespace hb {
+
+class LeftBar : public MenuPart {
+  public:
+    using MenuPart::MenuPart;
+
+    // Main panels by number; a number the menu does not have yet is left empty.
+    enum Panel : int { kGames = 0, kProfile = 1, kMissions = 5, kAwards = 8 };
+
+    std::vector<Handle<Object>> panelObjects;
+    std::vector<Handle<Graphic>> leftBarIcons;  // by panel number
+    Color selectedColor{0.18f, 0.56f, 1, 1}, defaultColor{0.72f, 0.76f, 0.85f, 1};
+    // The maker's pages outside the game, and the buttons that open them.
+    std::vector<std::string> socialLinks;
+    std::vector<Handle<Object>> socialButtons;
+    // The control layout editor.
+    Handle<Object> changeButtonsPanel, saveButtonsPopup;
+    std::string tutorialScene = "Tutorial";
+    static void fields(RecordBuilder<LeftBar>& b);
+
+    static constexpr float kSwitchSeconds = 0.2f;
+
+    int currentMainPanel = kProfile;
+    bool nowInProcess = false, nowChangeOnLeftPanel = false;
+
+    // The switch to a panel; the current one again changes nothing.
+    void activeMainSubPanel(int panelId);
+    void activatePanel(int panelId);
+    void FirstPanel() { activatePanel(kGames); }
+    void OpenMissionsList() { activatePanel(kMissions); }
+    void OpenAwards() { activatePanel(kAwards); }
+    void ClosePanel(int id);
+    // Hides the buttons of the outside pages whose address is not set.
+    void SetupSocials();
+    void OpenSocials(int id);
+    void OpenTutorial();
+    void OpenChangeButtonsMenu();
+    void CloseChangeButtonsMenu();
+    void SaveChangedButtons(bool save);
+
+  private:
+    void OnPanelOpened(int id);
+    void OnPanelClosed(int id);
+    void colourIcon(int id, Color to);
+    Object* panel(int id) const;
+};
+
+}  // namespace hb
