@@ -14,8 +14,11 @@
 #include "engine/core/signal.h"
 #include "local_server.h"
 #include "script.h"
+#include "voice_rig.h"
 
 namespace hb {
+class InterfaceSystem;
+struct TapTarget;
 class Window;
 class Renderer;
 }  // namespace hb
@@ -60,6 +63,12 @@ class Runner {
         // The match scene to load once the room is joined, and when.
         std::string mapToLoad;
         double loadAt = -1;
+        // Voice: what its microphone hears, its sound card's recent mix, and the push-to-talk touch
+        // held until `talkUntil`.
+        std::shared_ptr<MicrophoneFeed> microphone = std::make_shared<MicrophoneFeed>();
+        Ears ears;
+        double talkUntil = -1;
+        Vec2 talkAt{0};
     };
 
     void execute(const Command& c);
@@ -70,7 +79,16 @@ class Runner {
     void pass(double seconds);
     // Advances frames until `done` holds or `seconds` have passed; true when it held.
     bool passUntil(double seconds, const std::function<bool()>& done);
-    void tap(Client& client, const std::string& target);
+    // ROW, when given, is a text shown in the same row of a list as the control.
+    void tap(Client& client, const std::string& target, const std::string& row = {});
+    TapTarget locateInRow(InterfaceSystem& ui, const std::string& target, const std::string& row);
+    // Holds the push-to-talk button for `seconds` while the microphone hears the client's tone; the
+    // script goes on meanwhile.
+    void speak(Player& p, double seconds);
+    void stopSpeaking(Player& p);
+    // A key of the keyboard goes down and up; typed text.
+    void press(Client& client, const std::string& key);
+    void write(Client& client, const std::string& text);
     void shot(Client& client, const std::string& file);
     void checkErrors();
     // The game's data, with the scripts' own scenes and templates beside it when there are any.
