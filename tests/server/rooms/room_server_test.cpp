@@ -123,9 +123,14 @@ TEST(RoomRules, WritesAndClosesAgainstTheRulesAreRefusedAndPutBack) {
          [&] { return !room::hasKey(p.bob.roomProperties(), "Round"); }},
         {"a lobby key after creation, even by the master",
          [&] {
-             p.ann.setRoomProperties({{"MapName", std::string("Island")}});
+             p.ann.setRoomProperties({{"GameMode", std::string("Murder")}});
          },
-         [&] { return room::getText(p.ann.roomProperties(), "MapName") == "Village"; }},
+         [&] { return room::getText(p.ann.roomProperties(), "GameMode") == "DeathMatch"; }},
+        {"the map by a non-master",
+         [&] {
+             p.bob.setRoomProperties({{"MapName", std::string("Island")}});
+         },
+         [&] { return room::getText(p.bob.roomProperties(), "MapName") == "Village"; }},
     };
     for (auto& c : cases) {
         size_t before = rig.client("ann").refusals.size() + rig.client("bob").refusals.size();
@@ -143,6 +148,9 @@ TEST(RoomRules, WritesAndClosesAgainstTheRulesAreRefusedAndPutBack) {
     p.ann.setPlayerProperties(bobActor, {{"TeamName", std::string("Blue")}, {"Place", 2}});
     ASSERT_TRUE(
         rig.until([&] { return room::getText(p.bob.playerProperties(bobActor), "TeamName") == "Blue"; }));
+    // The master moves the room to another map, as a passed map vote does.
+    p.ann.setRoomProperties({{"MapName", std::string("Island")}});
+    ASSERT_TRUE(rig.until([&] { return room::getText(p.bob.roomProperties(), "MapName") == "Island"; }));
 
     // Closing: refused to a non-master; the master's close puts the player out.
     size_t bobRefusals = rig.client("bob").refusals.size();
