@@ -174,7 +174,7 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     void loadDeployment();
     bool valuesTampered() const;
     void leftRoom();
-    void playerLeft(int player);
+    void playerLeft(int player, const std::string& name);
     bool spawnsAtOnce() const;
     void roundStateChanged();
     std::unique_ptr<RoundCycle> round_;

@@ -273,9 +273,14 @@ void RoomClient::dispatch(std::span<const uint8_t> plain) {
         case MsgType::PlayerLeft: {
             ActorMsg m;
             if (!decode(r, m)) return bad();
-            players_.erase(m.actor);
+            // Gone from the room when the signal runs, but who it was is still at hand.
+            RoomPlayer gone{m.actor, {}, {}};
+            if (auto it = players_.find(m.actor); it != players_.end()) {
+                gone = std::move(it->second);
+                players_.erase(it);
+            }
             std::erase_if(objects_, [&](auto& o) { return o.second.owner == m.actor; });
-            return onPlayerLeft.raise(m.actor);
+            return onPlayerLeft.raise(m.actor, gone);
         }
         case MsgType::MasterChanged: {
             ActorMsg m;

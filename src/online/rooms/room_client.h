@@ -157,7 +157,7 @@ class RoomClient {
     Signal<room::MsgType, const std::string&> onJoinFailed;  // CreateRoom or JoinRoom, and why
     Signal<const std::string&> onLeftRoom;
     Signal<int> onPlayerEntered;
-    Signal<int> onPlayerLeft;
+    Signal<int, const RoomPlayer&> onPlayerLeft;  // actor, and the player as it was when it left
     Signal<int> onMasterChanged;
     Signal<int, const room::PropertyTable&> onPlayerProperties;  // actor, the changed keys
     Signal<const room::PropertyTable&> onRoomProperties;
