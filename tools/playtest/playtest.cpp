@@ -30,7 +30,9 @@
 #include "game/match/room_multiplayer_menu.h"
 #include "game/player/camera_look.h"
 #include "game/services/friends.h"
+#include "game/services/messenger.h"
 #include "game/session/online_session.h"
+#include "online/chat/chat_client.h"
 #include "online/rooms/room_client.h"
 
 namespace hb::playtest {
@@ -553,6 +555,11 @@ std::string Runner::readKey(Player& p, const std::string& key) {
             for (const auto& n : friends->GetFriendsNames()) names += (names.empty() ? "" : ",") + n;
         return names.empty() ? "-" : names;
     }
+    if (key == "chat") {
+        auto* messenger = world.services().find<Messenger>();
+        auto* chat = messenger ? messenger->chatClient() : nullptr;
+        return chat && chat->connected() ? "online" : "offline";
+    }
     if (key == "hearing") {
         // The clients whose voice this one's sound card plays now.
         std::string names;
@@ -585,7 +592,7 @@ std::string Runner::readKey(Player& p, const std::string& key) {
             it->second);
     }
     fail("the key '" + key +
-         "' is not one of scene state hp team master players weapons friends hearing Kills Deaths "
+         "' is not one of scene state hp team master players weapons friends hearing chat Kills Deaths "
          "Points Role isDead");
 }
 
