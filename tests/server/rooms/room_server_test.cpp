@@ -67,6 +67,23 @@ TEST(RoomSockets, TwoClientsShareARoomPropertiesCallsAndObjects) {
     ASSERT_TRUE(rig.until([&] { return !p.ann.objects().contains(body) && p.ann.players().size() == 1; }));
 }
 
+// A player who drops an object and at once makes another, as a change of map does with its player,
+// gets the same id again; the service's word of the first one's end must not take the second.
+TEST(RoomObjects, AnObjectMadeAgainUnderItsOldIdOutlivesTheOldOnesEnd) {
+    RoomRig rig(Mode::Loopback);
+    Pair p(rig);
+    int first = p.ann.instantiate("Player", 0, {}, Quat{1, 0, 0, 0});
+    ASSERT_TRUE(rig.until([&] { return p.bob.objects().contains(first); }));
+    p.ann.destroy(first);
+    int second = p.ann.instantiate("Player", 0, {0, 2, 0}, Quat{1, 0, 0, 0});
+    ASSERT_EQ(second, first);
+    rig.run(0.5);
+    EXPECT_TRUE(p.ann.objects().contains(second));
+    ASSERT_TRUE(p.bob.objects().contains(second));
+    EXPECT_FLOAT_EQ(p.bob.objects().at(second).position.y, 2);
+    EXPECT_TRUE(rig.client("ann").refusals.empty());
+}
+
 TEST(RoomSends, ACallWaitsNoLongerThanItsLongestForTheRoomsSend) {
     rooms::RoomServerConfig config;
     config.roomSendSeconds = 0.5;
