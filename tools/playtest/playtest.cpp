@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/audio/audio_device.h"
 #include "engine/device/display.h"
 #include "engine/input/input_controls.h"
 #include "engine/physics/physics_world.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/interface_system.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/text.h"
 #include "game/boot/game.h"
 #include "game/foundation/save_manager.h"
 #include "game/foundation/settings.h"
@@ -42,7 +44,10 @@
 #include "game/menu/screens/room_browser.h"
 #include "game/player/camera_look.h"
 #include "game/services/backend.h"
+#include "game/services/friends.h"
+#include "game/services/messenger.h"
 #include "game/session/online_session.h"
+#include "online/chat/chat_client.h"
 #include "online/rooms/room_client.h"
 
 namespace hb::playtest {
@@ -55,6 +60,10 @@ constexpr double kDefaultWithin = 5;  // seconds a `see` or `expect` waits by de
 constexpr double kIntroSeconds = 40;  // the first run's intro, from start to the next scene
 constexpr float kChestHeight =
     0.35f;  // above a player object's centre (its capsule's), where `approach` aims
+// Each client's voice is a tone of its own, far enough from the others' to tell them apart in a mix.
+constexpr float kFirstToneHz = 400, kToneStepHz = 150;
+constexpr int kTalkTouchId = kFirstTouchId + 2;  // the thumb on the push-to-talk button
+constexpr const char* kTalkButton = "Talk";
 
 struct LineFailed {
     std::string what;
@@ -165,6 +174,7 @@ Runner::Player& Runner::player(const std::string& name) {
     if (added) {
         it->second.name = name;
         it->second.profile = (fs::path(scratch_) / name).string();
+        it->second.microphone->toneHz = kFirstToneHz + kToneStepHz * static_cast<float>(order_.size());
         order_.push_back(name);
     }
     return it->second;
@@ -191,11 +201,19 @@ void Runner::startClient(Player& p) {
     auto display = std::make_unique<HeadlessDisplay>(ScreenSize{options_.width, options_.height},
                                                      languageCode(options_.language));
     auto link = server_->link(p.name);
-    p.client = std::make_unique<Client>(o, clock_, std::move(display), std::make_unique<MemoryClipboard>(),
-                                        [&link](Client& c) {
-                                            installGame(c);
-                                            installOnline(c, std::move(link));
-                                        });
+    // A loopback sound card whose mix the tool reads, and a microphone that hears what the script says.
+    SessionOptions session;
+    session.openMicrophone = [feed = p.microphone, &clock = clock_] {
+        return std::make_unique<ScriptMicrophone>(clock, feed);
+    };
+    p.ears = Ears{};
+    p.talkUntil = -1;
+    p.client = std::make_unique<Client>(
+        o, clock_, std::move(display), std::make_unique<MemoryClipboard>(), [&link, &session](Client& c) {
+            AudioDevice::install(c.world(), AudioDevice::openLoopback(c.world().log()));
+            installGame(c);
+            installOnline(c, std::move(link), std::move(session));
+        });
     p.client->world().log().setQuiet(true);
     p.client->interface().input().setScreenSize(
         {static_cast<float>(options_.width), static_cast<float>(options_.height)});
@@ -219,8 +237,13 @@ bool Runner::passUntil(double seconds, const std::function<bool()>& done) {
         server_->step();
         for (const auto& name : order_) {
             Player& p = players_[name];
+            if (p.client && p.talkUntil >= 0 && clock_.now() >= p.talkUntil - 1e-9) stopSpeaking(p);
             // A paused application gets no frames, as on a phone in the background.
-            if (p.client && !p.client->world().paused()) p.client->frame(kFrameSeconds);
+            if (!p.client || p.client->world().paused()) continue;
+            p.client->frame(kFrameSeconds);
+            // The sound card plays what this frame mixed.
+            if (auto* device = p.client->world().services().find<AudioDevice>())
+                p.ears.listen(*device, clock_.now());
         }
         checkErrors();
     }
@@ -241,17 +264,50 @@ double Runner::number(const Command& c, size_t index, double fallback) const {
 std::vector<std::string> Runner::visibleTexts(const std::string& name) {
     auto it = players_.find(name);
     if (it == players_.end() || !it->second.client) return {};
-    std::vector<std::string> out;
-    for (const auto& t : it->second.client->interface().visibleTexts()) out.push_back(stripMarkup(t));
-    return out;
+    // Already as shown: markup read, escaped markup as its characters.
+    return it->second.client->interface().visibleTexts();
 }
 
-void Runner::tap(Client& client, const std::string& target) {
+TapTarget Runner::locateInRow(InterfaceSystem& ui, const std::string& target, const std::string& row) {
+    // The row of a control: its nearest ancestor that shows the text. Of the controls that fit the
+    // target, the one whose row is the smallest (the deepest) is that text's own.
+    auto shows = [&](const Object& o) {
+        for (Text* t : o.getAllInChildren<Text>())
+            if (t->object().activeInHierarchy() && stripMarkup(t->text).find(row) != std::string::npos)
+                return true;
+        return false;
+    };
+    const TapTarget* best = nullptr;
+    int bestDepth = -1;
+    std::vector<TapTarget> targets = ui.tapTargets();
+    for (const TapTarget& t : targets) {
+        if (!t.object || !t.object->activeInHierarchy()) continue;
+        if (t.operation != target && t.name != target &&
+            (t.text.empty() || stripMarkup(t.text).find(target) == std::string::npos))
+            continue;
+        for (const Object* o = t.object.get(); o; o = o->parent()) {
+            if (!shows(*o)) continue;
+            int depth = 0;
+            for (const Object* up = o; up->parent(); up = up->parent()) ++depth;
+            if (depth > bestDepth) best = &t, bestDepth = depth;
+            break;
+        }
+    }
+    if (!best) fail("no shown control '" + target + "' is in a row that shows \"" + row + "\"");
+    if (!best->enabled) fail("'" + target + "' of \"" + row + "\" is disabled");
+    if (best->covered) fail("'" + target + "' of \"" + row + "\" is covered");
+    return *best;
+}
+
+void Runner::tap(Client& client, const std::string& target, const std::string& row) {
     InterfaceSystem& ui = client.interface();
     ui.refresh();
     TapTarget t;
     std::string why;
-    if (!ui.locate(target, t, why)) fail(why);
+    if (!row.empty())
+        t = locateInRow(ui, target, row);
+    else if (!ui.locate(target, t, why))
+        fail(why);
     Input& input = ui.input();
     int id = kFirstTouchId + 1;
     client.handle(PointerEvent{id, PointerPhase::Down, t.centre, true});
@@ -259,6 +315,52 @@ void Runner::tap(Client& client, const std::string& target) {
     client.handle(PointerEvent{id, PointerPhase::Up, t.centre, true});
     pass(kFrameSeconds * 2);
     (void)input;
+}
+
+void Runner::speak(Player& p, double seconds) {
+    if (p.talkUntil >= 0) stopSpeaking(p);
+    InterfaceSystem& ui = p.client->interface();
+    ui.refresh();
+    TapTarget t;
+    std::string why;
+    if (!ui.locate(kTalkButton, t, why)) fail(why);
+    p.client->handle(PointerEvent{kTalkTouchId, PointerPhase::Down, t.centre, true});
+    p.talkAt = t.centre;
+    p.talkUntil = clock_.now() + seconds;
+    p.microphone->sounding = true;
+    pass(kFrameSeconds);
+}
+
+void Runner::stopSpeaking(Player& p) {
+    p.microphone->sounding = false;
+    p.talkUntil = -1;
+    if (p.client) p.client->handle(PointerEvent{kTalkTouchId, PointerPhase::Up, p.talkAt, true});
+}
+
+void Runner::press(Client& client, const std::string& key) {
+    static const std::map<std::string, Key> named = {
+        {"Enter", Key::Enter}, {"Escape", Key::Escape}, {"Backspace", Key::Backspace},
+        {"Tab", Key::Tab},     {"Space", Key::Space},   {"Up", Key::Up},
+        {"Down", Key::Down},   {"Left", Key::Left},     {"Right", Key::Right}};
+    Key k = Key::Unknown;
+    if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0])))
+        k = static_cast<Key>(static_cast<int>(Key::A) +
+                             (std::toupper(static_cast<unsigned char>(key[0])) - 'A'));
+    else if (auto it = named.find(key); it != named.end())
+        k = it->second;
+    if (k == Key::Unknown)
+        fail("the key '" + key + "' is not a letter, Enter, Escape, Backspace, Tab, Space or an arrow");
+    client.handle(KeyEvent{k, true});
+    // A letter types itself too, as a keyboard does.
+    if (key.size() == 1) client.handle(TextEvent{std::string(1, static_cast<char>(std::tolower(key[0])))});
+    pass(kFrameSeconds);
+    client.handle(KeyEvent{k, false});
+    pass(kFrameSeconds);
+}
+
+void Runner::write(Client& client, const std::string& text) {
+    client.handle(TextEvent{text});
+    pass(kFrameSeconds * 2);
 }
 
 void Runner::shot(Client& client, const std::string& file) {
@@ -272,8 +374,11 @@ void Runner::shot(Client& client, const std::string& file) {
         renderer_ = std::make_unique<Renderer>(*window_);
     }
     window_->makeCurrent();
+    // A frame's drawing as it is, the immediate-mode interface's included (laying the interface out
+    // again, as `see` does, leaves that out).
+    pass(kFrameSeconds);
+    window_->makeCurrent();
     InterfaceSystem& ui = client.interface();
-    ui.refresh();
     renderer_->setQualityLevel(client.world().service<Display>().qualityLevel());
     renderer_->render(client.world(), &ui.drawList());
     Image picture = renderer_->captureScreenshot();
@@ -643,6 +748,27 @@ std::string Runner::readKey(Player& p, const std::string& key) {
     }
     if (auto dot = key.find('.'); dot != std::string::npos)
         return readCopy(p, key.substr(0, dot), key.substr(dot + 1));
+    if (key == "friends") {
+        // The facade's list as the backend last sent it: the accounts that are friends.
+        auto* friends = world.services().find<Friends>();
+        std::string names;
+        if (friends)
+            for (const auto& n : friends->GetFriendsNames()) names += (names.empty() ? "" : ",") + n;
+        return names.empty() ? "-" : names;
+    }
+    if (key == "chat") {
+        auto* messenger = world.services().find<Messenger>();
+        auto* chat = messenger ? messenger->chatClient() : nullptr;
+        return chat && chat->connected() ? "online" : "offline";
+    }
+    if (key == "hearing") {
+        // The clients whose voice this one's sound card plays now.
+        std::string names;
+        for (const auto& who : order_)
+            if (who != p.name && p.ears.hears(players_[who].microphone->toneHz))
+                names += (names.empty() ? "" : ",") + who;
+        return names.empty() ? "-" : names;
+    }
     PlayerNetworkController* mine = nullptr;
     if (menu && menu->Player) mine = menu->Player->get<PlayerNetworkController>();
     if (key == "hp") return mine ? std::to_string(mine->health().currentHp) : "-";
@@ -678,8 +804,8 @@ std::string Runner::readKey(Player& p, const std::string& key) {
             it->second);
     }
     fail("the key '" + key +
-         "' is not one of scene state hp team master players weapons held timer SC GC XP Kills Deaths "
-         "Points Role isDead, or OTHER.weapon hat shirt pants shoes skin hp role");
+         "' is not one of scene state hp team master players weapons held timer SC GC XP friends hearing "
+         "chat Kills Deaths Points Role isDead, or OTHER.weapon hat shirt pants shoes skin hp role");
 }
 
 std::string Runner::readCopy(Player& p, const std::string& other, const std::string& what) {
@@ -820,11 +946,20 @@ void Runner::execute(const Command& c) {
             if (t.find(unwanted) != std::string::npos)
                 fail("expected no text with \"" + unwanted + "\", found \"" + t + "\"");
     } else if (c.verb == "tap") {
-        need(1, "NAME tap TARGET");
-        tap(client, a[0]);
+        need(1, "NAME tap TARGET [ROW]");
+        tap(client, a[0], a.size() > 1 ? a[1] : std::string());
     } else if (c.verb == "type") {
         need(2, "NAME type TARGET \"TEXT\"");
         typeInto(client, a[0], a[1]);
+    } else if (c.verb == "speak") {
+        need(1, "NAME speak S");
+        speak(me, number(c, 0, 0));
+    } else if (c.verb == "press") {
+        need(1, "NAME press KEY");
+        press(client, a[0]);
+    } else if (c.verb == "write") {
+        need(1, "NAME write \"TEXT\"");
+        write(client, a[0]);
     } else if (c.verb == "hold") {
         need(2, "NAME hold CONTROL S");
         auto& controls = client.interface().controls();

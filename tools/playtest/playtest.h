@@ -14,8 +14,11 @@
 #include "engine/core/signal.h"
 #include "local_server.h"
 #include "script.h"
+#include "voice_rig.h"
 
 namespace hb {
+class InterfaceSystem;
+struct TapTarget;
 class Window;
 class Renderer;
 class MainInterface;
@@ -58,6 +61,15 @@ class Runner {
         std::string name;
         std::string profile;
         std::unique_ptr<Client> client;
+        // The match scene to load once the room is joined, and when.
+        std::string mapToLoad;
+        double loadAt = -1;
+        // Voice: what its microphone hears, its sound card's recent mix, and the push-to-talk touch
+        // held until `talkUntil`.
+        std::shared_ptr<MicrophoneFeed> microphone = std::make_shared<MicrophoneFeed>();
+        Ears ears;
+        double talkUntil = -1;
+        Vec2 talkAt{0};
     };
 
     void execute(const Command& c);
@@ -68,9 +80,18 @@ class Runner {
     void pass(double seconds);
     // Advances frames until `done` holds or `seconds` have passed; true when it held.
     bool passUntil(double seconds, const std::function<bool()>& done);
-    void tap(Client& client, const std::string& target);
+    // ROW, when given, is a text shown in the same row of a list as the control.
+    void tap(Client& client, const std::string& target, const std::string& row = {});
+    TapTarget locateInRow(InterfaceSystem& ui, const std::string& target, const std::string& row);
     // Focuses a text field, replaces its text and ends the edit.
     void typeInto(Client& client, const std::string& target, const std::string& text);
+    // Holds the push-to-talk button for `seconds` while the microphone hears the client's tone; the
+    // script goes on meanwhile.
+    void speak(Player& p, double seconds);
+    void stopSpeaking(Player& p);
+    // A key of the keyboard goes down and up; typed text.
+    void press(Client& client, const std::string& key);
+    void write(Client& client, const std::string& text);
     void shot(Client& client, const std::string& file);
     void checkErrors();
     // The game's data, with the scripts' own scenes and templates beside it when there are any.

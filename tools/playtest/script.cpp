@@ -10,10 +10,10 @@ namespace hb::playtest {
 namespace {
 
 // Verbs that follow a client's name.
-const std::set<std::string> kActorVerbs = {"start", "quit",   "pause", "resume",   "drop",  "reconnect",
-                                           "login", "host",   "join",  "leave",    "tap",   "type",
-                                           "hold",  "stick",  "look",  "approach", "grant", "see",
-                                           "miss",  "expect", "shot",  "texts",    "wear"};
+const std::set<std::string> kActorVerbs = {
+    "start", "quit",   "pause", "resume", "drop",  "reconnect", "login",    "host",  "join",
+    "leave", "tap",    "type",  "hold",   "stick", "look",      "approach", "grant", "see",
+    "miss",  "expect", "shot",  "texts",  "wear",  "speak",     "press",    "write"};
 
 }  // namespace
 

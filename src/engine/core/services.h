@@ -35,6 +35,20 @@ class Services {
         items_[key] = Holder{std::shared_ptr<void>(std::move(service))};
         return ref;
     }
+    // A service that its owner keeps; the owner removes it before it goes.
+    template <class T>
+    T& refer(T& service) {
+        auto key = std::type_index(typeid(T));
+        if (!items_.contains(key)) order_.push_back(key);
+        items_[key] = Holder{std::shared_ptr<void>(&service, [](void*) {})};
+        return service;
+    }
+    // Forgets the service of that type (destroying it unless it was referred to); later finds give null.
+    template <class T>
+    void remove() {
+        auto key = std::type_index(typeid(T));
+        if (items_.erase(key)) std::erase(order_, key);
+    }
     template <class T>
     T* find() const {
         auto it = items_.find(std::type_index(typeid(T)));

@@ -29,8 +29,11 @@ void installOnline(Client& client) {
 }
 
 void installOnline(Client& client, std::unique_ptr<ServerLink> link) {
-    SessionOptions options;
-    options.microphone = client.options().sound;
+    installOnline(client, std::move(link), SessionOptions{});
+}
+
+void installOnline(Client& client, std::unique_ptr<ServerLink> link, SessionOptions options) {
+    options.microphone = options.microphone || client.options().sound;
     installOnlineSession(client.world(), client.options().dataRoot, std::move(link), std::move(options));
 }
 

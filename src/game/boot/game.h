@@ -7,6 +7,7 @@ namespace hb {
 
 class Client;
 class ServerLink;
+struct SessionOptions;
 
 // Installs the game's services and component types into a new client.
 void installGame(Client& client);
@@ -14,6 +15,8 @@ void installGame(Client& client);
 // machine's default server when they name none), or over `link`.
 void installOnline(Client& client);
 void installOnline(Client& client, std::unique_ptr<ServerLink> link);
+// The same with the session's options given; the capture device is opened when the client has sound.
+void installOnline(Client& client, std::unique_ptr<ServerLink> link, SessionOptions options);
 // Applies the stored language and loads the first scene of the build list.
 void startGame(Client& client);
 

@@ -249,7 +249,11 @@ void RoomMultiplayerMenu::awake() {
     buildRemoteCalls();
 
     listen(rooms().onLeftRoom, [this](const std::string&) { leftRoom(); });
-    listen(rooms().onPlayerLeft, [this](int player) { playerLeft(player); });
+    listen(rooms().onPlayerLeft, [this](int player, const online::RoomPlayer& gone) {
+        // The leaver's properties are gone with it: its name comes from what it was.
+        std::string name = room::getText(gone.props, "DisplayName");
+        playerLeft(player, name.empty() ? gone.name : name);
+    });
     listen(rooms().onMasterChanged, [this](int master) {
         if (master == localPlayer()) round().MasterMovedHere();
     });
@@ -458,8 +462,8 @@ void RoomMultiplayerMenu::leftRoom() {
     after(0.15f, [this] { world().loadScene(kMenuScene); });
 }
 
-void RoomMultiplayerMenu::playerLeft(int player) {
-    SendConnectionStatus(players().GetDisplayName(player), false);
+void RoomMultiplayerMenu::playerLeft(int, const std::string& name) {
+    SendConnectionStatus(name, false);
     if (isMaster()) round().CheckPlayers();
 }
 

@@ -175,7 +175,7 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     bool valuesTampered() const;
     void leftRoom();
     void destroyOwnObjects();
-    void playerLeft(int player);
+    void playerLeft(int player, const std::string& name);
     bool spawnsAtOnce() const;
     void roundStateChanged();
     std::unique_ptr<RoundCycle> round_;

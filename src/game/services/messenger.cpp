@@ -70,6 +70,7 @@ void Messenger::Setup(const std::string& newAppId, const std::string& newUserNam
 
 void Messenger::Connect() {
     if (!link_.makeHost) return world_.log().warning("the chat service is not configured");
+    wanted_ = true;
     std::string ticket = backend_.client().session();
     // One client for the run; a new session or account needs a new one, since both go in the hello.
     if (!chatClient_ || ticket != ticket_ || chatClient_->userName() != userName_) {
@@ -88,6 +89,10 @@ void Messenger::Connect() {
         chatClient_ =
             std::make_unique<online::ChatClient>(*host_, world_.clock(), random_, world_.log(), config);
         chatSubscriptions_.push_back(chatClient_->onConnected.subscribe([this] { onConnected(); }));
+        // A connection lost (or never made) while the player wants one is tried again a little later.
+        chatSubscriptions_.push_back(chatClient_->onDisconnected.subscribe([this](const std::string&) {
+            if (wanted_) retryAt_ = world_.clock().now() + kRetrySeconds;
+        }));
         chatSubscriptions_.push_back(chatClient_->onPrivateMessage.subscribe(
             [this](const std::string& sender, const std::string& text, const std::string& channel) {
                 onPrivateMessage(sender, text, channel);
@@ -101,6 +106,8 @@ void Messenger::Connect() {
 }
 
 void Messenger::Disconect() {
+    wanted_ = false;
+    retryAt_ = -1;
     if (!chatClient_) return;
     chatClient_->setStatus(static_cast<uint8_t>(UserStatus::offline));
     chatClient_->disconnect();
@@ -115,9 +122,14 @@ void Messenger::OnApplicationPause(bool paused) {
 
 void Messenger::earlyFrame(float) {
     if (chatClient_) chatClient_->service();
+    if (retryAt_ >= 0 && world_.clock().now() >= retryAt_) {
+        retryAt_ = -1;
+        if (wanted_ && setUp_) Connect();
+    }
 }
 
 void Messenger::onConnected() {
+    retryAt_ = -1;
     LoadDialogs();
     chatClient_->setStatus(static_cast<uint8_t>(UserStatus::online));
 }

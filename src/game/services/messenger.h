@@ -4,7 +4,8 @@
 // JSON record and files every private message the service delivers (the player's own, echoed back,
 // included) into the dialog of its channel. One per client, a service and a system of its World:
 // the chat client is serviced at the start of every frame, and everything is raised from there.
-// Pausing the application disconnects (offline first); resuming connects again.
+// Pausing the application disconnects (offline first); resuming connects again. A connection
+// lost otherwise, to a network drop say, is tried again every few seconds until it is back.
 #pragma once
 
 #include <functional>
@@ -44,6 +45,7 @@ class Messenger final : public System {
     static constexpr char messagePrefix = Message::kMessagePrefix;
     static constexpr char stickerPrefix = Message::kStickerPrefix;
     static constexpr const char* kClientVersion = "1.0";
+    static constexpr double kRetrySeconds = 5;  // after a lost connection, before trying again
 
     Messenger(World& world, SaveManager& save, Backend& backend, Friends& friends, RandomBytes& random,
               ChatLink link, UtcOffset utcOffset = systemUtcOffset);
@@ -113,6 +115,8 @@ class Messenger final : public System {
     DialogContext context_;
     std::string appId_, userName_, ticket_;
     bool setUp_ = false;
+    bool wanted_ = false;  // connected, as far as the player is concerned: not paused, not quit
+    double retryAt_ = -1;  // when to connect again after a loss; none while negative
     std::unique_ptr<room::Host> host_;
     std::unique_ptr<online::ChatClient> chatClient_;
     std::vector<Subscription> chatSubscriptions_;

@@ -53,9 +53,15 @@ OnlineSession::OnlineSession(World& world, std::unique_ptr<ServerLink> link, Ses
 
 OnlineSession::~OnlineSession() {
     world_.removeSystem(*this);
-    if (voice_) world_.removeSystem(*voice_);
-    voice_.reset();
+    dropVoice();
     if (rooms_) rooms_->disconnect();
+}
+
+void OnlineSession::dropVoice() {
+    if (!voice_) return;
+    world_.removeSystem(*voice_);
+    world_.services().remove<online::VoiceChat>();
+    voice_.reset();
 }
 
 void OnlineSession::setState(SessionState state) {
@@ -150,8 +156,7 @@ void OnlineSession::goOnline() {
     const std::string& ticket = backend_.session();
     // A new login needs a new room client, since its name and ticket go in its hello. What used the
     // old one goes first: the voice, then the room's objects.
-    if (voice_) world_.removeSystem(*voice_);
-    voice_.reset();
+    dropVoice();
     auto oldRooms = std::move(rooms_);
     auto oldHost = std::move(roomHost_);
     if (oldRooms) oldRooms->disconnect();
@@ -170,9 +175,14 @@ void OnlineSession::goOnline() {
     oldHost.reset();
 
     std::unique_ptr<online::VoiceSource> microphone;
-    if (options_.microphone) microphone = online::openMicrophone(world_.log());
+    if (options_.openMicrophone)
+        microphone = options_.openMicrophone();
+    else if (options_.microphone)
+        microphone = online::openMicrophone(world_.log());
     voice_ = std::make_unique<online::VoiceChat>(
         *rooms_, world_.clock(), world_.log(), world_.services().find<AudioDevice>(), std::move(microphone));
+    // The match's voice front end and the speaking markers find it among the world's services.
+    world_.services().refer(*voice_);
     voice_->setLocalPlayerName(userName_);
     world_.addSystem(*voice_);
     rooms_->connect();

@@ -6,6 +6,7 @@
 // the game goes on offline and may ask again.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ struct SessionOptions {
     // Players see only rooms of their own version: "v", the build number and the client version.
     std::string version;
     bool microphone = false;  // open the capture device for the voice chat
+    // Where the local voice comes from instead of the capture device, when set: a made-up signal for
+    // development tools. Called at each login, as the capture device would be opened.
+    std::function<std::unique_ptr<online::VoiceSource>()> openMicrophone;
 };
 
 class OnlineSession final : public System {
@@ -82,6 +86,7 @@ class OnlineSession final : public System {
     void loggedIn(const std::string& userName, BackendError error, const std::string& message);
     void goOnline();
     void setState(SessionState state);
+    void dropVoice();
 
     World& world_;
     std::unique_ptr<ServerLink> link_;

@@ -273,13 +273,16 @@ void RoomClient::dispatch(std::span<const uint8_t> plain) {
         case MsgType::PlayerLeft: {
             ActorMsg m;
             if (!decode(r, m)) return bad();
-            // Its properties (the name to say who left) stay readable while its leave is raised.
+            // Gone from the room when the signal runs, but who it was is still at hand, and its
+            // properties (the name to say who left) still read through player() meanwhile.
             if (auto it = players_.find(m.actor); it != players_.end()) {
                 leaver_ = std::move(it->second);
                 players_.erase(it);
+            } else {
+                leaver_ = RoomPlayer{m.actor, {}, {}};
             }
             std::erase_if(objects_, [&](auto& o) { return o.second.owner == m.actor; });
-            onPlayerLeft.raise(m.actor);
+            onPlayerLeft.raise(m.actor, *leaver_);
             leaver_.reset();
             return;
         }

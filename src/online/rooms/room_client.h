@@ -158,7 +158,7 @@ class RoomClient {
     Signal<room::MsgType, const std::string&> onJoinFailed;  // CreateRoom or JoinRoom, and why
     Signal<const std::string&> onLeftRoom;
     Signal<int> onPlayerEntered;
-    Signal<int> onPlayerLeft;  // no longer among players(), but its properties still read
+    Signal<int, const RoomPlayer&> onPlayerLeft;  // actor, and the player as it was when it left
     Signal<int> onMasterChanged;
     Signal<int, const room::PropertyTable&> onPlayerProperties;  // actor, the changed keys
     Signal<const room::PropertyTable&> onRoomProperties;

@@ -54,7 +54,7 @@ VoiceChat::VoiceChat(RoomClient& rooms, const Clock& clock, Log& log, AudioDevic
     if (!encoder_.ok()) log_.warning("voice: the encoder would not start, the player cannot talk");
     subscriptions_.push_back(rooms_.onVoice.subscribe(
         [this](int actor, const std::vector<uint8_t>& packet) { received(actor, packet); }));
-    subscriptions_.push_back(rooms_.onPlayerLeft.subscribe([this](int actor) {
+    subscriptions_.push_back(rooms_.onPlayerLeft.subscribe([this](int actor, const RoomPlayer&) {
         auto it = remotes_.find(actor);
         if (it == remotes_.end()) return;
         if (device_) device_->destroyVoice(it->second->voice);

@@ -17,10 +17,11 @@ std::string RoomRules::checkPlayerWrite(bool own, bool senderIsMaster,
 std::string RoomRules::checkRoomWrite(bool senderIsMaster, const std::vector<std::string>& lobbyKeys,
                                       const room::PropertyTable& changes) const {
     for (const auto& [key, value] : changes) {
-        if (fixedRoomKeys.contains(key) ||
-            std::find(lobbyKeys.begin(), lobbyKeys.end(), key) != lobbyKeys.end())
+        bool lobby = std::find(lobbyKeys.begin(), lobbyKeys.end(), key) != lobbyKeys.end();
+        if (fixedRoomKeys.contains(key) || (lobby && !masterWritableLobbyKeys.contains(key)))
             return key + " is fixed when the room is made";
-        if (!senderIsMaster && masterOnlyRoomKeys.contains(key)) return "only the master writes " + key;
+        if (!senderIsMaster && (masterOnlyRoomKeys.contains(key) || lobby))
+            return "only the master writes " + key;
     }
     return {};
 }

@@ -449,10 +449,10 @@ void RoomServer::leaveRoom(Peer& peer, const std::string& reason, bool tellPeer)
     }
 }
 
-void RoomServer::destroyObject(Room& room, int viewId) {
+void RoomServer::destroyObject(Room& room, int viewId, int byActor) {
     room.objects.erase(viewId);
     std::erase_if(room.kept, [&](const Room::Kept& k) { return k.viewId == viewId; });
-    toRoom(room, encode(DestroyMsg{viewId}), 0);
+    toRoom(room, encode(DestroyMsg{viewId}), byActor);
 }
 
 void RoomServer::handlePlayerProps(Peer& peer, Reader& r) {
@@ -610,7 +610,7 @@ void RoomServer::handleDestroy(Peer& peer, Reader& r) {
     if (it == room->objects.end()) return;  // already gone
     if (it->second != peer.actor && !isMaster(peer))
         return refuse(peer, MsgType::Destroy, "only the owner or the master destroys an object");
-    destroyObject(*room, m.viewId);
+    destroyObject(*room, m.viewId, peer.actor);
 }
 
 void RoomServer::handleSync(Peer& peer, Reader& r) {

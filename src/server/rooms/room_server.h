@@ -93,7 +93,9 @@ class RoomServer {
 
     void enterRoom(Peer& peer, Room& room);
     void leaveRoom(Peer& peer, const std::string& reason, bool tellPeer);
-    void destroyObject(Room& room, int viewId);
+    // Tells everyone but `byActor`, who has dropped its copy already: an echo could reach it after it
+    // made a new object under the same id and take that one instead.
+    void destroyObject(Room& room, int viewId, int byActor = 0);
     void refuse(Peer& peer, room::MsgType what, const std::string& reason);
     void cutOff(Peer& peer, const std::string& why);
     void closePeer(Peer& peer);

@@ -210,6 +210,13 @@ TEST_F(Duel, TheQuickChatKeepsEightLinesAndWorksWithOnlyOneSide) {
     Color c = chat->messages[0].color;
     EXPECT_TRUE(c.r == 1 && c.g == 1 && c.b == 1) << c.r << " " << c.g << " " << c.b;
     EXPECT_TRUE(borisChat->chatInput.empty());
+    // What a player typed shows as typed, never as markup.
+    borisChat->chatInput = "<b>hi</b> <size=300>";
+    borisChat->SendChat();
+    play(0.2);
+    auto shown = clients.at("anna")->interface().visibleTexts();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), " <b>hi</b> <size=300>"), shown.end());
+    chat->messages.clear();
     for (int i = 0; i < 8; ++i) chat->AddMessage("x", std::to_string(i), "Players");
     ASSERT_EQ(chat->messages.size(), 8u);
     EXPECT_EQ(chat->messages[0].text, "0");

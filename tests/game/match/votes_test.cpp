@@ -84,6 +84,8 @@ TEST_F(VoteFixture, ARemovalVotePassesOrFailsOnOneAnswerPerPlayer) {
     struct Case {
         bool borisYes, carlYes, passes;
     };
+    std::vector<std::string> lines;
+    menu("carl").listen(menu("carl").OnNewStatusLine, [&](const std::string& l) { lines.push_back(l); });
     for (Case c : {Case{false, false, false}, Case{true, false, true}}) {
         SCOPED_TRACE(c.passes);
         start("Player", "boris");
@@ -107,6 +109,11 @@ TEST_F(VoteFixture, ARemovalVotePassesOrFailsOnOneAnswerPerPlayer) {
         EXPECT_EQ(players.at("boris").rooms->inRoom(), !c.passes);
         EXPECT_EQ(menu("anna").playerCount(), c.passes ? 2 : 3);
         play(1);
+        // The others are told who left, by name.
+        if (c.passes) {
+            std::string left = "<size=45><b>boris</b></size> " + menu("carl").GetTranslate("disconnected");
+            EXPECT_NE(std::find(lines.begin(), lines.end(), left), lines.end());
+        }
     }
 }
 

@@ -12,15 +12,18 @@
 #include "engine/app/client.h"
 #include "engine/device/clipboard.h"
 #include "engine/device/display.h"
+#include "engine/ui/touch_controls.h"
 #include "game/boot/game.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
+#include "game/match/voice/voice_manager.h"
 #include "game/services/backend.h"
 #include "game/services/messenger.h"
 #include "game/session/online_session.h"
 #include "local_server.h"
 #include "online/chat/chat_client.h"
 #include "online/rooms/room_client.h"
+#include "online/voice/voice_chat.h"
 #include "server/host/server_program.h"
 
 namespace hb::test {
@@ -204,6 +207,13 @@ class SessionTest : public ::testing::Test {
             auto players = game->players();
             EXPECT_TRUE(players.at(own)->isMine());
             EXPECT_FALSE(players.at(other)->isMine());
+        }
+        // The match's voice front end reaches the session's voice chat, so push-to-talk is offered.
+        for (Game* g : {&ann, &bob}) {
+            EXPECT_EQ(g->world().services().find<online::VoiceChat>(), g->session().voice());
+            auto* voice = VoiceManager::instance(g->world());
+            ASSERT_TRUE(voice && voice->pushToTalkButton);
+            EXPECT_TRUE(until([&] { return voice->pushToTalkButton->object().activeSelf(); }, 2));
         }
     }
 

@@ -67,6 +67,23 @@ TEST(RoomSockets, TwoClientsShareARoomPropertiesCallsAndObjects) {
     ASSERT_TRUE(rig.until([&] { return !p.ann.objects().contains(body) && p.ann.players().size() == 1; }));
 }
 
+// A player who drops an object and at once makes another, as a change of map does with its player,
+// gets the same id again; the service's word of the first one's end must not take the second.
+TEST(RoomObjects, AnObjectMadeAgainUnderItsOldIdOutlivesTheOldOnesEnd) {
+    RoomRig rig(Mode::Loopback);
+    Pair p(rig);
+    int first = p.ann.instantiate("Player", 0, {}, Quat{1, 0, 0, 0});
+    ASSERT_TRUE(rig.until([&] { return p.bob.objects().contains(first); }));
+    p.ann.destroy(first);
+    int second = p.ann.instantiate("Player", 0, {0, 2, 0}, Quat{1, 0, 0, 0});
+    ASSERT_EQ(second, first);
+    rig.run(0.5);
+    EXPECT_TRUE(p.ann.objects().contains(second));
+    ASSERT_TRUE(p.bob.objects().contains(second));
+    EXPECT_FLOAT_EQ(p.bob.objects().at(second).position.y, 2);
+    EXPECT_TRUE(rig.client("ann").refusals.empty());
+}
+
 TEST(RoomSends, ACallWaitsNoLongerThanItsLongestForTheRoomsSend) {
     rooms::RoomServerConfig config;
     config.roomSendSeconds = 0.5;
@@ -123,9 +140,14 @@ TEST(RoomRules, WritesAndClosesAgainstTheRulesAreRefusedAndPutBack) {
          [&] { return !room::hasKey(p.bob.roomProperties(), "Round"); }},
         {"a lobby key after creation, even by the master",
          [&] {
-             p.ann.setRoomProperties({{"MapName", std::string("Island")}});
+             p.ann.setRoomProperties({{"GameMode", std::string("Murder")}});
          },
-         [&] { return room::getText(p.ann.roomProperties(), "MapName") == "Village"; }},
+         [&] { return room::getText(p.ann.roomProperties(), "GameMode") == "DeathMatch"; }},
+        {"the map by a non-master",
+         [&] {
+             p.bob.setRoomProperties({{"MapName", std::string("Island")}});
+         },
+         [&] { return room::getText(p.bob.roomProperties(), "MapName") == "Village"; }},
     };
     for (auto& c : cases) {
         size_t before = rig.client("ann").refusals.size() + rig.client("bob").refusals.size();
@@ -143,6 +165,9 @@ TEST(RoomRules, WritesAndClosesAgainstTheRulesAreRefusedAndPutBack) {
     p.ann.setPlayerProperties(bobActor, {{"TeamName", std::string("Blue")}, {"Place", 2}});
     ASSERT_TRUE(
         rig.until([&] { return room::getText(p.bob.playerProperties(bobActor), "TeamName") == "Blue"; }));
+    // The master moves the room to another map, as a passed map vote does.
+    p.ann.setRoomProperties({{"MapName", std::string("Island")}});
+    ASSERT_TRUE(rig.until([&] { return room::getText(p.bob.roomProperties(), "MapName") == "Island"; }));
 
     // Closing: refused to a non-master; the master's close puts the player out.
     size_t bobRefusals = rig.client("bob").refusals.size();

@@ -3,6 +3,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/rich_text.h"
 #include "game/match/network/network_view.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "online/rooms/room_client.h"
@@ -114,9 +115,10 @@ void MultiplayerChat::onGui(Gui& gui) {
         GuiStyle named = text;
         named.textColor = m.color;
         gui.beginHorizontal(&box, 10);
-        gui.label(m.name, &named);
+        // Names and lines are shown as typed, never read as markup.
+        gui.label(escapeMarkup(m.name), &named);
         gui.space(kGap);
-        gui.label(m.text, &text);
+        gui.label(escapeMarkup(m.text), &text);
         gui.endHorizontal();
     }
     gui.endScrollView();

@@ -121,6 +121,8 @@ void Votes::StartVote(const std::string& subject) {
     }
     menu_.view().Call("NetStartVote", room::Target::All, currentVoteType, subject,
                       menu_.players().GetDisplayName(menu_.localPlayer()));
+    // Back to the match, where the vote panel shows the question just put.
+    menu_.ActiveMenu(false);
 }
 
 bool Votes::knownSubject(const std::string& type, const std::string& subject) const {
@@ -244,12 +246,13 @@ void Votes::ApplyMapChange() {
 }
 
 void Votes::LoadVotedMap() {
-    // The room's map, once it is one of the arenas on offer; the master wrote it just before.
+    // The map this client saw voted for, so the whole room moves together whatever became of the
+    // master's write; one who joined after the vote takes the room's map, which the master wrote.
     auto offered = [this](const std::string& m) {
         return !m.empty() && std::find(menu_.maps.begin(), menu_.maps.end(), m) != menu_.maps.end();
     };
-    std::string map = room::getText(menu_.rooms().roomProperties(), "MapName");
-    if (!offered(map)) map = votedMap_;
+    std::string map = votedMap_;
+    if (!offered(map)) map = room::getText(menu_.rooms().roomProperties(), "MapName");
     if (!offered(map)) return;
     votedMap_.clear();
     menu_.ChangeMap(map);
