@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two real game windows on one server, driven with the keys and the mouse: both register, one creates
 # a room with a password, the other finds it in the room browser and joins, both walk about, and the
-# host sweeps the yard with its rifle until the guest falls. It drives an X display (DISPLAY, or :98
+# host turns round firing a burst at each step. It drives an X display (DISPLAY, or :98
 # where it starts a virtual one wide enough for both windows side by side) through xdotool and writes
 # a screenshot of each stretch, of each window, to the shots folder, to be looked at.
 #
