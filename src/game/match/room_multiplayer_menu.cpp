@@ -26,7 +26,7 @@
 #include "game/match/round_cycle.h"
 #include "game/match/spawning.h"
 #include "game/match/voice/voice_manager.h"
-#include "game/player/spectator.h"
+#include "game/player/orbit_camera.h"
 #include "game/services/backend.h"
 #include "game/weapons/weapon_script.h"
 #include "online/rooms/room_client.h"

@@ -9,7 +9,7 @@
 #include "game/match/room_multiplayer_menu.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_animation.h"
-#include "game/player/spectator.h"
+#include "game/player/orbit_camera.h"
 
 namespace hb {
 

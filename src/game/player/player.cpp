@@ -15,7 +15,7 @@
 #include "game/player/player_state.h"
 #include "game/player/pointer_capture.h"
 #include "game/player/sliding.h"
-#include "game/player/spectator.h"
+#include "game/player/orbit_camera.h"
 
 namespace hb {
 

@@ -4,7 +4,7 @@
 #include "game/player/camera_look.h"
 #include "game/player/player_animation.h"
 #include "game/player/player_fixture.h"
-#include "game/player/spectator.h"
+#include "game/player/orbit_camera.h"
 
 namespace hb::test {
 namespace {

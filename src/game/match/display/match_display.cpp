@@ -18,7 +18,7 @@
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/match/voice/voice_manager.h"
-#include "game/player/spectator.h"
+#include "game/player/orbit_camera.h"
 #include "game/weapons/weapon_script.h"
 #include "online/rooms/room_client.h"
 

@@ -1,4 +1,4 @@
-#include "game/player/spectator.h"
+#include "game/player/orbit_camera.h"
 
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
