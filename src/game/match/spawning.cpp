@@ -8,8 +8,8 @@
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/player/input_manager.h"
-#include "game/player/player_animation.h"
 #include "game/player/orbit_camera.h"
+#include "game/player/player_animation.h"
 
 namespace hb {
 

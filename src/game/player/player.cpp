@@ -9,13 +9,13 @@
 #include "game/player/climbing.h"
 #include "game/player/input_manager.h"
 #include "game/player/movement_audio_manager.h"
+#include "game/player/orbit_camera.h"
 #include "game/player/player_animation.h"
 #include "game/player/player_buttons.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_state.h"
 #include "game/player/pointer_capture.h"
 #include "game/player/sliding.h"
-#include "game/player/orbit_camera.h"
 
 namespace hb {
 

@@ -2,9 +2,9 @@
 #include "engine/animation/animator.h"
 #include "game/player/bone_rotator.h"
 #include "game/player/camera_look.h"
+#include "game/player/orbit_camera.h"
 #include "game/player/player_animation.h"
 #include "game/player/player_fixture.h"
-#include "game/player/orbit_camera.h"
 
 namespace hb::test {
 namespace {
