@@ -108,6 +108,12 @@ constexpr std::array kIcons{
     IconName{"weekend", 0xE16B},
     IconName{"terrain", 0xE564},
     IconName{"waves", 0xE176},
+    IconName{"security", 0xE32A},
+    IconName{"whatshot", 0xE80E},
+    IconName{"fitness_center", 0xEB43},
+    IconName{"face", 0xE87C},
+    IconName{"redeem", 0xE8B1},
+    IconName{"forum", 0xE0BF},
 };
 }  // namespace
 

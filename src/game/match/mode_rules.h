@@ -41,6 +41,13 @@ class ModeRules {
     // The mode's own remote calls, received on the controller's view.
     virtual void remoteCalls(RemoteCallTable::Builder<RoomMultiplayerMenu>& /*table*/) {}
 
+    // The map's trigger volumes, for the local player (TriggerHandler): it reached the run's end of
+    // that number, stands at a trap's button or left it, or touched the dropped weapon of that index.
+    virtual void deathrunEndEntered(int /*end*/) {}
+    virtual void showTrapButton(int /*trapId*/) {}
+    virtual void hideTrapButton() {}
+    virtual void pickUpWeapon(int /*index*/) {}
+
     // The rules of a mode: one line per mode in the match's list of modes.
     static std::unique_ptr<ModeRules> create(GameType type, RoomMultiplayerMenu& menu);
 
