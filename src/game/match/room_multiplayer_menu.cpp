@@ -412,6 +412,7 @@ void RoomMultiplayerMenu::onDestroy() {
 
 void RoomMultiplayerMenu::onApplicationPause(bool paused) {
     if (!mode_) return;
+    rooms().setInBackground(paused);
     if (paused && isMaster() && playerCount() > 1) {
         rooms().setMaster(rooms().nextPlayer(localPlayer()));
         rooms().sendNow();

@@ -374,8 +374,21 @@ bool RoomClient::sendMessage(const std::vector<uint8_t>& plain, Lane lane, Deliv
 }
 
 void RoomClient::setBackgroundTimeout(double seconds) {
+    backgroundTimeout_ = std::max(0.0, seconds);
+    if (inBackground_) applyTimeout();
+}
+
+void RoomClient::setInBackground(bool inBackground) {
+    if (inBackground == inBackground_) return;
+    inBackground_ = inBackground;
+    applyTimeout();
+    sendNow();  // the application may stop right after this
+}
+
+void RoomClient::applyTimeout() {
+    double seconds = inBackground_ ? backgroundTimeout_ : 0;
     sendMessage(encode(SetTimeoutMsg{static_cast<float>(seconds)}));
-    if (peer_) host_.setPeerTimeout(peer_, seconds);
+    if (peer_) host_.setPeerTimeout(peer_, std::max(seconds, kForegroundTimeoutSeconds));
 }
 
 void RoomClient::setPaused(bool paused) {

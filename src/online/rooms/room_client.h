@@ -93,8 +93,11 @@ class RoomClient {
     bool connected() const { return connection_ == RoomConnection::InLobby || inRoom(); }
     bool inRoom() const { return connection_ == RoomConnection::InRoom; }
     const std::string& userName() const { return userName_; }
-    // Seconds of silence that the service waits out before it gives this client up (up to its limit).
+    // Seconds of silence that the service waits out before it gives this client up (up to its limit)
+    // while the application is in the background; in the foreground a silent connection is given up
+    // after the service's own idle time, so a player whose network is cut is not kept for long.
     void setBackgroundTimeout(double seconds);
+    void setInBackground(bool inBackground);
     // While paused, what arrives is kept and raised in order on resume (state updates are skipped).
     void setPaused(bool paused);
     bool paused() const { return paused_; }
@@ -170,6 +173,8 @@ class RoomClient {
     Signal<int, const std::vector<uint8_t>&> onVoice;
 
   private:
+    static constexpr double kForegroundTimeoutSeconds = 15;
+    void applyTimeout();
     void onTransport(room::NetEvent& event);
     // One message from the service: handled now, or kept while paused.
     void receive(std::span<const uint8_t> plain);
@@ -190,6 +195,8 @@ class RoomClient {
     RoomConnection connection_ = RoomConnection::Offline;
     bool wanted_ = false;
     bool paused_ = false;
+    double backgroundTimeout_ = 0;
+    bool inBackground_ = false;
     room::PeerId peer_ = 0;
     double connectStarted_ = 0;
     double reconnectAt_ = -1;

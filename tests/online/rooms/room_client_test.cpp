@@ -190,6 +190,25 @@ TEST_F(Room, ObservedObjectsFollowTheirOwnerSmoothly) {
     EXPECT_NEAR(eulerFromQuat(seen->rotation).y, 90, 0.5);
 }
 
+TEST_F(Room, ASilentPlayerIsGivenUpSoonUnlessItWentToTheBackground) {
+    online::RoomClient& bob = join("bob");
+    online::RoomClient& cat = join("cat");
+    for (auto* c : {&host, &bob, &cat}) c->setBackgroundTimeout(80);
+    cat.setInBackground(true);
+    rig.run(0.5);
+    rig.silent = {"bob", "cat"};
+    // Bob's network is cut in the foreground: the room lets him go after its idle time.
+    rig.run(20);
+    std::set<std::string> present;
+    for (const auto& [actor, p] : host.players()) present.insert(p.name);
+    EXPECT_FALSE(present.contains("bob"));
+    // Cat went to the background first: she is kept for her longer time-out.
+    EXPECT_TRUE(present.contains("cat"));
+    rig.silent.clear();
+    cat.setInBackground(false);
+    EXPECT_TRUE(rig.until([&] { return cat.inRoom(); }));
+}
+
 TEST_F(Room, PausedClientGetsEverythingInOrderOnResume) {
     auto& bob = join("bob");
     bob.setPaused(true);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,13 +103,17 @@ class RoomRig {
     Client& client(const std::string& name) { return *clients_.at(name); }
     void removeClient(const std::string& name) { clients_.erase(name); }
 
+    // Clients that neither send nor read, as a device whose network went away unnoticed.
+    std::set<std::string> silent;
+
     // One step of everyone.
     void step() {
         if (server_) {
             server_->poll(mode_ == Mode::Sockets ? 0.001 : 0);
             server_->service();
         }
-        for (auto& [name, c] : clients_) c->rooms->service();
+        for (auto& [name, c] : clients_)
+            if (!silent.contains(name)) c->rooms->service();
         if (mode_ == Mode::Loopback)
             virtualClock_.advance(kStepSeconds);
         else
