@@ -753,6 +753,13 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         if (!menu || !menu->timer || !menu->timer->object().activeInHierarchy()) return "-";
         return shownSeconds(menu->timer->text);
     }
+    // A map object as this client draws it: "true" when it is active and its renderer on.
+    if (key.starts_with("shown.")) {
+        Object* o = world.find(key.substr(6));
+        if (!o) return "-";
+        auto* r = o->get<MeshRenderer>();
+        return o->activeInHierarchy() && (!r || r->enabled()) ? "true" : "false";
+    }
     if (auto dot = key.find('.'); dot != std::string::npos)
         return readCopy(p, key.substr(0, dot), key.substr(dot + 1));
     if (key == "friends") {
