@@ -6,6 +6,7 @@
 #include "game/match/display/player_list.h"
 #include "game/match/display/votes.h"
 #include "game/match/map/net_event_system.h"
+#include "game/match/map/projectiles.h"
 #include "game/match/map/trigger_handler.h"
 #include "game/match/map_settings.h"
 #include "game/match/modes/death_match.h"
@@ -28,6 +29,10 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<TriggerHandler>();
     registry.add<NetEventSystem>();
     registry.add<NetEventObject>();
+    registry.add<Bullet>();
+    registry.add<Projectile>();
+    registry.add<ExplosionDamage>();
+    registry.add<WaitForDestroy>();
     registry.add<DeathRunSettings>();
     registry.add<PropHuntSettings>();
     registry.add<PropsController>();

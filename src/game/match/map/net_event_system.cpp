@@ -96,7 +96,7 @@ HB_DEFINE_COMPONENT(NetEventObject, "NetEventObject") {
         .op("Reset", &N::Reset);
 }
 
-void NetEventObject::awake() {
+void NetEventObject::start() {
     currentHeals = objectHeals;
     if (actionObject) startPoint = actionObject->transform().position();
 }

@@ -87,7 +87,7 @@ class NetEventObject final : public Component {
     void Return();
     void Reset();
 
-    void awake() override;
+    void start() override;
 
   private:
     void armReturn(float age);
