@@ -89,6 +89,7 @@ void PropHuntRules::UpdatePropHunt() {
     PropHuntSettings* s = settings();
     PlayerNetworkController* me = menu.Player ? menu.Player->get<PlayerNetworkController>() : nullptr;
     if (!s || !me || !me->mainCamera) return;
+    me->propHunt().KeepCameraClear();
     if (!me->propHunt().canChangeProp || me->health().IsDead()) {
         hideButton();
         return;
@@ -103,11 +104,15 @@ void PropHuntRules::UpdatePropHunt() {
         hideButton();
         return;
     }
-    if (buttonShown()) return;
     auto* prop = hit->object->get<Prop>();
     if (!prop) return;
     // Another hider's prop may be taken only when it is the kind this player wears.
-    if (prop->isPlayer && prop->GetId() != me->propHunt().currentPropId) return;
+    if (prop->isPlayer && prop->GetId() != me->propHunt().currentPropId) {
+        hideButton();
+        return;
+    }
+    // The button always offers the prop in sight, also when the look passes straight from one
+    // prop to the next.
     propToChange = prop->GetId();
     if (s->changePropButton) s->changePropButton->setActive(true);
 }

@@ -1,6 +1,9 @@
 #include "game/match/player/prop_hunt_player_state.h"
 
+#include <algorithm>
+
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -15,7 +18,6 @@ namespace hb {
 namespace {
 constexpr int kHiders = 1;
 constexpr int kSeekers = 2;
-constexpr int kIgnoreRaycastLayer = 2;
 
 void setLayerDeep(Object& o, int layer) {
     o.setLayer(layer);
@@ -94,6 +96,23 @@ void PropHuntPlayerState::SendTo(int newcomer) {
     RoomMultiplayerMenu* m = player_.match();
     if (!m || m->gameType() != GameType::PropHunt || !player_.isMine()) return;
     player_.view().CallTo(newcomer, "NetSetupProphuntPlayer", currentPropId);
+}
+
+void PropHuntPlayerState::KeepCameraClear() {
+    Object* eye = player_.mainCamera.get();
+    if (!eye || !disguiseCamera_ || !disguiseCamera_->activeSelf()) return;
+    constexpr float kWallGap = 0.3f;
+    Vec3 wanted(0, kCameraUp, -kCameraBack);
+    Vec3 from = eye->transform().position();
+    Vec3 to = eye->transform().transformPoint(wanted);
+    float reach = glm::length(to - from);
+    float share = 1;
+    auto* physics = player_.world().services().find<PhysicsWorld>();
+    if (physics && reach > 0)
+        if (auto hit = physics->raycast(from, (to - from) / reach, reach, kDefaultRaycastLayers,
+                                        QueryTriggers::Ignore))
+            share = std::max(0.0f, (hit->distance - kWallGap) / reach);
+    disguiseCamera_->transform().setLocalPosition(wanted * share);
 }
 
 void PropHuntPlayerState::thirdPerson(bool on) {

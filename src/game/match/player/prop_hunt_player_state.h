@@ -30,6 +30,8 @@ class PropHuntPlayerState {
     void SetProp(int propId);
     // The owner tells a newcomer what it wears.
     void SendTo(int newcomer);
+    // Each frame on the owner's copy: the camera behind the prop stays in front of walls.
+    void KeepCameraClear();
 
   private:
     void thirdPerson(bool on);
