@@ -31,6 +31,7 @@
 #include "game/foundation/save_manager.h"
 #include "game/foundation/settings.h"
 #include "game/match/game_settings.h"
+#include "game/match/modes/prop_hunt.h"
 #include "game/match/network/room_network.h"
 #include "game/match/player/player_health.h"
 #include "game/match/player/player_network_controller.h"
@@ -55,6 +56,12 @@ namespace hb::playtest {
 namespace fs = std::filesystem;
 
 namespace {
+// The prop-hunt prop a copy wears, by its name, or "none".
+std::string wornProp(PlayerNetworkController& copy) {
+    Object* worn = copy.propHunt().currentProp.get();
+    auto* prop = worn ? worn->get<Prop>() : nullptr;
+    return prop ? prop->name : "none";
+}
 
 constexpr double kDefaultWithin = 5;  // seconds a `see` or `expect` waits by default
 constexpr double kIntroSeconds = 40;  // the first run's intro, from start to the next scene
@@ -764,6 +771,13 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         if (!menu || !menu->timer || !menu->timer->object().activeInHierarchy()) return "-";
         return shownSeconds(menu->timer->text);
     }
+    // A map object as this client draws it: "true" when it is active and its renderer on.
+    if (key.starts_with("shown.")) {
+        Object* o = world.find(key.substr(6));
+        if (!o) return "-";
+        auto* r = o->get<MeshRenderer>();
+        return o->activeInHierarchy() && (!r || r->enabled()) ? "true" : "false";
+    }
     if (auto dot = key.find('.'); dot != std::string::npos)
         return readCopy(p, key.substr(0, dot), key.substr(dot + 1));
     if (key == "friends") {
@@ -791,6 +805,7 @@ std::string Runner::readKey(Player& p, const std::string& key) {
     if (menu && menu->Player) mine = menu->Player->get<PlayerNetworkController>();
     if (key == "hp") return mine ? std::to_string(mine->health().currentHp) : "-";
     if (key == "weapons") return mine ? std::to_string(mine->weapons().playerWeapons.size()) : "0";
+    if (key == "prop") return mine ? wornProp(*mine) : "-";
     if (key == "held") {
         const WeaponItem* held = mine ? mine->weapons().held() : nullptr;
         return held ? held->name : "-";
@@ -861,7 +876,8 @@ std::string Runner::readCopy(Player& p, const std::string& other, const std::str
     }
     if (what == "hp") return std::to_string(copy->health().currentHp);
     if (what == "role") return copy->currentRole.name;
-    fail("a player's key is one of weapon hat shirt pants shoes skin hp role, not '" + what + "'");
+    if (what == "prop") return wornProp(*copy);
+    fail("a player's key is one of weapon hat shirt pants shoes skin hp role prop, not '" + what + "'");
 }
 
 void Runner::execute(const Command& c) {

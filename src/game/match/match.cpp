@@ -5,8 +5,13 @@
 #include "game/match/display/multiplayer_chat.h"
 #include "game/match/display/player_list.h"
 #include "game/match/display/votes.h"
+#include "game/match/map/net_event_system.h"
+#include "game/match/map/projectiles.h"
+#include "game/match/map/trigger_handler.h"
 #include "game/match/map_settings.h"
 #include "game/match/modes/death_match.h"
+#include "game/match/modes/death_run.h"
+#include "game/match/modes/prop_hunt.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
@@ -21,6 +26,17 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<PlayerNetworkController>();
     registry.add<DeathMatchSettings>();
     registry.add<WeaponsCategoryElement>();
+    registry.add<TriggerHandler>();
+    registry.add<NetEventSystem>();
+    registry.add<NetEventObject>();
+    registry.add<Bullet>();
+    registry.add<Projectile>();
+    registry.add<ExplosionDamage>();
+    registry.add<WaitForDestroy>();
+    registry.add<DeathRunSettings>();
+    registry.add<PropHuntSettings>();
+    registry.add<PropsController>();
+    registry.add<Prop>();
     registry.add<VoiceManager>();
     registry.add<TalkingHighlighter>();
     registry.add<PlayerEndRound>();

@@ -1,6 +1,8 @@
 #include "game/match/mode_rules.h"
 
 #include "game/match/modes/death_match.h"
+#include "game/match/modes/death_run.h"
+#include "game/match/modes/prop_hunt.h"
 
 namespace hb {
 
@@ -10,6 +12,10 @@ std::unique_ptr<ModeRules> ModeRules::create(GameType type, RoomMultiplayerMenu&
             return std::make_unique<DeathMatchRules>(menu, false);
         case GameType::TDM:
             return std::make_unique<DeathMatchRules>(menu, true);
+        case GameType::DeathRun:
+            return std::make_unique<DeathRunRules>(menu);
+        case GameType::PropHunt:
+            return std::make_unique<PropHuntRules>(menu);
         default:
             return std::make_unique<ModeRules>(menu);
     }

@@ -18,6 +18,7 @@
 #include "game/match/display/status_feed.h"
 #include "game/match/display/votes.h"
 #include "game/match/firing_aid.h"
+#include "game/match/map/net_event_system.h"
 #include "game/match/mode_rules.h"
 #include "game/match/network/network_view.h"
 #include "game/match/network/room_network.h"
@@ -192,9 +193,16 @@ void RoomMultiplayerMenu::buildRemoteCalls() {
             .call("NetSendFriendshipRequest", CallSender::Anyone, &M::playerList,
                   &PlayerList::NetSendFriendshipRequest)
             .call("NetFriendshipRequestAnswer", CallSender::Anyone, &M::playerList,
-                  &PlayerList::NetFriendshipRequestAnswer);
+                  &PlayerList::NetFriendshipRequestAnswer)
+            .call("EventProcessing", CallSender::Anyone, &M::EventProcessing);
     mode().remoteCalls(table);
     calls_ = table;
+}
+
+void RoomMultiplayerMenu::EventProcessing(int eventIndex, const CallInfo& info) {
+    // The map's event table shares this view; a replayed call is as old as the room says.
+    if (NetEventSystem* events = NetEventSystem::instance(world()))
+        events->EventProcessing(eventIndex, std::max(0.0f, rooms().serverTimeFloat() - info.timestamp));
 }
 
 RoomMultiplayerMenu* RoomMultiplayerMenu::instance(World& world) {

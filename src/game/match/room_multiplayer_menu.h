@@ -168,6 +168,8 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     void SetJoinPanel();
     void JoinTeamByButton();
     void JoinSpectatorByButton();
+    // A map event, run on every client (the map's event table answers on this view).
+    void EventProcessing(int eventIndex, const CallInfo& info);
 
   private:
     void buildRemoteCalls();

@@ -50,7 +50,9 @@ bool PlayerHealth::CanDamage() const {
         case HowDamageWork::EnableDamage:
             return true;
         case HowDamageWork::DisableDamageOnSameTeams:
-            return s.teamName(player_.currentRole.teamId) != m.players().GetTeam(m.localPlayer());
+            // The own copy is hurt only by the map (a trap, a fall): that counts whatever the side.
+            return player_.isMine() ||
+                   s.teamName(player_.currentRole.teamId) != m.players().GetTeam(m.localPlayer());
     }
     return false;
 }

@@ -92,7 +92,10 @@ const RemoteCallTable& PlayerNetworkController::remoteCalls() const {
             .call("NetSetupWeaponsSkin", CallSender::Owner, &P::appearance,
                   &PlayerAppearance::NetSetupWeaponsSkin)
             .call("NetSetupWeaponSkin", CallSender::Owner, &P::appearance,
-                  &PlayerAppearance::NetSetupWeaponSkin);
+                  &PlayerAppearance::NetSetupWeaponSkin)
+            .call("NetSetupProphuntPlayer", CallSender::Owner, &P::propHunt,
+                  &PropHuntPlayerState::NetSetupProphuntPlayer)
+            .call("NetSetProp", CallSender::Owner, &P::propHunt, &PropHuntPlayerState::NetSetProp);
     return table;
 }
 
@@ -127,6 +130,7 @@ void PlayerNetworkController::awake() {
             appearance().SetupWeaponSkins(newcomer);
             if (cachedRoleName.empty()) return;
             view().CallTo(newcomer, "NetSetupPlayer", cachedRoleName);
+            propHunt().SendTo(newcomer);
             RoomMultiplayerMenu* m = match();
             const WeaponItem* held = weapons().held();
             if (m && m->currentGameSettings.enableWeapons && held && weapons().weaponVisibility &&

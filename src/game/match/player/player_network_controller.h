@@ -18,6 +18,7 @@
 #include "game/match/network/remote_calls.h"
 #include "game/match/player/player_appearance.h"
 #include "game/match/player/player_weapons.h"
+#include "game/match/player/prop_hunt_player_state.h"
 #include "game/weapons/weapon_hooks.h"
 
 namespace hb {
@@ -88,6 +89,7 @@ class PlayerNetworkController : public Component,
     PlayerWeapons& weapons() { return *weapons_; }
     PlayerAppearance& appearance() { return *appearance_; }
     PlayerSteps& steps() { return *steps_; }
+    PropHuntPlayerState& propHunt() { return propHunt_; }
 
     // Tells every copy to take the role.
     void SetupPlayer(const std::string& roleName);
@@ -135,6 +137,7 @@ class PlayerNetworkController : public Component,
     std::unique_ptr<PlayerWeapons> weapons_;
     std::unique_ptr<PlayerAppearance> appearance_;
     std::unique_ptr<PlayerSteps> steps_;
+    PropHuntPlayerState propHunt_{*this};
     Handle<CameraLook> playerCamera_;
     Handle<InputManager> input_;
     Handle<PlayerController> playerController_;
