@@ -5,10 +5,15 @@
 #include "game/match/display/multiplayer_chat.h"
 #include "game/match/display/player_list.h"
 #include "game/match/display/votes.h"
+#include "game/match/map/trigger_handler.h"
 #include "game/match/map_settings.h"
 #include "game/match/modes/death_match.h"
+#include "game/match/modes/hide_and_seek.h"
+#include "game/match/modes/impostor.h"
+#include "game/match/modes/juggernaut.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
+#include "game/match/player/seekers_player_state.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/match/voice/voice_manager.h"
 
@@ -28,6 +33,11 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<VoteListElement>();
     registry.add<UIPlayerListElement>();
     registry.add<UIPlayerList>();
+    registry.add<TriggerHandler>();
+    registry.add<HideAndSeekSettings>();
+    registry.add<JuggernautSettings>();
+    registry.add<ImpostorSettings>();
+    registry.add<SeekersPlayerState>();
 }
 
 }  // namespace hb

@@ -1,6 +1,9 @@
 #include "game/match/mode_rules.h"
 
 #include "game/match/modes/death_match.h"
+#include "game/match/modes/hide_and_seek.h"
+#include "game/match/modes/impostor.h"
+#include "game/match/modes/juggernaut.h"
 
 namespace hb {
 
@@ -10,6 +13,12 @@ std::unique_ptr<ModeRules> ModeRules::create(GameType type, RoomMultiplayerMenu&
             return std::make_unique<DeathMatchRules>(menu, false);
         case GameType::TDM:
             return std::make_unique<DeathMatchRules>(menu, true);
+        case GameType::HideAndSeek:
+            return std::make_unique<HideAndSeekRules>(menu);
+        case GameType::Juggernaut:
+            return std::make_unique<JuggernautRules>(menu);
+        case GameType::Impostor:
+            return std::make_unique<ImpostorRules>(menu);
         default:
             return std::make_unique<ModeRules>(menu);
     }
