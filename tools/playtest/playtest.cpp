@@ -21,6 +21,7 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/image_file.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/outline.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/input_field.h"
@@ -31,11 +32,13 @@
 #include "game/foundation/save_manager.h"
 #include "game/foundation/settings.h"
 #include "game/match/game_settings.h"
+#include "game/match/modes/hide_and_seek.h"
 #include "game/match/modes/prop_hunt.h"
 #include "game/match/network/room_network.h"
 #include "game/match/player/player_health.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/player/player_weapons.h"
+#include "game/match/player/seekers_player_state.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/connection_screen.h"
@@ -810,6 +813,11 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         const WeaponItem* held = mine ? mine->weapons().held() : nullptr;
         return held ? held->name : "-";
     }
+    if (key == "stamina") {
+        // Hide and seek's stamina bar, to two places.
+        auto* rules = menu ? dynamic_cast<HideAndSeekRules*>(&menu->mode()) : nullptr;
+        return rules ? fmt::format("{:.2f}", rules->stamina()) : "-";
+    }
     if (isCurrency(key)) {
         auto* backend = world.services().find<Backend>();
         if (!backend) return "-";
@@ -877,7 +885,11 @@ std::string Runner::readCopy(Player& p, const std::string& other, const std::str
     if (what == "hp") return std::to_string(copy->health().currentHp);
     if (what == "role") return copy->currentRole.name;
     if (what == "prop") return wornProp(*copy);
-    fail("a player's key is one of weapon hat shirt pants shoes skin hp role prop, not '" + what + "'");
+    if (what == "outline") {
+        auto* state = copy->object().get<SeekersPlayerState>();
+        return state && state->highlightEffect && state->highlightEffect->enabled() ? "on" : "off";
+    }
+    fail("a player's key is one of weapon hat shirt pants shoes skin hp role prop outline, not '" + what + "'");
 }
 
 void Runner::execute(const Command& c) {

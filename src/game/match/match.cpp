@@ -11,9 +11,13 @@
 #include "game/match/map_settings.h"
 #include "game/match/modes/death_match.h"
 #include "game/match/modes/death_run.h"
+#include "game/match/modes/hide_and_seek.h"
+#include "game/match/modes/impostor.h"
+#include "game/match/modes/juggernaut.h"
 #include "game/match/modes/prop_hunt.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
+#include "game/match/player/seekers_player_state.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/match/voice/voice_manager.h"
 
@@ -44,6 +48,10 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<VoteListElement>();
     registry.add<UIPlayerListElement>();
     registry.add<UIPlayerList>();
+    registry.add<HideAndSeekSettings>();
+    registry.add<JuggernautSettings>();
+    registry.add<ImpostorSettings>();
+    registry.add<SeekersPlayerState>();
 }
 
 }  // namespace hb

@@ -2,6 +2,9 @@
 
 #include "game/match/modes/death_match.h"
 #include "game/match/modes/death_run.h"
+#include "game/match/modes/hide_and_seek.h"
+#include "game/match/modes/impostor.h"
+#include "game/match/modes/juggernaut.h"
 #include "game/match/modes/prop_hunt.h"
 
 namespace hb {
@@ -16,6 +19,12 @@ std::unique_ptr<ModeRules> ModeRules::create(GameType type, RoomMultiplayerMenu&
             return std::make_unique<DeathRunRules>(menu);
         case GameType::PropHunt:
             return std::make_unique<PropHuntRules>(menu);
+        case GameType::HideAndSeek:
+            return std::make_unique<HideAndSeekRules>(menu);
+        case GameType::Juggernaut:
+            return std::make_unique<JuggernautRules>(menu);
+        case GameType::Impostor:
+            return std::make_unique<ImpostorRules>(menu);
         default:
             return std::make_unique<ModeRules>(menu);
     }

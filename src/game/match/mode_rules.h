@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "game/match/game_settings.h"
 #include "game/match/network/remote_calls.h"
@@ -38,6 +39,8 @@ class ModeRules {
     virtual void killedPlayer(PlayerNetworkController& /*victim*/) {}
     // The local player became a spectator (after a death, or joining late).
     virtual void spectating() {}
+    // On the master, before it divides the room's players (in the room's order) into the two sides.
+    virtual void dividingTeams(const std::vector<int>& /*players*/) {}
     // The mode's own remote calls, received on the controller's view.
     virtual void remoteCalls(RemoteCallTable::Builder<RoomMultiplayerMenu>& /*table*/) {}
 

@@ -233,6 +233,7 @@ void Spawning::DivideTeams() {
     const GameSettings& s = settings();
     if (s.teams.size() < 3 || s.teams[1].roles.empty() || s.teams[2].roles.empty()) return;
     std::vector<int> players = menu_.roomPlayers();
+    menu_.mode().dividingTeams(players);
     auto count = static_cast<int>(players.size());
     // Beyond ten players the places go on past the permutation, so that none repeats.
     std::vector<int> places = GetRandomPointsNumber(std::max(kSpawnPlaces, count));

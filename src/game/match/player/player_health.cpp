@@ -107,12 +107,12 @@ void PlayerHealth::DoDamage(int damage, room::PlayerRef damager, std::string wea
     // other copies may have applied crossing shots in another order, so the killer's client counts
     // the kill when the victim's owner confirms it, never by its own copy's view.
     if (player_.isMine()) {
+        // The confirmation goes before the after-death step: a role that changes team at once
+        // (a caught hider) sets its hit points again, which clears every copy's damage history.
+        if (killer != me && killer > 0) player_.view().CallTo(killer, "NetKillConfirmed", killerWeapon);
         death();
         afterDeath();
-        if (killer == me)
-            sendKillLine();
-        else if (killer > 0)
-            player_.view().CallTo(killer, "NetKillConfirmed", killerWeapon);
+        if (killer == me) sendKillLine();
     }
 }
 
