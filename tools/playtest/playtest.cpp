@@ -784,11 +784,13 @@ std::string Runner::readKey(Player& p, const std::string& key) {
                               : key == "GC" ? backend->GetGC()
                                             : backend->GetXP());
     }
-    if (key == "Kills" || key == "Deaths" || key == "Points" || key == "Role" || key == "isDead") {
+    if (key == "Kills" || key == "Deaths" || key == "Points" || key == "Role" || key == "isDead" ||
+        key == "Evidence" || key == "SubName" || key == "ColorId") {
         if (!rooms || !rooms->inRoom()) return "-";
         const auto& props = rooms->playerProperties(rooms->localActor());
         auto it = props.find(key);
-        if (it == props.end()) return key == "isDead" ? "false" : (key == "Role" ? "" : "0");
+        if (it == props.end())
+            return key == "isDead" ? "false" : (key == "Role" || key == "SubName" ? "" : "0");
         return std::visit(
             [](const auto& v) -> std::string {
                 using T = std::decay_t<decltype(v)>;
@@ -805,7 +807,8 @@ std::string Runner::readKey(Player& p, const std::string& key) {
     }
     fail("the key '" + key +
          "' is not one of scene state hp team master players weapons held timer SC GC XP friends hearing "
-         "chat Kills Deaths Points Role isDead, or OTHER.weapon hat shirt pants shoes skin hp role");
+         "chat Kills Deaths Points Role isDead Evidence SubName ColorId, or OTHER.weapon hat shirt pants "
+         "shoes skin hp role");
 }
 
 std::string Runner::readCopy(Player& p, const std::string& other, const std::string& what) {

@@ -7,6 +7,8 @@
 #include "game/match/display/votes.h"
 #include "game/match/map_settings.h"
 #include "game/match/modes/death_match.h"
+#include "game/match/modes/murder.h"
+#include "game/match/modes/traitor_hunt.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
@@ -21,6 +23,9 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<PlayerNetworkController>();
     registry.add<DeathMatchSettings>();
     registry.add<WeaponsCategoryElement>();
+    registry.add<MurderSettings>();
+    registry.add<EvidenceSettings>();
+    registry.add<TTTCustomScript>();
     registry.add<VoiceManager>();
     registry.add<TalkingHighlighter>();
     registry.add<PlayerEndRound>();

@@ -1,6 +1,8 @@
 #include "game/match/mode_rules.h"
 
 #include "game/match/modes/death_match.h"
+#include "game/match/modes/murder.h"
+#include "game/match/modes/traitor_hunt.h"
 
 namespace hb {
 
@@ -10,6 +12,10 @@ std::unique_ptr<ModeRules> ModeRules::create(GameType type, RoomMultiplayerMenu&
             return std::make_unique<DeathMatchRules>(menu, false);
         case GameType::TDM:
             return std::make_unique<DeathMatchRules>(menu, true);
+        case GameType::Murder:
+            return std::make_unique<MurderRules>(menu);
+        case GameType::TTT:
+            return std::make_unique<TraitorHuntRules>(menu);
         default:
             return std::make_unique<ModeRules>(menu);
     }
