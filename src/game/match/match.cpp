@@ -5,6 +5,7 @@
 #include "game/match/display/multiplayer_chat.h"
 #include "game/match/display/player_list.h"
 #include "game/match/display/votes.h"
+#include "game/match/map/trigger_handler.h"
 #include "game/match/map_settings.h"
 #include "game/match/modes/death_match.h"
 #include "game/match/modes/murder.h"
@@ -20,6 +21,7 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<NetworkView>();
     registry.add<RoomMultiplayerMenu>();
     registry.add<MapSettings>();
+    registry.add<TriggerHandler>();
     registry.add<PlayerNetworkController>();
     registry.add<DeathMatchSettings>();
     registry.add<WeaponsCategoryElement>();

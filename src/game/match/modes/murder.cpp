@@ -8,8 +8,10 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "game/match/display/match_display.h"
+#include "game/match/display/status_feed.h"
 #include "game/match/firing_aid.h"
 #include "game/match/map_settings.h"
 #include "game/match/network/network_view.h"
@@ -328,6 +330,11 @@ void MurderRules::frame(float) {
 void MurderRules::UpdateMurder() {
     MurderSettings* s = settings();
     PlayerNetworkController* p = me();
+    // Reloading is offered only with a gun drawn: the bystanders start unarmed, the knife never reloads.
+    const WeaponItem* held = p ? p->weapons().held() : nullptr;
+    show(menu.display().reloadButton, held && held->type != WeaponType::Knife &&
+                                          p->weapons().weaponVisibility && !p->health().IsDead() &&
+                                          p->activeControl);
     auto* physics = menu.world().services().find<PhysicsWorld>();
     if (!s || !p || !physics || !p->mainCamera || !p->mainCamera->activeInHierarchy()) {
         if (s) {
@@ -486,8 +493,17 @@ void MurderRules::OnKillPlayer(bool isKilledMurder) {
     if (canDressingUp) return;
     PlayerNetworkController* p = me();
     if (!p) return;
-    menu.SendKillStatus(menu.GetTranslate(p->murder().subName),
-                        menu.GetTranslate(isKilledMurder ? "Murdera" : "Innocent"), "", "");
+    // The mode's own line: the real names stay hidden behind the alias and the side.
+    const GameSettings& g = menu.currentGameSettings;
+    Color killerColor = p->murder().playerCurrentCustomColor;
+    Color victimColor = g.teams.size() > 2 ? g.teams[isKilledMurder ? 2 : 1].teamColor : Color(1, 1, 1, 1);
+    auto coloured = [](const std::string& text, Color c) {
+        return "<color=" + StatusFeed::ToRGBHex(c) + ">" + escapeMarkup(text) + "</color>";
+    };
+    menu.OnSendUIStatus(
+        "<size=45><b>" + coloured(menu.GetTranslate(p->murder().subName), killerColor) + "  " +
+            coloured(menu.GetTranslate(isKilledMurder ? "Murdera" : "Innocent"), victimColor) + "</b></size>",
+        false);
     if (isKilledMurder) return;
     menu.stopRoutine(kKillBystanderRoutine);
     menu.startRoutine(onKillBystander(), kKillBystanderRoutine);
@@ -535,6 +551,7 @@ Routine MurderRules::setDeathSpectator() {
 }
 
 void MurderRules::OnSpectateMurder() {
+    ++life_;  // the arming of this life is off
     MurderSettings* s = settings();
     if (s) show(s->showHideWeaponButton, false);
     switchInterface(false);
