@@ -846,7 +846,11 @@ std::string Runner::readCopy(Player& p, const std::string& other, const std::str
     }
     if (what == "hp") return std::to_string(copy->health().currentHp);
     if (what == "role") return copy->currentRole.name;
-    fail("a player's key is one of weapon hat shirt pants shoes skin hp role, not '" + what + "'");
+    // The murder disguise as this copy wears it: the alias key and the colour id.
+    if (what == "alias") return copy->murder().subName.empty() ? "-" : copy->murder().subName;
+    if (what == "colour") return std::to_string(copy->murder().currentColorId);
+    fail("a player's key is one of weapon hat shirt pants shoes skin hp role alias colour, not '" + what +
+         "'");
 }
 
 void Runner::execute(const Command& c) {

@@ -49,7 +49,7 @@ class MurderSettings final : public Component {
     float dropForce = 3;
     Handle<Object> showHideWeaponButton;
     Handle<Text> showHideWeaponIcon;
-    std::string weaponShownIcon = "<icon=visibility>", weaponHiddenIcon = "<icon=visibility_off>";
+    std::string weaponShownIcon = "<icon=pan_tool>", weaponHiddenIcon = "<icon=touch_app>";
     std::vector<Handle<Object>> murderRolePanels;  // 0 Bystander, 1 Detective, 2 murderer
     Handle<Object> murderRoles, evidenceCountPanel, playerTeamMurder;
     int gunWeaponId = 10;
