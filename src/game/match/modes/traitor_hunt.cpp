@@ -123,7 +123,6 @@ void TTTCustomScript::Frame() {
     RoomMultiplayerMenu* m = menu();
     PlayerNetworkController* p = me();
     auto* physics = world().services().find<PhysicsWorld>();
-    UpdateHealthUI();
     if (!m || !p || !physics || !p->mainCamera || !p->mainCamera->activeInHierarchy()) {
         show(pickUpWeaponButton, false);
         lookAtNothing();
