@@ -28,6 +28,7 @@ namespace {
 constexpr const char* kEvidenceTag = "Evidence";
 constexpr const char* kWeaponTag = "WeaponPickUp";
 constexpr const char* kBloodTag = "Blood";
+constexpr size_t kMaxDroppedGuns = 32;
 constexpr const char* kKillBystanderRoutine = "OnKillBystander";
 constexpr const char* kDeathSpectatorRoutine = "SetDeathSpectator";
 constexpr const char* kHud = "MurderHud";
@@ -443,6 +444,8 @@ void MurderRules::NetDropWeapon(Vec3 position, Quat rotation, Vec3 dropVector) {
         gun->transform().setPosition(position);
         gun->transform().setRotation(rotation);
     } else {
+        // A room never has more guns lying about than this; more drops at once are not real ones.
+        if (dropedWeapons.size() >= kMaxDroppedGuns) return;
         gun = menu.world().instantiate(s->pickUpGunObject, position, rotation);
         if (!gun) return;
         gun->setName(std::to_string(dropedWeapons.size()));

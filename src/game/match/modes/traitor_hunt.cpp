@@ -22,6 +22,7 @@ namespace hb {
 namespace {
 constexpr const char* kWeaponTag = "WeaponPickUp";
 constexpr const char* kBloodTag = "Blood";
+constexpr size_t kMaxDroppedGuns = 32;
 constexpr const char* kHud = "TTTHud";
 constexpr int kTraitors = 2;
 
@@ -40,6 +41,7 @@ int indexNamed(const std::string& name) {
 HB_DEFINE_COMPONENT(TTTCustomScript, "TTTCustomScript") {
     using T = TTTCustomScript;
     t.field("playerTeam", &T::playerTeam)
+        .field("rolePanel", &T::rolePanel)
         .field("otherPlayerName", &T::otherPlayerName)
         .field("otherPlayerHealth", &T::otherPlayerHealth)
         .field("pickUpWeaponButton", &T::pickUpWeaponButton)
@@ -82,6 +84,7 @@ void TTTCustomScript::OnPlayerCreated() {
     HideDeadBodyInfo();
     canPicUpWeapon = true;
     if (m->isMaster()) m->view().Call("NetResetAllWeapons", room::Target::All);
+    show(rolePanel, true);
     if (playerTeam) {
         playerTeam->text = m->GetTranslate(p->currentRole.name);
         playerTeam->color = p->currentRole.color;
@@ -247,6 +250,8 @@ void TTTCustomScript::NetDropWeapon(Vec3 position, Quat rotation) {
         gun->transform().setPosition(position);
         gun->transform().setRotation(rotation);
     } else {
+        // A room never has more guns lying about than this; more drops at once are not real ones.
+        if (dropedWeapons.size() >= kMaxDroppedGuns) return;
         gun = world().instantiate(pickUpGunObject, position, rotation);
         if (!gun) return;
         gun->setName(std::to_string(dropedWeapons.size()));
@@ -285,6 +290,14 @@ void TraitorHuntRules::localPlayerDied() {
         s->OnDeath();
         s->HideDeadBodyInfo();
     }
+}
+
+void TraitorHuntRules::spectating() {
+    TTTCustomScript* s = script();
+    if (!s) return;
+    show(s->rolePanel, false);
+    show(s->showHideWeaponButton, false);
+    show(s->pickUpWeaponButton, false);
 }
 
 void TraitorHuntRules::pickUpWeapon(int index) {

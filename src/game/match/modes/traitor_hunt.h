@@ -22,6 +22,7 @@ class TTTCustomScript final : public Component {
     HB_COMPONENT(TTTCustomScript)
   public:
     Handle<Text> playerTeam;
+    Handle<Object> rolePanel;  // holds playerTeam; shown while the player has a role in a round
     Handle<Text> otherPlayerName, otherPlayerHealth;
     Handle<Object> pickUpWeaponButton;
     float raycastLength = 3, otherPlayerRaycastLength = 25;
@@ -77,6 +78,7 @@ class TraitorHuntRules final : public ModeRules {
     void spawned() override;
     void frame(float dt) override;
     void localPlayerDied() override;
+    void spectating() override;
     void remoteCalls(RemoteCallTable::Builder<RoomMultiplayerMenu>& table) override;
     void pickUpWeapon(int index) override;
     TTTCustomScript* script() const;
