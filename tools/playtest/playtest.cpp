@@ -825,11 +825,13 @@ std::string Runner::readKey(Player& p, const std::string& key) {
                               : key == "GC" ? backend->GetGC()
                                             : backend->GetXP());
     }
-    if (key == "Kills" || key == "Deaths" || key == "Points" || key == "Role" || key == "isDead") {
+    if (key == "Kills" || key == "Deaths" || key == "Points" || key == "Role" || key == "isDead" ||
+        key == "Evidence" || key == "SubName" || key == "ColorId") {
         if (!rooms || !rooms->inRoom()) return "-";
         const auto& props = rooms->playerProperties(rooms->localActor());
         auto it = props.find(key);
-        if (it == props.end()) return key == "isDead" ? "false" : (key == "Role" ? "" : "0");
+        if (it == props.end())
+            return key == "isDead" ? "false" : (key == "Role" || key == "SubName" ? "" : "0");
         return std::visit(
             [](const auto& v) -> std::string {
                 using T = std::decay_t<decltype(v)>;
@@ -846,7 +848,8 @@ std::string Runner::readKey(Player& p, const std::string& key) {
     }
     fail("the key '" + key +
          "' is not one of scene state hp team master players weapons held timer SC GC XP friends hearing "
-         "chat Kills Deaths Points Role isDead, or OTHER.weapon hat shirt pants shoes skin hp role");
+         "chat Kills Deaths Points Role isDead Evidence SubName ColorId, or OTHER.weapon hat shirt pants "
+         "shoes skin hp role");
 }
 
 std::string Runner::readCopy(Player& p, const std::string& other, const std::string& what) {
@@ -889,7 +892,13 @@ std::string Runner::readCopy(Player& p, const std::string& other, const std::str
         auto* state = copy->object().get<SeekersPlayerState>();
         return state && state->highlightEffect && state->highlightEffect->enabled() ? "on" : "off";
     }
-    fail("a player's key is one of weapon hat shirt pants shoes skin hp role prop outline, not '" + what + "'");
+    // The murder disguise as this copy wears it: the alias key and the colour id.
+    if (what == "alias") return copy->murder().subName.empty() ? "-" : copy->murder().subName;
+    if (what == "colour") return std::to_string(copy->murder().currentColorId);
+    fail(
+        "a player's key is one of weapon hat shirt pants shoes skin hp role prop outline alias colour, not "
+        "'" +
+        what + "'");
 }
 
 void Runner::execute(const Command& c) {

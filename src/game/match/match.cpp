@@ -14,7 +14,9 @@
 #include "game/match/modes/hide_and_seek.h"
 #include "game/match/modes/impostor.h"
 #include "game/match/modes/juggernaut.h"
+#include "game/match/modes/murder.h"
 #include "game/match/modes/prop_hunt.h"
+#include "game/match/modes/traitor_hunt.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/player/seekers_player_state.h"
@@ -27,10 +29,10 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<NetworkView>();
     registry.add<RoomMultiplayerMenu>();
     registry.add<MapSettings>();
+    registry.add<TriggerHandler>();
     registry.add<PlayerNetworkController>();
     registry.add<DeathMatchSettings>();
     registry.add<WeaponsCategoryElement>();
-    registry.add<TriggerHandler>();
     registry.add<NetEventSystem>();
     registry.add<NetEventObject>();
     registry.add<Bullet>();
@@ -41,6 +43,9 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<PropHuntSettings>();
     registry.add<PropsController>();
     registry.add<Prop>();
+    registry.add<MurderSettings>();
+    registry.add<EvidenceSettings>();
+    registry.add<TTTCustomScript>();
     registry.add<VoiceManager>();
     registry.add<TalkingHighlighter>();
     registry.add<PlayerEndRound>();

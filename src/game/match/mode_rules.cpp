@@ -5,7 +5,9 @@
 #include "game/match/modes/hide_and_seek.h"
 #include "game/match/modes/impostor.h"
 #include "game/match/modes/juggernaut.h"
+#include "game/match/modes/murder.h"
 #include "game/match/modes/prop_hunt.h"
+#include "game/match/modes/traitor_hunt.h"
 
 namespace hb {
 
@@ -25,6 +27,10 @@ std::unique_ptr<ModeRules> ModeRules::create(GameType type, RoomMultiplayerMenu&
             return std::make_unique<JuggernautRules>(menu);
         case GameType::Impostor:
             return std::make_unique<ImpostorRules>(menu);
+        case GameType::Murder:
+            return std::make_unique<MurderRules>(menu);
+        case GameType::TTT:
+            return std::make_unique<TraitorHuntRules>(menu);
         default:
             return std::make_unique<ModeRules>(menu);
     }

@@ -29,6 +29,8 @@ class ModeRules {
     virtual void beforeRound() {}
     // Every client's round start.
     virtual void roundStarted() {}
+    // On the master, right after it divided the room into the two sides.
+    virtual void teamsDivided() {}
     // Every client's round end.
     virtual void roundEnded() {}
     // A copy of a player took its role (on every copy, after its hit points were set).

@@ -277,6 +277,7 @@ void Spawning::DivideTeams() {
         props.SetTeam(p, s.teams[1].teamName);
         props.SetRole(p, roleOrLast(s.teams[1], i).name);
     }
+    menu_.mode().teamsDivided();
 }
 
 void Spawning::SetSpawnPlacesBeforeDivide() {

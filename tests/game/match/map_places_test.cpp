@@ -19,7 +19,7 @@ namespace hb::test {
 namespace {
 
 // Every map scene with the lists its modes read; a new map is one more line.
-const std::vector<std::string> kMaps{"Yard", "Village", "Course", "Apartment", "Station"};
+const std::vector<std::string> kMaps{"Yard", "Village", "Course", "Apartment", "Station", "Mansion", "Office"};
 
 class MapPlaces : public ::testing::TestWithParam<std::string> {
   protected:

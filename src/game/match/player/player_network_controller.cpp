@@ -64,14 +64,17 @@ HB_DEFINE_COMPONENT(PlayerNetworkController, "PlayerNetworkController") {
         .field("seakersMaterial", &P::seakersMaterial)
         .field("walkSounds", &P::walkSounds)
         .field("walkRandomPitch", &P::walkRandomPitch)
-        .field("playerAudio", &P::playerAudio);
+        .field("playerAudio", &P::playerAudio)
+        .field("murderMaterial", &P::murderMaterial)
+        .field("highlightEffect", &P::highlightEffect);
 }
 
 PlayerNetworkController::PlayerNetworkController()
     : health_(std::make_unique<PlayerHealth>(*this)),
       weapons_(std::make_unique<PlayerWeapons>(*this)),
       appearance_(std::make_unique<PlayerAppearance>(*this)),
-      steps_(std::make_unique<PlayerSteps>(*this)) {}
+      steps_(std::make_unique<PlayerSteps>(*this)),
+      murder_(std::make_unique<MurderPlayerState>(*this)) {}
 PlayerNetworkController::~PlayerNetworkController() = default;
 
 const RemoteCallTable& PlayerNetworkController::remoteCalls() const {
@@ -95,7 +98,12 @@ const RemoteCallTable& PlayerNetworkController::remoteCalls() const {
                   &PlayerAppearance::NetSetupWeaponSkin)
             .call("NetSetupProphuntPlayer", CallSender::Owner, &P::propHunt,
                   &PropHuntPlayerState::NetSetupProphuntPlayer)
-            .call("NetSetProp", CallSender::Owner, &P::propHunt, &PropHuntPlayerState::NetSetProp);
+            .call("NetSetProp", CallSender::Owner, &P::propHunt, &PropHuntPlayerState::NetSetProp)
+            .call("NetSetupMurderPlayer", CallSender::Owner, &P::murder,
+                  &MurderPlayerState::NetSetupMurderPlayer)
+            .call("NetIdentifyBody", CallSender::Anyone, &P::murder, &MurderPlayerState::NetIdentifyBody)
+            // A teleport is the room's decision, never another player's.
+            .call("NetMovePlayer", CallSender::Master, &P::murder, &MurderPlayerState::NetMovePlayer);
     return table;
 }
 
@@ -131,6 +139,8 @@ void PlayerNetworkController::awake() {
             if (cachedRoleName.empty()) return;
             view().CallTo(newcomer, "NetSetupPlayer", cachedRoleName);
             propHunt().SendTo(newcomer);
+            if (murder().currentColorId >= 0)
+                view().CallTo(newcomer, "NetSetupMurderPlayer", murder().currentColorId, murder().subName);
             RoomMultiplayerMenu* m = match();
             const WeaponItem* held = weapons().held();
             if (m && m->currentGameSettings.enableWeapons && held && weapons().weaponVisibility &&

@@ -16,6 +16,7 @@
 #include "engine/scene/handle.h"
 #include "game/match/game_settings.h"
 #include "game/match/network/remote_calls.h"
+#include "game/match/player/murder_player_state.h"
 #include "game/match/player/player_appearance.h"
 #include "game/match/player/player_weapons.h"
 #include "game/match/player/prop_hunt_player_state.h"
@@ -73,6 +74,8 @@ class PlayerNetworkController : public Component,
     std::vector<std::string> walkSounds;  // the steps the others hear
     Vec2 walkRandomPitch{1, 1.5f};
     Handle<AudioSource> playerAudio;  // where they hear them
+    Material murderMaterial;          // the disguise's clothes, tinted by its colour
+    Handle<Object> highlightEffect;   // the outline that partners of the second side see
 
     // State.
     Role currentRole;  // the role of the last set-up
@@ -90,6 +93,7 @@ class PlayerNetworkController : public Component,
     PlayerAppearance& appearance() { return *appearance_; }
     PlayerSteps& steps() { return *steps_; }
     PropHuntPlayerState& propHunt() { return propHunt_; }
+    MurderPlayerState& murder() { return *murder_; }
 
     // Tells every copy to take the role.
     void SetupPlayer(const std::string& roleName);
@@ -138,6 +142,7 @@ class PlayerNetworkController : public Component,
     std::unique_ptr<PlayerAppearance> appearance_;
     std::unique_ptr<PlayerSteps> steps_;
     PropHuntPlayerState propHunt_{*this};
+    std::unique_ptr<MurderPlayerState> murder_;
     Handle<CameraLook> playerCamera_;
     Handle<InputManager> input_;
     Handle<PlayerController> playerController_;
