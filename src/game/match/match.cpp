@@ -5,8 +5,12 @@
 #include "game/match/display/multiplayer_chat.h"
 #include "game/match/display/player_list.h"
 #include "game/match/display/votes.h"
+#include "game/match/map/weapon_box.h"
 #include "game/match/map_settings.h"
 #include "game/match/modes/death_match.h"
+#include "game/match/modes/gifts_farming.h"
+#include "game/match/modes/hunger_games.h"
+#include "game/match/modes/player_name_look.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
@@ -21,6 +25,11 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<PlayerNetworkController>();
     registry.add<DeathMatchSettings>();
     registry.add<WeaponsCategoryElement>();
+    registry.add<HungerGamesSettings>();
+    registry.add<WeaponBoxScript>();
+    registry.add<BoxDestroyTrigger>();
+    registry.add<GiftsFarmingSettings>();
+    registry.add<PlayerNameLook>();
     registry.add<VoiceManager>();
     registry.add<TalkingHighlighter>();
     registry.add<PlayerEndRound>();

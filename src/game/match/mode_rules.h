@@ -38,6 +38,10 @@ class ModeRules {
     virtual void killedPlayer(PlayerNetworkController& /*victim*/) {}
     // The local player became a spectator (after a death, or joining late).
     virtual void spectating() {}
+    // The match scene's first run, after the local player's properties were set.
+    virtual void matchStarted() {}
+    // On the master: a player came into the room after the match began.
+    virtual void playerConnected(int /*player*/) {}
     // The mode's own remote calls, received on the controller's view.
     virtual void remoteCalls(RemoteCallTable::Builder<RoomMultiplayerMenu>& /*table*/) {}
 
