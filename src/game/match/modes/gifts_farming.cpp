@@ -37,6 +37,14 @@ void GiftsFarmingSettings::WatchAd() {
     if (auto* rules = rulesOf(world())) rules->WatchAd();
 }
 
+void JustChattingRules::matchStarted() {
+    // The room has no rounds, so no clock.
+    if (menu.timerPanel) menu.timerPanel->setActive(false);
+    // A newcomer walks in without being told the room's state: it is the room's property.
+    if (!menu.isMaster())
+        if (auto state = enumFromName<RoundState>(menu.room().GetRoundState())) menu.roundState = *state;
+}
+
 void JustChattingRules::frame(float) {
     if (auto* names = menu.object().get<PlayerNameLook>()) names->UpdateOtherPlayerName(menu);
 }

@@ -31,6 +31,7 @@ class GiftsFarmingSettings final : public Component {
 class JustChattingRules : public ModeRules {
   public:
     using ModeRules::ModeRules;
+    void matchStarted() override;
     void frame(float dt) override;
 };
 
@@ -39,6 +40,7 @@ class GiftsFarmingRules final : public JustChattingRules {
     using JustChattingRules::JustChattingRules;
 
     void matchStarted() override {
+        JustChattingRules::matchStarted();
         LinkGiftsFarming();
         SetupGiftsFarming();
     }
