@@ -46,6 +46,7 @@ class LocalServer {
     bool cut(const std::string& client) const;
 
     rooms::RoomServer& rooms() { return *rooms_; }
+    LocalBackend& backend() { return *backend_; }
 
   private:
     VirtualClock& clock_;

@@ -320,6 +320,24 @@ void Runner::tap(Client& client, const std::string& target, const std::string& r
     (void)input;
 }
 
+void Runner::drag(Client& client, const std::string& target, Vec2 by) {
+    InterfaceSystem& ui = client.interface();
+    ui.refresh();
+    TapTarget t;
+    std::string why;
+    if (!ui.locate(target, t, why)) fail(why);
+    int id = kFirstTouchId + 1;
+    constexpr int kSteps = 15;
+    client.handle(PointerEvent{id, PointerPhase::Down, t.centre, true});
+    pass(kFrameSeconds);
+    for (int i = 1; i <= kSteps; ++i) {
+        client.handle(PointerEvent{id, PointerPhase::Move, t.centre + by * (float(i) / kSteps), true});
+        pass(kFrameSeconds * 2);
+    }
+    client.handle(PointerEvent{id, PointerPhase::Up, t.centre + by, true});
+    pass(kFrameSeconds * 2);
+}
+
 void Runner::speak(Player& p, double seconds) {
     if (p.talkUntil >= 0) stopSpeaking(p);
     InterfaceSystem& ui = p.client->interface();
@@ -990,6 +1008,9 @@ void Runner::execute(const Command& c) {
     } else if (c.verb == "tap") {
         need(1, "NAME tap TARGET [ROW]");
         tap(client, a[0], a.size() > 1 ? a[1] : std::string());
+    } else if (c.verb == "drag") {
+        need(3, "NAME drag TARGET DX DY");
+        drag(client, a[0], Vec2(static_cast<float>(number(c, 1, 0)), static_cast<float>(number(c, 2, 0))));
     } else if (c.verb == "type") {
         need(2, "NAME type TARGET \"TEXT\"");
         typeInto(client, a[0], a[1]);

@@ -13,7 +13,7 @@ namespace {
 const std::set<std::string> kActorVerbs = {
     "start", "quit",   "pause", "resume", "drop",  "reconnect", "login",    "host",  "join",
     "leave", "tap",    "type",  "hold",   "stick", "look",      "approach", "grant", "see",
-    "miss",  "expect", "shot",  "texts",  "wear",  "speak",     "press",    "write"};
+    "miss",  "expect", "shot",  "texts",  "wear",  "speak",     "press",    "write", "drag"};
 
 }  // namespace
 

@@ -112,7 +112,7 @@ click "$anna" 0.5 0.582       # no PIN for now
 click "$boris" 0.5 0.582
 sleep 2
 both 04-games
-click "$anna" 0.541 0.458     # the Deathmatch tile
+click "$anna" 0.427 0.4       # the Deathmatch tile
 sleep 2
 click "$anna" 0.871 0.914     # a new room
 sleep 1.5
@@ -121,7 +121,7 @@ type_text "$anna" "yard-42"
 shot "$anna" 05-create-anna
 click "$anna" 0.81 0.858
 sleep 8
-click "$boris" 0.541 0.458
+click "$boris" 0.427 0.4
 sleep 3
 shot "$boris" 05-browser-boris
 click "$boris" 0.871 0.804    # join the room in the list

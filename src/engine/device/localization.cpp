@@ -52,6 +52,28 @@ const std::string& Localization::text(const std::string& key) const {
     return key;
 }
 
+std::string Localization::count(int64_t n, const std::string& key) const {
+    int64_t a = n < 0 ? -n : n;
+    const char* form = "";
+    if (current_ == "ru") {
+        int64_t last = a % 10, lastTwo = a % 100;
+        if (last == 1 && lastTwo != 11)
+            form = ".one";
+        else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+            form = ".few";
+    } else if (a == 1) {
+        form = ".one";
+    }
+    // A form is looked up in the current language only: one that has no such form (Turkish keeps
+    // the noun as it is after a number) reads the key's own text, not English's singular.
+    if (*form) {
+        if (auto lang = languages_.find(current_); lang != languages_.end())
+            if (auto it = lang->second.find(key + form); it != lang->second.end())
+                return std::to_string(n) + " " + it->second;
+    }
+    return std::to_string(n) + " " + text(key);
+}
+
 std::string Localization::showDate(int64_t unixSeconds) const {
     static const std::string kFormatKey = "date format";
     std::string format = text(kFormatKey);

@@ -27,6 +27,9 @@ class Localization {
     std::vector<std::string> languages() const;
 
     const std::string& text(const std::string& key) const;
+    // A count and its noun in the form the language uses with that number: the key's own text is
+    // the plural ("players"); "<key>.one" and, where the language has it, "<key>.few" are the others.
+    std::string count(int64_t n, const std::string& key) const;
 
     // A date for showing, in the current language's `date format` text ({day}, {month}, {year},
     // {hour}, {minute} in UTC). Dates that are stored or sent use the ISO form instead.

@@ -225,7 +225,22 @@ void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, Wal
                 taps_.push_back(std::move(tap));
             }
         }
-        if (asTarget(c)) addHit();
+        // A drag surface of the game's own (a model turned by dragging, a control being placed) is
+        // found by its object's name too.
+        if (auto* target = asTarget(c)) {
+            if (target->handlesDrag() && !dynamic_cast<Selectable*>(c) && !dynamic_cast<TouchControl*>(c) &&
+                !dynamic_cast<ScrollRect*>(c)) {
+                TapTarget tap;
+                tap.object = &o;
+                tap.name = o.name();
+                Rect vis = rect.intersect(st.clip);
+                tap.centre = Vec2(vis.x + vis.w / 2, vis.y + vis.h / 2) * canvasScale;
+                tap.visible = visible;
+                tap.enabled = st.interactable;
+                taps_.push_back(std::move(tap));
+            }
+            addHit();
+        }
     }
 
     auto* scroll = o.get<ScrollRect>();

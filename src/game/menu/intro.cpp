@@ -38,15 +38,15 @@ void Intro::start() {
     if (!shown || test)
         StartIntro();
     else
-        loadNext();
+        loadNext(false);
 }
 
 void Intro::StartIntro() {
     startRoutine(StartIntroAnimation(), "StartIntroAnimation");
 }
 
-void Intro::loadNext() {
-    if (!nextScene.empty())
+void Intro::loadNext(bool afterIntro) {
+    if (afterIntro && !nextScene.empty())
         world().loadScene(nextScene);
     else
         world().loadScene(1);
@@ -122,7 +122,7 @@ void Intro::EndIntro() {
     }
     world().service<SaveManager>().SaveBool(kShownKey, true, true);
     world().log().info("End");
-    after(kTitleHoldSeconds, [this] { loadNext(); });
+    after(kTitleHoldSeconds, [this] { loadNext(true); });
 }
 
 }  // namespace hb

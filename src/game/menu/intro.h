@@ -31,7 +31,8 @@ class Intro : public Component {
     float introInfoDelay = 2;
     Color introTextColor{0.13f, 0.15f, 0.22f, 1};
     bool test = false;
-    // The scene that follows; empty: the build's scene 1, the menu.
+    // The scene that follows the intro on the first run (the tutorial); empty: the build's scene 1,
+    // the menu, which later runs open at once.
     std::string nextScene;
 
     static constexpr const char* kShownKey = "NewIntroShown";
@@ -43,7 +44,7 @@ class Intro : public Component {
 
   private:
     Routine StartIntroAnimation();
-    void loadNext();
+    void loadNext(bool afterIntro);
     void setSmile(const std::string& picture);
     void fade(Graphic* g, float from, float to, float seconds);
 };

@@ -3,12 +3,14 @@
 #include "engine/scene/registry.h"
 #include "game/menu/intro.h"
 #include "game/menu/main_interface.h"
+#include "game/menu/object_rotator.h"
 #include "game/menu/practice_routines.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/menu/tutorial.h"
 #include "game/menu/tutorial_rifle.h"
 #include "game/menu/tutorial_target.h"
 #include "game/menu/tutorial_trigger.h"
+#include "game/menu/viewport_anchor.h"
 
 namespace hb {
 
@@ -16,6 +18,8 @@ void registerMenuComponents(ComponentRegistry& registry) {
     registry.add<MainInterface>();
     registry.add<SelectListRoomElement>();
     registry.add<PracticeRoutines>();
+    registry.add<ObjectRotator>();
+    registry.add<ViewportAnchor>();
     registry.add<Intro>();
     registry.add<Tutorial>();
     registry.add<TutorialTrigger>();

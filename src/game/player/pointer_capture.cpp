@@ -5,8 +5,10 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/field_codec.h"
+#include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/interface_system.h"
+#include "engine/ui/selectable.h"
 #include "game/player/input_controls.h"
 
 namespace hb {
@@ -42,6 +44,10 @@ void PointerCapture::update() {
     for (auto name : kActions)
         if (controls.kit.down(name)) return;
     if (controls.MoveInput() != Vec2(0)) return;
+    // So does a click on a button of the interface (the menu's, the shop's): the pointer is needed
+    // for what that button opens.
+    if (auto* ui = world().services().find<InterfaceSystem>())
+        if (Object* hit = ui->hitTest(input->mousePosition()); hit && hit->getInParent<Selectable>()) return;
     input->setMouseCaptured(true);
 }
 

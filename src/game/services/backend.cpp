@@ -81,9 +81,12 @@ Backend::Backend(World& world, online::BackendClient& client) : world_(world), c
 Backend::~Backend() = default;
 
 const std::vector<std::string>& Backend::PlayedTimeKeys() {
+    // The first eight as the backend has always been asked; the other offered modes follow, so that
+    // their panels show their time too.
     static const std::vector<std::string> keys{"MurderTime",       "HideAndSeekTime",  "DeathMatchTime",
                                                "HungerGamesTime",  "GiftsFarmingTime", "TDMTime",
-                                               "JustChattingTime", "JuggernautTime"};
+                                               "JustChattingTime", "JuggernautTime",   "PropHuntTime",
+                                               "DeathRunTime",     "TTTTime",          "ImpostorTime"};
     return keys;
 }
 

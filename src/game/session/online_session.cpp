@@ -112,8 +112,10 @@ void OnlineSession::Login(const std::string& userName, const std::string& passwo
     setState(SessionState::LoggingIn);
     std::weak_ptr<int> alive = alive_;
     backend_.login(nullptr, userName, password,
-                   [this, alive, userName](const online::BackendResult<wire::LoginResult>& r) {
-                       if (!alive.expired()) loggedIn(userName, r.error, r.message);
+                   [this, alive, userName, password](const online::BackendResult<wire::LoginResult>& r) {
+                       if (alive.expired()) return;
+                       if (r.ok()) password_ = password;
+                       loggedIn(userName, r.error, r.message);
                    });
 }
 
@@ -123,10 +125,13 @@ void OnlineSession::Register(const std::string& userName, const std::string& pas
     if (state_ == SessionState::Unreachable) Locate();
     setState(SessionState::LoggingIn);
     std::weak_ptr<int> alive = alive_;
-    backend_.registerUser(nullptr, {options_.titleId, userName, userName, email, password},
-                          [this, alive, userName](const online::BackendResult<wire::LoginResult>& r) {
-                              if (!alive.expired()) loggedIn(userName, r.error, r.message);
-                          });
+    backend_.registerUser(
+        nullptr, {options_.titleId, userName, userName, email, password},
+        [this, alive, userName, password](const online::BackendResult<wire::LoginResult>& r) {
+            if (alive.expired()) return;
+            if (r.ok()) password_ = password;
+            loggedIn(userName, r.error, r.message);
+        });
 }
 
 void OnlineSession::loggedIn(const std::string& userName, BackendError error, const std::string& message) {
@@ -171,8 +176,12 @@ void OnlineSession::goOnline() {
     rooms_ = std::make_unique<online::RoomClient>(*roomHost_, world_.clock(), world_.service<RandomBytes>(),
                                                   world_.log(), config);
     world_.services().emplace<RoomNetwork>(world_, *rooms_);
+    roomSubscriptions_.clear();
     oldRooms.reset();
     oldHost.reset();
+    roomSubscriptions_.push_back(rooms_->onDisconnected.subscribe([this](const std::string& reason) {
+        if (reason.find("unknown session") != std::string::npos) renewSession();
+    }));
 
     std::unique_ptr<online::VoiceSource> microphone;
     if (options_.openMicrophone)
@@ -189,6 +198,28 @@ void OnlineSession::goOnline() {
     world_.service<Messenger>().Setup(options_.titleId, userName_);
     world_.log().info("online: {} is online on {}", userName_, link_->describe());
     setState(SessionState::Online);
+}
+
+void OnlineSession::renewSession() {
+    if (state_ != SessionState::Online || userName_.empty() || password_.empty()) return;
+    double now = world_.clock().now();
+    if (now - lastRenewal_ < kRenewalSeconds) return;
+    lastRenewal_ = now;
+    world_.log().info("online: the server no longer knows this session; logging in again");
+    std::weak_ptr<int> alive = alive_;
+    std::string userName = userName_;
+    backend_.login(nullptr, userName, password_,
+                   [this, alive, userName](const online::BackendResult<wire::LoginResult>& r) {
+                       if (alive.expired() || userName != userName_) return;
+                       if (!r.ok()) {
+                           // The account's password changed elsewhere, or it is gone: log in anew.
+                           world_.log().warning("online: renewing the session failed: {}", r.message);
+                           password_.clear();
+                           setState(SessionState::LoggedOut);
+                           return;
+                       }
+                       goOnline();
+                   });
 }
 
 void OnlineSession::earlyFrame(float) {

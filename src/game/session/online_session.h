@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/signal.h"
 #include "engine/scene/world.h"
@@ -47,6 +48,7 @@ struct SessionOptions {
 class OnlineSession final : public System {
   public:
     static constexpr int kBuildNumber = 1;
+    static constexpr double kRenewalSeconds = 5;
     static constexpr const char* kClientVersion = "1.0.0";  // the title data's current version
     static std::string versionString(int buildNumber, const std::string& clientVersion);
 
@@ -85,6 +87,9 @@ class OnlineSession final : public System {
     void located(std::optional<ServiceLocation> where, const std::string& error);
     void loggedIn(const std::string& userName, BackendError error, const std::string& message);
     void goOnline();
+    // The server no longer knows this client's ticket (it restarted, or the ticket ran out): logs
+    // in again with the account of this run, at most once every few seconds.
+    void renewSession();
     void setState(SessionState state);
     void dropVoice();
 
@@ -99,9 +104,12 @@ class OnlineSession final : public System {
     bool started_ = false;  // the first frame asks the server where its services are
     bool locating_ = false;
     std::string userName_;
+    std::string password_;  // of this run's login, kept in memory only, to renew a lost ticket
+    double lastRenewal_ = -1e9;
     std::unique_ptr<room::Host> roomHost_;
     std::unique_ptr<online::RoomClient> rooms_;
     std::unique_ptr<online::VoiceChat> voice_;
+    std::vector<Subscription> roomSubscriptions_;  // on rooms_, dropped before it
     // Answers from other threads check this before touching the session.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

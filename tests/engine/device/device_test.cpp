@@ -147,6 +147,26 @@ TEST(Localization, AuthoredLanguagesAndFallbacks) {
     EXPECT_EQ(texts.showDate(1798761600 + 3600 * 13 + 60 * 5), "01/01/2027 13:05");
 }
 
+TEST(Localization, CountsTakeTheFormOfTheirNumber) {
+    Log log;
+    Localization texts(std::string(HB_SOURCE_DIR) + "/data/locale", log);
+    const struct {
+        const char* language;
+        int64_t n;
+        const char* shown;
+    } cases[] = {
+        {"en", 0, "0 players"},   {"en", 1, "1 player"},    {"en", 2, "2 players"},
+        {"en", 21, "21 players"}, {"ru", 1, "1 игрок"},     {"ru", 3, "3 игрока"},
+        {"ru", 5, "5 игроков"},   {"ru", 11, "11 игроков"}, {"ru", 12, "12 игроков"},
+        {"ru", 21, "21 игрок"},   {"ru", 24, "24 игрока"},  {"ru", 111, "111 игроков"},
+        {"tr-TR", 1, "1 oyuncu"}, {"tr-TR", 7, "7 oyuncu"},
+    };
+    for (const auto& c : cases) {
+        texts.setLanguage(c.language);
+        EXPECT_EQ(texts.count(c.n, "players"), c.shown) << c.language << " " << c.n;
+    }
+}
+
 TEST(Dates, StoredDatesReadBackUnderAnyLocale) {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     std::string saved = previous ? previous : "C";

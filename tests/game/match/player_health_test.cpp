@@ -73,6 +73,27 @@ TEST_F(HealthFixture, EveryCopyLosesTheSameHitPointsAndTheKillerIsCredited) {
     EXPECT_FALSE(props("cat").isDead(actor("bob")));
 }
 
+TEST_F(HealthFixture, CrossingFinalShotsCreditTheKillerTheVictimSaw) {
+    startRound("ZombieEscape");
+    // Both shots in one frame: each shooter's copy takes its own shot first and the other's last,
+    // so each copy alone would name the other as the killer.
+    copy("ann", "bob")->health().TotalDamage(60, "Rifle");
+    copy("cat", "bob")->health().TotalDamage(60, "Rifle");
+    play(0.5);
+    ASSERT_TRUE(copy("bob", "bob")->health().IsDead());
+    int killer = copy("bob", "bob")->health().killer;
+    ASSERT_TRUE(killer == actor("ann") || killer == actor("cat")) << killer;
+    int other = killer == actor("ann") ? actor("cat") : actor("ann");
+    EXPECT_EQ(props("bob").GetKills(killer), 1);
+    EXPECT_EQ(props("bob").GetKills(other), 0);
+    EXPECT_EQ(props("bob").GetDeaths(actor("bob")), 1);
+    // A second confirmation for the same life counts nothing.
+    const std::string killerName = killer == actor("ann") ? "ann" : "cat";
+    copy(killerName, "bob")->health().NetKillConfirmed("Rifle");
+    play(0.3);
+    EXPECT_EQ(props("bob").GetKills(killer), 1);
+}
+
 TEST_F(HealthFixture, AHitBoxWeighsTheHitAndNamesThePart) {
     startRound("ZombieEscape");
     auto* bob = copy("ann", "bob");

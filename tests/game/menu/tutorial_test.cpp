@@ -67,11 +67,11 @@ TEST_F(Scenes, IntroPlaysOnceAndOnlyAWholeSequenceCounts) {
     EXPECT_FALSE(world().service<SaveManager>().GetBool(Intro::kShownKey, true));  // not yet: mid-sequence
     seconds(15);
     EXPECT_TRUE(world().service<SaveManager>().GetBool(Intro::kShownKey, true));
-    EXPECT_EQ(world().activeScene().name(), "Tutorial");
+    EXPECT_EQ(world().activeScene().name(), "Tutorial");  // the first run goes on into the tutorial
 
     world().loadSceneNow("Intro");
     seconds(0.1);
-    EXPECT_EQ(world().activeScene().name(), "Tutorial");
+    EXPECT_EQ(world().activeScene().name(), "Launcher");  // later runs open the menu at once
 }
 
 TEST_F(Scenes, EachTriggerVolumeStartsItsStepOnce) {

@@ -21,9 +21,12 @@
 #include "game/services/messenger.h"
 #include "game/session/online_session.h"
 #include "local_server.h"
+#include "online/backend/backend_client.h"
 #include "online/chat/chat_client.h"
 #include "online/rooms/room_client.h"
 #include "online/voice/voice_chat.h"
+#include "server/backend/backend_service.h"
+#include "server/backend/local_backend.h"
 #include "server/host/server_program.h"
 
 namespace hb::test {
@@ -46,6 +49,7 @@ class InProcessRig final : public ServerRig {
   public:
     explicit InProcessRig(const std::string& data, const fs::path& folder)
         : server_(clock_, data, folder, 5) {}
+    playtest::LocalServer& server() { return server_; }
     const Clock& clock() const override { return clock_; }
     std::unique_ptr<ServerLink> link(const std::string& client) override { return server_.link(client); }
     void step() override {
@@ -253,6 +257,30 @@ TEST_F(SessionTest, ABackendOnAllAddressesIsReachedOverTlsOnlyWithItsCertificate
               "127.0.0.1:" + std::to_string(program.program().roomPort()));
     ASSERT_TRUE(until([&] { return bad.session().state() == SessionState::Unreachable; }, 20));
     EXPECT_NE(bad.session().problem().find("certificate"), std::string::npos) << bad.session().problem();
+}
+
+TEST_F(SessionTest, ATicketTheServerForgotIsRenewedByLoggingInAgain) {
+    auto rig = std::make_unique<InProcessRig>(data_, folder_ / "server");
+    InProcessRig& server = *rig;
+    rig_ = std::move(rig);
+    Game& g = start("dora");
+    g.session().Register("dora", "dora-password", "dora@example.org");
+    ASSERT_TRUE(
+        until([&] { return g.session().state() == SessionState::Online && g.rooms().connected(); }, 20));
+    online::RoomClient* firstRooms = &g.rooms();
+    // As after a restart of the server: its sessions are gone and the connections drop.
+    auto user = server.server().backend().service().sessions().find(
+        g.world().service<Backend>().client().session(), server.clock().now());
+    ASSERT_TRUE(user.has_value());
+    server.server().backend().service().sessions().dropUser(*user);
+    server.server().setCut("dora", true);
+    until([] { return false; }, 2);
+    server.server().setCut("dora", false);
+    // The room service refuses the old ticket; the session logs in again and connects anew.
+    ASSERT_TRUE(until([&] { return g.session().rooms() != firstRooms && g.rooms().connected(); }, 30))
+        << sessionStateName(g.session().state());
+    EXPECT_EQ(g.session().state(), SessionState::Online);
+    EXPECT_EQ(g.rooms().userName(), "dora");
 }
 
 TEST_F(SessionTest, AServerThatCannotBeReachedIsAStateAndTheLoginFails) {

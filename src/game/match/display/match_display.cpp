@@ -172,11 +172,17 @@ void MatchDisplay::SendDamagePopup(int damage) {
     if (auto* label = popup->getInChildren<Text>(true)) label->text = std::to_string(damage);
     Handle<RectTransform> rect = popup->get<RectTransform>();
     if (rect) {
-        // Each number starts a little to one side of the crosshair and drifts up.
-        float x = static_cast<float>(menu_.world().random().range(-60, 60));
-        rect->anchoredPosition = Vec2(x, 0);
-        menu_.tween(kDamageLife, [rect, x](float p) {
-            if (rect) rect->anchoredPosition = Vec2(x, kDamageRise * p);
+        // Each number starts a little to one side of the crosshair and drifts up; one that comes
+        // while the last still rises starts a step higher, on the other side, so both can be read.
+        double t = now();
+        damageStack_ = t - lastDamageAt_ < kDamageLife ? (damageStack_ + 1) % kDamageSteps : 0;
+        lastDamageAt_ = t;
+        float side = damageStack_ % 2 == 0 ? 1.0f : -1.0f;
+        float x = side * static_cast<float>(menu_.world().random().range(20, 70));
+        float y = kDamageStep * static_cast<float>(damageStack_);
+        rect->anchoredPosition = Vec2(x, y);
+        menu_.tween(kDamageLife, [rect, x, y](float p) {
+            if (rect) rect->anchoredPosition = Vec2(x, y + kDamageRise * p);
         });
     }
     Handle<Object> h = popup;

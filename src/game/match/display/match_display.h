@@ -55,6 +55,8 @@ class MatchDisplay : public WeaponDisplay {
     static void fields(RecordBuilder<MatchDisplay>& b);
 
     static constexpr float kDamageLife = 0.55f;  // seconds
+    static constexpr float kDamageStep = 70;     // canvas units between numbers that overlap in time
+    static constexpr int kDamageSteps = 3;
     static constexpr float kScopeFieldOfView = 18, kCollimatorFieldOfView = 38;
     static constexpr float kScopeSensitivity = 2.5f, kCollimatorSensitivity = 1.5f;  // divisors
 
@@ -119,6 +121,9 @@ class MatchDisplay : public WeaponDisplay {
     std::vector<Subscription> subscriptions_;
     std::vector<int> countdown_;  // the kill popup's timers
     double painStart_ = -1;
+    // Numbers that come while earlier ones still rise start higher and on alternate sides.
+    double lastDamageAt_ = -1e9;
+    int damageStack_ = 0;
     bool spectatorShown_ = false;
     float normalFieldOfView_ = 0;  // the camera's own, restored when the zoom ends
 };

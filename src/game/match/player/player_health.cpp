@@ -1,5 +1,7 @@
 #include "game/match/player/player_health.h"
 
+#include <algorithm>
+
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rich_text.h"
@@ -27,6 +29,7 @@ RoomMultiplayerMenu& PlayerHealth::match() const {
 
 void PlayerHealth::SetHp(int toSet) {
     damageHistory.clear();
+    killConfirmed_ = false;
     supportId = -1;
     currentHp = cachedHp = toSet;
     if (player_.isMine()) {
@@ -98,14 +101,32 @@ void PlayerHealth::DoDamage(int damage, room::PlayerRef damager, std::string wea
     if (m.gameType() == GameType::HideAndSeek) m.PlaySound("Catch");
     identifiedBody = false;
     timeWhenDead = m.round().GetRoundTime();
+    // The victim's own copy decides who killed it, by the order in which its owner took the hits;
+    // other copies may have applied crossing shots in another order, so the killer's client counts
+    // the kill when the victim's owner confirms it, never by its own copy's view.
     if (player_.isMine()) {
         death();
         afterDeath();
-    } else if (killer == me) {
-        m.players().SetPlusKill(me);
-        m.mode().killedPlayer(player_);
+        if (killer == me)
+            sendKillLine();
+        else if (killer > 0)
+            player_.view().CallTo(killer, "NetKillConfirmed", killerWeapon);
     }
-    if (killer == me) sendKillLine();
+}
+
+void PlayerHealth::NetKillConfirmed(std::string weapon) {
+    RoomMultiplayerMenu& m = match();
+    int me = m.localPlayer();
+    // Once per life, and only for a player this client has hurt in it.
+    bool hurt = std::any_of(damageHistory.begin(), damageHistory.end(),
+                            [me](const DamageHistory& d) { return d.player == me; });
+    if (killConfirmed_ || !hurt) return;
+    killConfirmed_ = true;
+    killer = me;
+    killerWeapon = std::move(weapon);
+    m.players().SetPlusKill(me);
+    m.mode().killedPlayer(player_);
+    sendKillLine();
 }
 
 void PlayerHealth::death() {

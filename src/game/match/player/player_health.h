@@ -33,6 +33,8 @@ class PlayerHealth {
     void TotalDamage(int damage, const std::string& weapon);
     void TotalDamage(int damage, int damager, const std::string& weapon);
     void DoDamage(int damage, room::PlayerRef damager, std::string weapon);
+    // On the killer's client, from the victim's owner: its death was this client's kill.
+    void NetKillConfirmed(std::string weapon);
     // A negative count is set to 0 first.
     bool IsDead();
     bool IsDead() const { return currentHp <= 0; }
@@ -49,6 +51,7 @@ class PlayerHealth {
     float timeWhenDead = 0;
 
   private:
+    bool killConfirmed_ = false;  // this life's kill was counted here
     void addToHistory(int attacker, int damage);
     void death();
     void afterDeath();

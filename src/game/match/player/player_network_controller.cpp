@@ -82,6 +82,7 @@ const RemoteCallTable& PlayerNetworkController::remoteCalls() const {
             .call("NetSetUnkillable", CallSender::Owner, &P::NetSetUnkillable)
             // Anyone may hurt anyone: each shooter decides its own hits (see PlayerHealth).
             .call("DoDamage", CallSender::Anyone, &P::health, &PlayerHealth::DoDamage)
+            .call("NetKillConfirmed", CallSender::Owner, &P::health, &PlayerHealth::NetKillConfirmed)
             .call("SetThirdPersonWeapon", CallSender::Owner, &P::weapons,
                   &PlayerWeapons::SetThirdPersonWeapon)
             .call("NetPlayShotSound", CallSender::Owner, &P::weapons, &PlayerWeapons::NetPlayShotSound)

@@ -1,5 +1,6 @@
 #include "game/menu/screens/games_screen.h"
 
+#include "engine/device/localization.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "game/foundation/settings.h"
@@ -94,8 +95,8 @@ void GamesScreen::showCounts() {
         setText(tiles_[i].servers, any ? "<icon=dns> " + std::to_string(mode.serversCount) : "");
     }
     if (auto* mode = menu_.currentMode(); mode && gameCounts)
-        gameCounts->text = std::to_string(mode->playersCount) + " " + tr("players") + "   " +
-                           std::to_string(mode->serversCount) + " " + tr("servers");
+        gameCounts->text = texts().count(mode->playersCount, "players") + "   " +
+                           texts().count(mode->serversCount, "servers");
 }
 
 void GamesScreen::LoadGamePanel(int id) {

@@ -1,5 +1,7 @@
 #include "game/menu/screens/left_bar.h"
 
+#include "game/menu/object_rotator.h"
+
 #include "engine/device/link_opener.h"
 #include "engine/scene/world.h"
 #include "game/menu/main_interface.h"
@@ -17,7 +19,8 @@ void LeftBar::fields(RecordBuilder<LeftBar>& b) {
         .field("socialButtons", &LeftBar::socialButtons)
         .field("changeButtonsPanel", &LeftBar::changeButtonsPanel)
         .field("saveButtonsPopup", &LeftBar::saveButtonsPopup)
-        .field("tutorialScene", &LeftBar::tutorialScene);
+        .field("tutorialScene", &LeftBar::tutorialScene)
+        .field("characterRotator", &LeftBar::characterRotator);
 }
 
 Object* LeftBar::panel(int id) const {
@@ -70,10 +73,16 @@ void LeftBar::ClosePanel(int id) {
 
 void LeftBar::OnPanelOpened(int id) {
     menu_.PlayMusic("Main Menu");
-    if (id == kGames) menu_.games().OpenGamesListPanel();
+    if (id == kGames) {
+        if (ObjectRotator* rotator = characterRotator.get()) rotator->Enabled = true;
+        menu_.games().OpenGamesListPanel();
+    }
 }
 
-void LeftBar::OnPanelClosed(int) {}
+void LeftBar::OnPanelClosed(int id) {
+    if (id == kGames)
+        if (ObjectRotator* rotator = characterRotator.get()) rotator->Enabled = false;
+}
 
 void LeftBar::SetupSocials() {
     for (size_t i = 0; i < socialButtons.size(); ++i)

@@ -13,6 +13,8 @@
 
 namespace hb {
 
+class ObjectRotator;
+
 class LeftBar : public MenuPart {
   public:
     using MenuPart::MenuPart;
@@ -29,6 +31,8 @@ class LeftBar : public MenuPart {
     // The control layout editor.
     Handle<Object> changeButtonsPanel, saveButtonsPopup;
     std::string tutorialScene = "Tutorial";
+    // Turns the menu character; only while the games page, which shows it, is open.
+    Handle<ObjectRotator> characterRotator;
     static void fields(RecordBuilder<LeftBar>& b);
 
     static constexpr float kSwitchSeconds = 0.2f;

@@ -1,11 +1,18 @@
 #include "game/menu/screens/menu_part.h"
 
+#include "engine/device/localization.h"
+#include "engine/scene/world.h"
+
 #include "game/menu/main_interface.h"
 
 namespace hb {
 
 World& MenuPart::world() const {
     return menu_.world();
+}
+
+const Localization& MenuPart::texts() const {
+    return world().service<Localization>();
 }
 
 std::string MenuPart::tr(const std::string& key) const {

@@ -11,6 +11,8 @@
 
 namespace hb {
 
+class Localization;
+
 class MainInterface;
 class World;
 
@@ -24,6 +26,7 @@ class MenuPart {
   protected:
     World& world() const;
     std::string tr(const std::string& key) const;
+    const Localization& texts() const;
     static void show(const Handle<Object>& o, bool on) {
         if (o) o->setActive(on);
     }

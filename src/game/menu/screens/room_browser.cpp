@@ -1,5 +1,6 @@
 #include "game/menu/screens/room_browser.h"
 
+#include "engine/device/localization.h"
 #include "engine/scene/scene_library.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -129,8 +130,8 @@ void RoomBrowser::rebuildRows() {
         createServerButtonImage->color = any ? whiteColor : greenColor;
         createServerButtonImage->themeRole = any ? ThemeRole::Surface : ThemeRole::None;
     }
-    setText(allServers, std::to_string(players) + " " + tr("players") + "   " +
-                            std::to_string(AllServers.size()) + " " + tr("servers"));
+    setText(allServers, texts().count(players, "players") + "   " +
+                            texts().count(static_cast<int64_t>(AllServers.size()), "servers"));
     currentSelectedServer = -1;
     if (any) SelectServer(0);
 }

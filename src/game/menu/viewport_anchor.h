@@ -1,0 +1,23 @@
+// Keeps a model of the menu's scene at one place of the screen whatever the screen's shape: each
+// frame its origin moves, on its own height, to where the camera's ray through `viewportPoint` meets
+// that height. The menu character stands beside the games page this way on narrow and wide screens.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace hb {
+
+class Camera;
+
+class ViewportAnchor : public Component {
+    HB_COMPONENT(ViewportAnchor)
+  public:
+    Handle<Camera> camera;
+    Vec2 viewportPoint{0.5f, 0.9f};  // 0..1 across and down the screen
+
+    void lateUpdate() override;
+};
+
+}  // namespace hb

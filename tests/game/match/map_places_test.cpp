@@ -1,0 +1,85 @@
+// The places of every shipped map where something appears: each spawn point and pick-up place
+// stands on ground not far below it, and a standing player or an item put there is not inside a wall.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/client.h"
+#include "engine/device/clipboard.h"
+#include "engine/device/display.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "game/boot/game.h"
+#include "game/match/map_settings.h"
+
+namespace hb::test {
+namespace {
+
+// Every map scene with the lists its modes read; a new map is one more line.
+const std::vector<std::string> kMaps{"Yard", "Village"};
+
+class MapPlaces : public ::testing::TestWithParam<std::string> {
+  protected:
+    MapPlaces() {
+        ClientOptions o;
+        o.name = "surveyor";
+        o.dataRoot = std::string(HB_SOURCE_DIR) + "/data";
+        o.sound = false;
+        o.keyring = false;
+        o.predictableBytes = true;
+        client_ = std::make_unique<Client>(o, clock_, std::make_unique<HeadlessDisplay>(),
+                                           std::make_unique<MemoryClipboard>(), installGame);
+        client_->world().log().setQuiet(true);
+    }
+    World& world() { return client_->world(); }
+    VirtualClock clock_;
+    std::unique_ptr<Client> client_;
+};
+
+TEST_P(MapPlaces, EveryPlaceStandsOnGroundAndOutsideWalls) {
+    world().loadSceneNow(GetParam());
+    MapSettings* map = MapSettings::instance(world());
+    ASSERT_NE(map, nullptr) << GetParam() << " has no map settings";
+    auto& physics = world().service<PhysicsWorld>();
+    physics.syncTransforms();
+
+    const std::pair<const char*, const std::vector<Handle<Object>>*> lists[] = {
+        {"firstTeamSpawnPoints", &map->firstTeamSpawnPoints},
+        {"secondTeamSpawnPoints", &map->secondTeamSpawnPoints},
+        {"randomSpawnPoints", &map->randomSpawnPoints},
+        {"hungerGamesSpawnPoints", &map->hungerGamesSpawnPoints},
+        {"weaponBoxSpawnPoints", &map->weaponBoxSpawnPoints},
+        {"propsSpawnPoints", &map->propsSpawnPoints},
+        {"evidenceSpawnPoints", &map->evidenceSpawnPoints},
+    };
+    int places = 0;
+    for (const auto& [list, points] : lists) {
+        for (size_t i = 0; i < points->size(); ++i) {
+            const Object* point = (*points)[i].get();
+            ASSERT_NE(point, nullptr) << GetParam() << " " << list << "[" << i << "] names no object";
+            Vec3 at = point->transform().position();
+            std::string where = GetParam() + " " + list + "[" + std::to_string(i) + "] " + point->name();
+            ++places;
+            // Ground within 2.5 m below the place, reached without passing through a trigger volume.
+            auto ground = physics.raycast(at + Vec3(0, 0.3f, 0), Vec3(0, -1, 0), 2.8f, kDefaultRaycastLayers,
+                                          QueryTriggers::Ignore);
+            EXPECT_TRUE(ground.has_value()) << where << " floats over nothing";
+            if (!ground) continue;
+            Vec3 feet = ground->point;
+            // A standing body there (a player is 2 m tall and 1 m wide) touches nothing solid.
+            for (float h : {0.55f, 1.0f, 1.45f})
+                EXPECT_FALSE(physics.checkSphere(feet + Vec3(0, h, 0), 0.4f))
+                    << where << " is inside something at " << h << " m";
+        }
+    }
+    EXPECT_GT(places, 0) << GetParam() << " lists no places";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedMaps, MapPlaces, ::testing::ValuesIn(kMaps),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace hb::test
