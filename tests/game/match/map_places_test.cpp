@@ -19,7 +19,7 @@ namespace hb::test {
 namespace {
 
 // Every map scene with the lists its modes read; a new map is one more line.
-const std::vector<std::string> kMaps{"Yard", "Village"};
+const std::vector<std::string> kMaps{"Yard", "Village", "Island", "Quarry", "Clubhouse"};
 
 class MapPlaces : public ::testing::TestWithParam<std::string> {
   protected:
