@@ -32,7 +32,9 @@
 #include "game/foundation/save_manager.h"
 #include "game/foundation/settings.h"
 #include "game/match/game_settings.h"
+#include "game/match/map/weapon_box.h"
 #include "game/match/modes/hide_and_seek.h"
+#include "game/match/modes/hunger_games.h"
 #include "game/match/modes/prop_hunt.h"
 #include "game/match/network/room_network.h"
 #include "game/match/player/player_health.h"
@@ -51,6 +53,7 @@
 #include "game/services/friends.h"
 #include "game/services/messenger.h"
 #include "game/session/online_session.h"
+#include "game/weapons/weapon_script.h"
 #include "online/chat/chat_client.h"
 #include "online/rooms/room_client.h"
 
@@ -692,6 +695,10 @@ void Runner::approach(Player& p, const std::string& what, double distance, const
         // Another player is met on his own level, on firm ground; anything else from where one stands.
         std::vector<std::pair<float, bool>> levels;  // level, needs ground below
         if (target) levels.push_back({mark->transform().position().y, true});
+        // A thing on another floor (a crate up a hill) is met on firm ground on its own level.
+        constexpr float kBodyAboveGround = 1.0f;
+        if (!target && std::abs(aim->y + kBodyAboveGround - from.y) > 0.5f)
+            levels.push_back({aim->y + kBodyAboveGround, true});
         levels.push_back({from.y, false});
         bool found = false;
         for (auto [level, grounded] : levels) {
@@ -781,6 +788,9 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         auto* r = o->get<MeshRenderer>();
         return o->activeInHierarchy() && (!r || r->enabled()) ? "true" : "false";
     }
+    if (key == "crates" ||
+        (key.starts_with("crate") && key.size() > 5 && std::isdigit(static_cast<unsigned char>(key[5]))))
+        return readCrates(world, key);
     if (auto dot = key.find('.'); dot != std::string::npos)
         return readCopy(p, key.substr(0, dot), key.substr(dot + 1));
     if (key == "friends") {
@@ -809,6 +819,10 @@ std::string Runner::readKey(Player& p, const std::string& key) {
     if (key == "hp") return mine ? std::to_string(mine->health().currentHp) : "-";
     if (key == "weapons") return mine ? std::to_string(mine->weapons().playerWeapons.size()) : "0";
     if (key == "prop") return mine ? wornProp(*mine) : "-";
+    if (key == "ammo") {
+        const WeaponItem* held = mine ? mine->weapons().held() : nullptr;
+        return held && held->script ? std::to_string(held->script->GetBulletsCount()) : "-";
+    }
     if (key == "held") {
         const WeaponItem* held = mine ? mine->weapons().held() : nullptr;
         return held ? held->name : "-";
@@ -847,9 +861,36 @@ std::string Runner::readKey(Player& p, const std::string& key) {
             it->second);
     }
     fail("the key '" + key +
-         "' is not one of scene state hp team master players weapons held timer SC GC XP friends hearing "
-         "chat Kills Deaths Points Role isDead Evidence SubName ColorId, or OTHER.weapon hat shirt pants "
-         "shoes skin hp role");
+         "' is not one of scene state hp team master players weapons held ammo crates crateN timer SC GC "
+         "XP friends hearing chat Kills Deaths Points Role isDead Evidence SubName ColorId stamina prop, or "
+         "OTHER.weapon hat shirt pants shoes skin hp role prop outline alias colour");
+}
+
+std::string Runner::readCrates(World& world, const std::string& key) {
+    // The hunger games' crates as this client has them: `crates` is one letter per crate in id order
+    // (C closed, O open, T taken, - hidden); `crateN` is crate N's letter and its weapon ("O Pump").
+    auto* menu = RoomMultiplayerMenu::instance(world);
+    auto* rules = menu ? dynamic_cast<HungerGamesRules*>(&menu->mode()) : nullptr;
+    if (!rules) return "-";
+    auto letter = [](const WeaponBoxScript& c) {
+        if (!c.object().activeSelf()) return '-';
+        return c.isPickedUp ? 'T' : c.isBoxDestroyed ? 'O' : 'C';
+    };
+    if (key == "crates") {
+        std::string all;
+        for (auto& c : rules->weaponBoxes) all += c ? letter(*c) : '?';
+        return all.empty() ? "none" : all;
+    }
+    int id = std::atoi(key.c_str() + 5);
+    if (id < 0 || static_cast<size_t>(id) >= rules->weaponBoxes.size() ||
+        !rules->weaponBoxes[static_cast<size_t>(id)])
+        return "none";
+    const WeaponBoxScript& c = *rules->weaponBoxes[static_cast<size_t>(id)];
+    std::string weapon = std::to_string(c.currentWeaponId);
+    for (auto* pnc : world.findComponents<PlayerNetworkController>())
+        if (c.currentWeaponId >= 0 && static_cast<size_t>(c.currentWeaponId) < pnc->allWeapons.size())
+            weapon = pnc->allWeapons[static_cast<size_t>(c.currentWeaponId)].name;
+    return std::string(1, letter(c)) + " " + weapon;
 }
 
 std::string Runner::readCopy(Player& p, const std::string& other, const std::string& what) {

@@ -111,6 +111,7 @@ class Runner {
     void approach(Player& p, const std::string& what, double distance, const std::string& part,
                   double offsetDegrees);
     std::string readKey(Player& p, const std::string& key);
+    std::string readCrates(World& world, const std::string& key);
     std::string readCopy(Player& p, const std::string& other, const std::string& what);
     // A text with every {ALIAS} replaced by the name of the client it stands for.
     std::string withAliases(const std::string& text) const;

@@ -8,13 +8,17 @@
 #include "game/match/map/net_event_system.h"
 #include "game/match/map/projectiles.h"
 #include "game/match/map/trigger_handler.h"
+#include "game/match/map/weapon_box.h"
 #include "game/match/map_settings.h"
 #include "game/match/modes/death_match.h"
 #include "game/match/modes/death_run.h"
+#include "game/match/modes/gifts_farming.h"
 #include "game/match/modes/hide_and_seek.h"
+#include "game/match/modes/hunger_games.h"
 #include "game/match/modes/impostor.h"
 #include "game/match/modes/juggernaut.h"
 #include "game/match/modes/murder.h"
+#include "game/match/modes/player_name_look.h"
 #include "game/match/modes/prop_hunt.h"
 #include "game/match/modes/traitor_hunt.h"
 #include "game/match/network/network_view.h"
@@ -46,6 +50,11 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<MurderSettings>();
     registry.add<EvidenceSettings>();
     registry.add<TTTCustomScript>();
+    registry.add<HungerGamesSettings>();
+    registry.add<WeaponBoxScript>();
+    registry.add<BoxDestroyTrigger>();
+    registry.add<GiftsFarmingSettings>();
+    registry.add<PlayerNameLook>();
     registry.add<VoiceManager>();
     registry.add<TalkingHighlighter>();
     registry.add<PlayerEndRound>();

@@ -2,7 +2,9 @@
 
 #include "game/match/modes/death_match.h"
 #include "game/match/modes/death_run.h"
+#include "game/match/modes/gifts_farming.h"
 #include "game/match/modes/hide_and_seek.h"
+#include "game/match/modes/hunger_games.h"
 #include "game/match/modes/impostor.h"
 #include "game/match/modes/juggernaut.h"
 #include "game/match/modes/murder.h"
@@ -31,6 +33,12 @@ std::unique_ptr<ModeRules> ModeRules::create(GameType type, RoomMultiplayerMenu&
             return std::make_unique<MurderRules>(menu);
         case GameType::TTT:
             return std::make_unique<TraitorHuntRules>(menu);
+        case GameType::HungerGames:
+            return std::make_unique<HungerGamesRules>(menu);
+        case GameType::GiftsFarming:
+            return std::make_unique<GiftsFarmingRules>(menu);
+        case GameType::JustChatting:
+            return std::make_unique<JustChattingRules>(menu);
         default:
             return std::make_unique<ModeRules>(menu);
     }

@@ -43,6 +43,10 @@ class ModeRules {
     virtual void spectating() {}
     // On the master, before it divides the room's players (in the room's order) into the two sides.
     virtual void dividingTeams(const std::vector<int>& /*players*/) {}
+    // The match scene's first run, after the local player's properties were set.
+    virtual void matchStarted() {}
+    // On the master: a player came into the room after the match began.
+    virtual void playerConnected(int /*player*/) {}
     // The mode's own remote calls, received on the controller's view.
     virtual void remoteCalls(RemoteCallTable::Builder<RoomMultiplayerMenu>& /*table*/) {}
 

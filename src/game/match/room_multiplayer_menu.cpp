@@ -310,6 +310,7 @@ void RoomMultiplayerMenu::start() {
     players().SetDisplayName(me, backend && backend->GetPlayerDisplayName() ? *backend->GetPlayerDisplayName()
                                                                             : rooms().userName());
     AddPlayedTime();
+    mode().matchStarted();
     if (isMaster()) {
         room().ResetRoomScore();
         if (currentGameSettings.canPlayAlone)
@@ -482,6 +483,7 @@ void RoomMultiplayerMenu::NetPlayerConnected(room::PlayerRef player) {
     round().UpdateRoundStatus(roundState, player.actor);
     round().CheckPlayers();
     if (round().timerRunning()) view().CallTo(player.actor, "NetUpdateTimer", round().timerEnd());
+    mode().playerConnected(player.actor);
 }
 
 void RoomMultiplayerMenu::WhatToDoWhenConnected() {

@@ -19,7 +19,8 @@ namespace hb::test {
 namespace {
 
 // Every map scene with the lists its modes read; a new map is one more line.
-const std::vector<std::string> kMaps{"Yard", "Village", "Course", "Apartment", "Station", "Mansion", "Office"};
+const std::vector<std::string> kMaps{"Yard",    "Village", "Course", "Apartment", "Station",
+                                     "Mansion", "Office",  "Island", "Quarry",    "Clubhouse"};
 
 class MapPlaces : public ::testing::TestWithParam<std::string> {
   protected:
