@@ -1,9 +1,11 @@
 // The places of every shipped map where something appears: each spawn point and pick-up place
-// stands on ground not far below it, and a standing player or an item put there is not inside a wall.
+// stands on ground not far below it, a standing player or an item put there is not inside a wall, and
+// a player does not start with his face at one.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/client.h"
@@ -70,6 +72,20 @@ TEST_P(MapPlaces, EveryPlaceStandsOnGroundAndOutsideWalls) {
             EXPECT_TRUE(ground.has_value()) << where << " floats over nothing";
             if (!ground) continue;
             Vec3 feet = ground->point;
+            // A player put there does not start with his face at a wall.
+            if (std::string_view(list).ends_with("SpawnPoints") &&
+                std::string_view(list) != "weaponBoxSpawnPoints" &&
+                std::string_view(list) != "propsSpawnPoints" &&
+                std::string_view(list) != "evidenceSpawnPoints") {
+                Vec3 ahead = point->transform().rotation() * Vec3(0, 0, 1);
+                ahead.y = 0;
+                if (glm::length(ahead) > 0.1f) {
+                    auto wall = physics.raycast(feet + Vec3(0, 1.6f, 0), glm::normalize(ahead), 1.5f,
+                                                kDefaultRaycastLayers, QueryTriggers::Ignore);
+                    EXPECT_FALSE(wall.has_value())
+                        << where << " faces a wall " << (wall ? wall->distance : 0) << " m ahead";
+                }
+            }
             // A standing body there (a player is 2 m tall and 1 m wide) touches nothing solid.
             for (float h : {0.55f, 1.0f, 1.45f})
                 EXPECT_FALSE(physics.checkSphere(feet + Vec3(0, h, 0), 0.4f))
