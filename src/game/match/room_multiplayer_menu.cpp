@@ -514,10 +514,11 @@ void RoomMultiplayerMenu::WhatToDoWhenConnected() {
 void RoomMultiplayerMenu::SetJoinPanel() {
     if (!currentGameSettings.canJoinWhenPlayRound) return;
     if (joinTeamButton) {
+        // The side's name in the player's language (upper-casing bytes would break any name that is
+        // not plain ASCII).
         std::string name = currentGameSettings.teamName(currentGameSettings.teamToJoinId);
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return std::toupper(c); });
-        joinTeamButton->text = name;
+        std::string shown = GetTranslate(name);
+        joinTeamButton->text = shown.empty() ? name : shown;
     }
     if (joinPanel) joinPanel->setActive(true);
 }
