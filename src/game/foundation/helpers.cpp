@@ -1,5 +1,7 @@
 #include "game/foundation/helpers.h"
 
+#include <charconv>
+
 namespace hb {
 
 size_t ShuffleHelper::below(size_t n) {
@@ -15,6 +17,12 @@ size_t ShuffleHelper::below(size_t n) {
         for (int i = 0; i < bytes; ++i) value = (value << 8) | buffer[i];
         if (value < limit) return static_cast<size_t>(value % n);
     }
+}
+
+int indexNamed(std::string_view name) {
+    int index = -1;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
+    return ec == std::errc() && end == name.data() + name.size() && index >= 0 ? index : -1;
 }
 
 }  // namespace hb

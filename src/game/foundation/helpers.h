@@ -1,9 +1,10 @@
 // Small shared helpers: an unbiased shuffle from a cryptographic source, a text in
-// the current language, and moving a list element by one place.
+// the current language, moving a list element by one place, and an index read from a name.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,5 +46,9 @@ struct ListExtensions {
         if (!direction && index > 0) std::swap(list[index], list[index - 1]);
     }
 };
+
+// A name that is a whole non-negative decimal number (a dropped gun's object, a pick-up volume's
+// parent), as that number; -1 for any other name.
+int indexNamed(std::string_view name);
 
 }  // namespace hb

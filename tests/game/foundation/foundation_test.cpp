@@ -295,3 +295,11 @@ TEST(Guarded, ReadsLikeTheNumberAndNoticesAChangeFromOutside) {
 
 }  // namespace
 }  // namespace hb::test
+
+namespace hb::test {
+TEST(Helpers, AnIndexIsAWholeNonNegativeNumber) {
+    const std::pair<const char*, int> cases[] = {{"3", 3},   {"012", 12}, {"0", 0}, {"-1", -1},
+                                                 {"3a", -1}, {" 3", -1},  {"", -1}, {"99999999999", -1}};
+    for (const auto& [name, index] : cases) EXPECT_EQ(indexNamed(name), index) << '"' << name << '"';
+}
+}  // namespace hb::test

@@ -1,9 +1,8 @@
 #include "game/match/map/trigger_handler.h"
 
-#include <charconv>
-
 #include "engine/physics/character_controller.h"
 #include "engine/scene/object.h"
+#include "game/foundation/helpers.h"
 #include "game/match/mode_rules.h"
 #include "game/match/player/player_health.h"
 #include "game/match/player/player_network_controller.h"
@@ -49,10 +48,8 @@ void TriggerHandler::Enter(PlayerNetworkController& local) {
             // The dropped weapon is named by its index: the name of the volume's parent.
             Object* parent = object().parent();
             if (!parent) break;
-            const std::string& name = parent->name();
-            int index = -1;
-            auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
-            if (ec != std::errc() || end != name.data() + name.size() || index < 0) break;
+            int index = indexNamed(parent->name());
+            if (index < 0) break;
             match->mode().pickUpWeapon(index);
             break;
         }

@@ -1,6 +1,6 @@
 #include "game/match/modes/murder.h"
+#include "game/foundation/helpers.h"
 
-#include <charconv>
 
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -45,12 +45,6 @@ void show(const Handle<Object>& o, bool active) {
     if (o) o->setActive(active);
 }
 
-// The index that names a dropped gun, or -1.
-int indexNamed(const std::string& name) {
-    int index = -1;
-    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
-    return ec == std::errc() && end == name.data() + name.size() && index >= 0 ? index : -1;
-}
 }  // namespace
 
 HB_DEFINE_COMPONENT(EvidenceSettings, "EvidenceSettings") {

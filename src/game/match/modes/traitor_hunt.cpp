@@ -1,6 +1,6 @@
 #include "game/match/modes/traitor_hunt.h"
+#include "game/foundation/helpers.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "engine/physics/physics_world.h"
@@ -28,12 +28,6 @@ constexpr int kTraitors = 2;
 
 void show(const Handle<Object>& o, bool active) {
     if (o) o->setActive(active);
-}
-
-int indexNamed(const std::string& name) {
-    int index = -1;
-    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
-    return ec == std::errc() && end == name.data() + name.size() && index >= 0 ? index : -1;
 }
 
 }  // namespace
