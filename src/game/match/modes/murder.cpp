@@ -1,6 +1,4 @@
 #include "game/match/modes/murder.h"
-#include "game/foundation/helpers.h"
-
 
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -10,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
+#include "game/foundation/helpers.h"
 #include "game/match/display/match_display.h"
 #include "game/match/display/status_feed.h"
 #include "game/match/firing_aid.h"

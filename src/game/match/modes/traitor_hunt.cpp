@@ -1,5 +1,4 @@
 #include "game/match/modes/traitor_hunt.h"
-#include "game/foundation/helpers.h"
 
 #include <cmath>
 
@@ -9,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
+#include "game/foundation/helpers.h"
 #include "game/match/display/status_feed.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/murder_player_state.h"
