@@ -2,6 +2,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "game/match/display/match_display.h"
 #include "game/match/map_settings.h"
 #include "game/match/mode_rules.h"
 #include "game/match/network/room_network.h"
@@ -144,6 +145,10 @@ void Spawning::SetRoundStateSettings() {
             break;
         case RoundState::StartRound:
             AllowControl(currentRole().whenCanControl == WhenCanControl::BeforeStartRound);
+            // A role that waits in the dark (the seekers) learns it here: the pre-round's roles are
+            // given after its start, so the state change alone came too early to know.
+            if (currentRole().fadeScreenBeforeRound)
+                menu_.display().FadeScreen(true, menu_.GetTranslate(currentRole().statusText));
             break;
         case RoundState::EndRound:
             AllowControl(false);
