@@ -13,6 +13,7 @@
 #include "game/match/display/status_feed.h"
 #include "game/match/firing_aid.h"
 #include "game/match/map_settings.h"
+#include "game/match/modes/dropped_guns.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/murder_player_state.h"
 #include "game/match/player/player_health.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr const char* kEvidenceTag = "Evidence";
 constexpr const char* kWeaponTag = "WeaponPickUp";
 constexpr const char* kBloodTag = "Blood";
-constexpr size_t kMaxDroppedGuns = 32;
 constexpr const char* kKillBystanderRoutine = "OnKillBystander";
 constexpr const char* kDeathSpectatorRoutine = "SetDeathSpectator";
 constexpr const char* kHud = "MurderHud";
@@ -426,37 +426,15 @@ void MurderRules::DropWeapon() {
 void MurderRules::NetDropWeapon(Vec3 position, Quat rotation, Vec3 dropVector) {
     MurderSettings* s = settings();
     if (!s) return;
-    Object* gun = nullptr;
-    for (auto& d : dropedWeapons)
-        if (d && !d->activeSelf()) {
-            gun = d.get();
-            break;
-        }
-    if (gun) {
-        gun->setActive(true);
-        gun->transform().setPosition(position);
-        gun->transform().setRotation(rotation);
-    } else {
-        // A room never has more guns lying about than this; more drops at once are not real ones.
-        if (dropedWeapons.size() >= kMaxDroppedGuns) return;
-        gun = menu.world().instantiate(s->pickUpGunObject, position, rotation);
-        if (!gun) return;
-        gun->setName(std::to_string(dropedWeapons.size()));
-        dropedWeapons.push_back(gun);
-    }
-    if (auto* body = gun->get<Rigidbody>()) {
-        body->setVelocity(Vec3(0));
-        body->addForce(dropVector * s->dropForce, ForceMode::Impulse);
-    }
+    dropGun(menu.world(), dropedWeapons, s->pickUpGunObject, position, rotation, dropVector * s->dropForce);
 }
 
 void MurderRules::NetResetAllWeapons() {
-    for (auto& d : dropedWeapons) show(d, false);
+    hideDroppedGuns(dropedWeapons);
 }
 
 void MurderRules::NetDisableDropedWeapon(int id) {
-    if (id < 0 || static_cast<size_t>(id) >= dropedWeapons.size()) return;
-    show(dropedWeapons[static_cast<size_t>(id)], false);
+    hideDroppedGun(dropedWeapons, id);
 }
 
 void MurderRules::PickUpWeapon() {

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/foundation/helpers.h"
 #include "game/match/display/status_feed.h"
+#include "game/match/modes/dropped_guns.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/murder_player_state.h"
 #include "game/match/player/player_health.h"
@@ -22,7 +23,6 @@ namespace hb {
 namespace {
 constexpr const char* kWeaponTag = "WeaponPickUp";
 constexpr const char* kBloodTag = "Blood";
-constexpr size_t kMaxDroppedGuns = 32;
 constexpr const char* kHud = "TTTHud";
 constexpr int kTraitors = 2;
 
@@ -233,37 +233,15 @@ void TTTCustomScript::UpdateHealthUI() {
 }
 
 void TTTCustomScript::NetDropWeapon(Vec3 position, Quat rotation) {
-    Object* gun = nullptr;
-    for (auto& d : dropedWeapons)
-        if (d && !d->activeSelf()) {
-            gun = d.get();
-            break;
-        }
-    if (gun) {
-        gun->setActive(true);
-        gun->transform().setPosition(position);
-        gun->transform().setRotation(rotation);
-    } else {
-        // A room never has more guns lying about than this; more drops at once are not real ones.
-        if (dropedWeapons.size() >= kMaxDroppedGuns) return;
-        gun = world().instantiate(pickUpGunObject, position, rotation);
-        if (!gun) return;
-        gun->setName(std::to_string(dropedWeapons.size()));
-        dropedWeapons.push_back(gun);
-    }
-    if (auto* body = gun->get<Rigidbody>()) {
-        body->setVelocity(Vec3(0));
-        body->addForce(Vec3(0, 0, 1) * dropForce, ForceMode::Impulse);
-    }
+    dropGun(world(), dropedWeapons, pickUpGunObject, position, rotation, Vec3(0, 0, 1) * dropForce);
 }
 
 void TTTCustomScript::NetResetAllWeapons() {
-    for (auto& d : dropedWeapons) show(d, false);
+    hideDroppedGuns(dropedWeapons);
 }
 
 void TTTCustomScript::NetDisableDropedWeapon(int id) {
-    if (id < 0 || static_cast<size_t>(id) >= dropedWeapons.size()) return;
-    show(dropedWeapons[static_cast<size_t>(id)], false);
+    hideDroppedGun(dropedWeapons, id);
 }
 
 TTTCustomScript* TraitorHuntRules::script() const {
