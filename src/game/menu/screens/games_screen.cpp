@@ -3,6 +3,7 @@
 #include "engine/device/localization.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/localized_text.h"
 #include "game/foundation/settings.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/room_listing.h"
@@ -56,7 +57,14 @@ void GamesScreen::buildTiles() {
             if (auto* img = back->get<UiImage>()) img->color = mode.tint;
             if (auto* icon = childText(*back, "Icon")) icon->text = mode.picture;
         }
-        if (auto* name = childText(*tile, "Name")) name->text = tr(mode.tag);
+        if (auto* name = childText(*tile, "Name")) {
+            // The name follows the language when the player changes it in the settings.
+            name->text = tr(mode.tag);
+            auto* localized = name->object().get<LocalizedText>();
+            if (!localized) localized = &name->object().add<LocalizedText>();
+            localized->key = mode.tag;
+            localized->refresh();
+        }
         Tile t;
         t.root = tile;
         t.players = childText(*tile, "Players");

@@ -73,7 +73,7 @@ void RoomCreation::buildMapList() {
         int listId = static_cast<int>(rows_.size());
         if (auto* name = row->find("Name"))
             if (auto* t = name->get<Text>()) {
-                t->text = m.name;
+                t->text = tr(m.name);
                 if (!available) t->color = unavailableColor;
             }
         if (auto* type = row->find("Type"))
@@ -159,7 +159,7 @@ void RoomCreation::SelectMap(int listId) {
     currentSelectedMap = listId;
     const auto& map = menu_.maps[rows_[listId].mapId];
     setText(mapPreview, map.preview);
-    setText(mapPreviewName, map.name);
+    setText(mapPreviewName, tr(map.name));
     if (mapPreviewBackground) mapPreviewBackground->color = map.tint;
     mapName = map.name;
 }
