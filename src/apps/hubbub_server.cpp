@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
         ->required();
     app.add_option("--content", options.contentFolder, "folder of the server's data files")
         ->capture_default_str();
+    app.add_option("--catalogue", options.catalogueFile,
+                   "the game's item catalogue (default: items/catalogue.yaml beside --content)");
     app.add_option("--address", options.address, "address to listen on (beyond loopback: TLS only)")
         ->capture_default_str();
     app.add_option("--port", options.httpPort, "TCP port of the backend (0: any free port)")

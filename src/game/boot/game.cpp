@@ -8,6 +8,7 @@
 #include "game/menu/menu.h"
 #include "game/player/layout_components.h"
 #include "game/player/player.h"
+#include "game/services/item_database.h"
 #include "game/services/services.h"
 #include "game/session/online_session.h"
 #include "game/weapons/weapons.h"
@@ -22,6 +23,7 @@ void installGame(Client& client) {
     registerWeaponComponents(client.world().registry());
     registerMatchComponents(client.world().registry());
     registerServicesComponents(client.world().registry());
+    installItemCatalogue(client.world(), client.options().dataRoot);
 }
 
 void installOnline(Client& client) {

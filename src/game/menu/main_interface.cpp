@@ -10,16 +10,28 @@
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/settings.h"
+#include "game/menu/item_icons.h"
 #include "game/menu/screens/account_screen.h"
+#include "game/menu/screens/cases_screen.h"
 #include "game/menu/screens/connection_screen.h"
+#include "game/menu/screens/customization_screen.h"
+#include "game/menu/screens/deals_screen.h"
+#include "game/menu/screens/equipment_screen.h"
+#include "game/menu/screens/friends_screen.h"
 #include "game/menu/screens/games_screen.h"
+#include "game/menu/screens/inventory_screen.h"
 #include "game/menu/screens/launcher_skins.h"
+#include "game/menu/screens/leaderboard_screen.h"
 #include "game/menu/screens/left_bar.h"
 #include "game/menu/screens/login_screen.h"
+#include "game/menu/screens/messages_screen.h"
 #include "game/menu/screens/parent_control.h"
+#include "game/menu/screens/profile_screen.h"
+#include "game/menu/screens/referrals_screen.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/menu/screens/room_creation.h"
 #include "game/menu/screens/settings_screen.h"
+#include "game/menu/screens/shop_screen.h"
 #include "game/menu/screens/upper_bar.h"
 #include "game/services/backend.h"
 #include "game/session/online_session.h"
@@ -81,6 +93,17 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .part("parentControl", &M::parentControl)
         .part("skins", &M::skins)
         .part("leftBar", &M::leftBar)
+        .part("inventory", &M::inventory)
+        .part("cases", &M::cases)
+        .part("customization", &M::customization)
+        .part("equipment", &M::equipment)
+        .part("shop", &M::shop)
+        .part("deals", &M::deals)
+        .part("referrals", &M::referrals)
+        .part("profile", &M::profile)
+        .part("leaderboard", &M::leaderboard)
+        .part("friends", &M::friends)
+        .part("messages", &M::messages)
         .op("UpdateUI", &M::UpdateUI)
         .op("LoadLauncherInterface", &M::LoadLauncherInterface)
         .op("Quit", &M::Quit)
@@ -153,6 +176,20 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .op("FirstPanel", &M::leftBar, &LeftBar::FirstPanel)
         .op("OpenMissionsList", &M::leftBar, &LeftBar::OpenMissionsList)
         .op("OpenAwards", &M::leftBar, &LeftBar::OpenAwards)
+        .op("OpenProfileButton", &M::leftBar, &LeftBar::OpenProfileButton)
+        .op("ThirdPanel", &M::leftBar, &LeftBar::ThirdPanel)
+        .op("OpenFriendsList", &M::leftBar, &LeftBar::OpenFriendsList)
+        .op("OpenExternalInventory", &M::leftBar, &LeftBar::OpenExternalInventory)
+        .op("FivePanel", &M::leftBar, &LeftBar::FivePanel)
+        .op("OpenShop", &M::leftBar, &LeftBar::OpenShop)
+        .op("OpenGoldShop", &M::leftBar, &LeftBar::OpenGoldShop)
+        .op("OpenSilverShop", &M::leftBar, &LeftBar::OpenSilverShop)
+        .op("OpenDealsList", &M::leftBar, &LeftBar::OpenDealsList)
+        .op("OpenReferrals", &M::leftBar, &LeftBar::OpenReferrals)
+        .op("OpenMessages", &M::leftBar, &LeftBar::OpenMessages)
+        .op("OpenLeaderboard", &M::leftBar, &LeftBar::OpenLeaderboard)
+        .op("OpenPerson", &M::leftBar, &LeftBar::OpenPerson)
+        .op("OpenEquipment", &M::leftBar, &LeftBar::OpenEquipment)
         .op("OpenSocials", &M::leftBar, &LeftBar::OpenSocials)
         .op("OpenTutorial", &M::leftBar, &LeftBar::OpenTutorial)
         .op("OpenChangeButtonsMenu", &M::leftBar, &LeftBar::OpenChangeButtonsMenu)
@@ -161,7 +198,8 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
 }
 
 MainInterface::MainInterface()
-    : upperBar_(std::make_unique<UpperBar>(*this)),
+    : icons_(std::make_unique<ItemIcons>(*this)),
+      upperBar_(std::make_unique<UpperBar>(*this)),
       settings_(std::make_unique<SettingsScreen>(*this)),
       connection_(std::make_unique<ConnectionScreen>(*this)),
       login_(std::make_unique<LoginScreen>(*this)),
@@ -171,7 +209,18 @@ MainInterface::MainInterface()
       creation_(std::make_unique<RoomCreation>(*this)),
       parent_(std::make_unique<ParentControl>(*this)),
       skins_(std::make_unique<LauncherSkins>(*this)),
-      leftBar_(std::make_unique<LeftBar>(*this)) {}
+      leftBar_(std::make_unique<LeftBar>(*this)),
+      inventory_(std::make_unique<InventoryScreen>(*this)),
+      cases_(std::make_unique<CasesScreen>(*this)),
+      customization_(std::make_unique<CustomizationScreen>(*this)),
+      equipment_(std::make_unique<EquipmentScreen>(*this)),
+      shop_(std::make_unique<ShopScreen>(*this)),
+      deals_(std::make_unique<DealsScreen>(*this)),
+      referrals_(std::make_unique<ReferralsScreen>(*this)),
+      profile_(std::make_unique<ProfileScreen>(*this)),
+      leaderboard_(std::make_unique<LeaderboardScreen>(*this)),
+      friends_(std::make_unique<FriendsScreen>(*this)),
+      messages_(std::make_unique<MessagesScreen>(*this)) {}
 
 MainInterface::~MainInterface() = default;
 
@@ -189,7 +238,50 @@ Settings& MainInterface::settings() const {
     return world().service<Settings>();
 }
 
-void MainInterface::awake() {}
+void MainInterface::awake() {
+    if (auto* catalogue = world().services().find<ItemCatalogue>()) itemsDatabase = catalogue->database();
+}
+
+void MainInterface::GetInventory() {
+    if (online()) backend().LoadInventory();
+}
+
+void MainInterface::LoadItems() {
+    myItems.clear();
+    if (!online()) return;
+    for (const wire::ItemInstance& i : backend().inventory)
+        if (ItemDatabase::ValidateItem(i.itemId))
+            if (auto item = itemsDatabase.SerializeItem(i.itemId, i.instanceId, true))
+                myItems.push_back(*item);
+    backend().serializedInventory = myItems;
+}
+
+void MainInterface::LoadAvailableItems() {
+    if (!online()) return;
+    myItems = backend().serializedInventory;
+    for (const SerializedItem& i : myItems)
+        if (i._class != 0)
+            if (ItemSkin* s = itemsDatabase.skin(i._class, i.type, i.item, i.skin)) s->available = true;
+}
+
+void MainInterface::AddItem(const wire::ItemInstance& instance) {
+    if (!online()) return;
+    Backend& b = backend();
+    b.inventory.insert(b.inventory.begin(), instance);
+    if (ItemDatabase::ValidateItem(instance.itemId))
+        if (auto item = itemsDatabase.SerializeItem(instance.itemId, instance.instanceId, true))
+            myItems.insert(myItems.begin(), *item);
+    b.serializedInventory = myItems;
+}
+
+void MainInterface::RemoveItem(const std::string& instanceId) {
+    if (!online()) return;
+    auto& inv = backend().inventory;
+    inv.erase(std::remove_if(inv.begin(), inv.end(),
+                             [&](const wire::ItemInstance& i) { return i.instanceId == instanceId; }),
+              inv.end());
+    LoadItems();
+}
 
 bool MainInterface::online() const {
     return world().services().find<OnlineSession>() && world().services().find<Backend>();
@@ -205,6 +297,7 @@ void MainInterface::onEnable() {
         s.LoginFinished.subscribe([this](bool ok, const std::string&) { login().loginFinished(ok); }));
     subscriptions_.push_back(b.OnCompletePlayerInfoUpdate.subscribe([this] { SetupAccountInfo(); }));
     subscriptions_.push_back(b.OnCompleteLoadInventory.subscribe([this] {
+        LoadItems();
         UpdateUpperPanel();
         connection().HideDataLoading();
     }));
@@ -288,6 +381,7 @@ void MainInterface::returnFromMatch() {
     s.Load();
     currentGameMode = s.lastGame;
     LoadLauncherInterface();
+    LoadAvailableItems();
     SetupAccountInfo();
     games().OpenGameMenu();
     parentControl().CheckParentControl();

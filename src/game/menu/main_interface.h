@@ -13,6 +13,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/field_codec.h"
 #include "engine/scene/handle.h"
+#include "game/services/item_database.h"
 
 namespace hb {
 
@@ -33,6 +34,21 @@ class RoomCreation;
 class ParentControl;
 class LauncherSkins;
 class LeftBar;
+class ItemIcons;
+namespace wire {
+struct ItemInstance;
+}
+class InventoryScreen;
+class CasesScreen;
+class CustomizationScreen;
+class EquipmentScreen;
+class ShopScreen;
+class DealsScreen;
+class ReferralsScreen;
+class ProfileScreen;
+class LeaderboardScreen;
+class FriendsScreen;
+class MessagesScreen;
 
 class MainInterface : public Component {
     HB_COMPONENT(MainInterface)
@@ -92,6 +108,25 @@ class MainInterface : public Component {
     std::vector<std::string> currentVersions;
     bool registrationTest = false;
 
+    // --- Items, shared by the item screens ---
+    // This menu's copy of the item database: the skins it marks owned are marked until the menu
+    // scene loads again.
+    ItemDatabase itemsDatabase;
+    // The owned catalogue items, decoded from the backend's inventory in its order.
+    std::vector<SerializedItem> myItems;
+    // Asks the backend for the inventory again.
+    void GetInventory();
+    // Decodes the backend's inventory into `myItems` (and the backend's shared copy of it).
+    void LoadItems();
+    // The return from a match: the owned list from the backend's shared copy, its skins marked.
+    void LoadAvailableItems();
+    // A new copy at the head of the inventory (a case's prize, a referral reward).
+    void AddItem(const wire::ItemInstance& instance);
+    void RemoveItem(const std::string& instanceId);
+    int GetItemsCount() const { return static_cast<int>(myItems.size()); }
+    // The pictures of the items, rendered from their models.
+    ItemIcons& itemIcons() { return *icons_; }
+
     UpperBar& upperBar() { return *upperBar_; }
     SettingsScreen& settingsScreen() { return *settings_; }
     ConnectionScreen& connection() { return *connection_; }
@@ -103,6 +138,17 @@ class MainInterface : public Component {
     ParentControl& parentControl() { return *parent_; }
     LauncherSkins& skins() { return *skins_; }
     LeftBar& leftBar() { return *leftBar_; }
+    InventoryScreen& inventory() { return *inventory_; }
+    CasesScreen& cases() { return *cases_; }
+    CustomizationScreen& customization() { return *customization_; }
+    EquipmentScreen& equipment() { return *equipment_; }
+    ShopScreen& shop() { return *shop_; }
+    DealsScreen& deals() { return *deals_; }
+    ReferralsScreen& referrals() { return *referrals_; }
+    ProfileScreen& profile() { return *profile_; }
+    LeaderboardScreen& leaderboard() { return *leaderboard_; }
+    FriendsScreen& friends() { return *friends_; }
+    MessagesScreen& messages() { return *messages_; }
 
     // The game list opens; then the upper bar is brought up to date.
     void UpdateUI();
@@ -154,6 +200,7 @@ class MainInterface : public Component {
     static void show(const Handle<Object>& o, bool on);
     bool loginBegun_ = false;
 
+    std::unique_ptr<ItemIcons> icons_;
     std::unique_ptr<UpperBar> upperBar_;
     std::unique_ptr<SettingsScreen> settings_;
     std::unique_ptr<ConnectionScreen> connection_;
@@ -165,6 +212,17 @@ class MainInterface : public Component {
     std::unique_ptr<ParentControl> parent_;
     std::unique_ptr<LauncherSkins> skins_;
     std::unique_ptr<LeftBar> leftBar_;
+    std::unique_ptr<InventoryScreen> inventory_;
+    std::unique_ptr<CasesScreen> cases_;
+    std::unique_ptr<CustomizationScreen> customization_;
+    std::unique_ptr<EquipmentScreen> equipment_;
+    std::unique_ptr<ShopScreen> shop_;
+    std::unique_ptr<DealsScreen> deals_;
+    std::unique_ptr<ReferralsScreen> referrals_;
+    std::unique_ptr<ProfileScreen> profile_;
+    std::unique_ptr<LeaderboardScreen> leaderboard_;
+    std::unique_ptr<FriendsScreen> friends_;
+    std::unique_ptr<MessagesScreen> messages_;
     std::vector<Subscription> subscriptions_;  // made when enabled, dropped when disabled
 };
 

@@ -15,6 +15,7 @@
 #include "engine/core/signal.h"
 #include "engine/render/draw2d.h"
 #include "game/foundation/guarded.h"
+#include "game/services/item_database.h"
 #include "protocol/backend/backend_wire.h"
 
 namespace hb {
@@ -125,6 +126,9 @@ class Backend {
     std::shared_ptr<const Image> playerAvatar;  // set and read by the menu
     std::optional<std::map<std::string, std::string>> playedTime;
     std::vector<wire::ItemInstance> inventory;
+    // The owned catalogue items decoded from `inventory`, kept by the menu; it outlives the menu scene,
+    // so the return from a match finds the owned list without asking the backend.
+    std::vector<SerializedItem> serializedInventory;
     std::map<std::string, Guarded<int64_t>> currencies;  // noticed when changed from outside
     std::string adReward;
     std::optional<std::vector<wire::StoreItem>> storeItems;

@@ -68,28 +68,60 @@ std::string upper(std::string s) {
     return s;
 }
 
+// The quality of `d` by its name on the scale.
+int readQuality(const BackendContent& c, const Data& d) {
+    auto at = std::find(c.qualityNames.begin(), c.qualityNames.end(), d.text());
+    if (at == c.qualityNames.end()) d.fail("unknown quality " + d.text());
+    return static_cast<int>(at - c.qualityNames.begin());
+}
+
+// The catalogue ids follow the places in the file: class, type, item (two digits), skin.
 void readCatalogue(BackendContent& c, const Data& d) {
-    d.requireKeys({"qualities", "craftCount", "items", "dropTables"});
+    d.requireKeys(
+        {"qualities", "craftCount", "specials", "weapons", "customizations", "dropTables", "namedItems"});
     for (const auto& q : d.at("qualities").items()) {
         c.qualityNames.push_back(q.at("name").text());
         c.qualityWeights.push_back(q.at("weight").asInt());
+        if (c.qualityWeights.back() < 1) q.at("weight").fail("a weight must be positive");
     }
     c.craftCount = d.at("craftCount").asInt();
     if (c.craftCount < 1 || c.craftCount > 20) d.at("craftCount").fail("craftCount out of 1..20");
-    for (const auto& i : d.at("items").items()) {
-        i.requireKeys({"id", "quality", "container", "bundle"});
-        CatalogueItem item;
-        item.id = i.at("id").text();
-        item.quality = i.at("quality").asInt();
-        if (item.quality < 0 || item.quality >= static_cast<int>(c.qualityNames.size()))
-            i.fail("unknown quality");
-        if (auto* box = i.find("container")) item.container = box->text();
-        if (auto* b = i.find("bundle")) item.bundle = readGrant(*b);
-        if (c.item(item.id)) i.fail("duplicate item " + item.id);
+    auto add = [&c](CatalogueItem item, const Data& at) {
+        if (c.item(item.id)) at.fail("duplicate item " + item.id);
         c.items.push_back(std::move(item));
+    };
+    static constexpr const char* kClasses[] = {"specials", "weapons", "customizations"};
+    for (int cls = 0; cls < 3; ++cls) {
+        const auto types = d.at(kClasses[cls]).items();
+        if (types.size() > 10) d.at(kClasses[cls]).fail("a class holds ten types at most");
+        for (size_t t = 0; t < types.size(); ++t) {
+            const auto items = types[t].at("items").items();
+            if (items.size() > 100) types[t].fail("a type holds a hundred items at most");
+            for (size_t i = 0; i < items.size(); ++i) {
+                std::string stem =
+                    std::to_string(cls) + std::to_string(t) + (i < 10 ? "0" : "") + std::to_string(i);
+                if (cls == 0) {
+                    CatalogueItem item{stem + "0", readQuality(c, items[i].at("quality")), {}, {}};
+                    if (auto* box = items[i].find("case")) item.container = box->text();
+                    add(std::move(item), items[i]);
+                    continue;
+                }
+                const auto skins = items[i].at("skins").items();
+                if (skins.empty() || skins.size() > 10) items[i].fail("an item has one to ten skins");
+                for (size_t s = 0; s < skins.size(); ++s)
+                    add({stem + std::to_string(s), readQuality(c, skins[s].at("quality")), {}, {}}, skins[s]);
+            }
+        }
+    }
+    for (const auto& n : d.at("namedItems").items()) {
+        n.requireKeys({"id", "quality", "bundle"});
+        CatalogueItem item{n.at("id").text(), readQuality(c, n.at("quality")), {}, {}};
+        if (isCatalogueId(item.id)) n.at("id").fail("a named item needs a name, not digits");
+        if (auto* b = n.find("bundle")) item.bundle = readGrant(*b);
+        add(std::move(item), n);
     }
     for (const auto& t : d.at("dropTables").items()) {
-        DropTable table{t.at("name").text(), {}};
+        CatalogueDropTable table{t.at("name").text(), {}};
         for (const auto& i : t.at("items").items()) {
             if (!c.item(i.text())) i.fail("unknown item " + i.text());
             table.items.push_back(i.text());
@@ -241,14 +273,18 @@ const StorePrice* Store::find(const std::string& itemId) const {
     return nullptr;
 }
 
+std::string BackendContent::defaultCatalogue(const std::string& folder) {
+    return folder + "/../items/catalogue.yaml";
+}
+
 std::string DealDefinition::text() const {
     return std::to_string(id) + "," + currency + "," + std::to_string(award) + "," + link + "," +
            std::to_string(type) + "," + std::to_string(description);
 }
 
-BackendContent BackendContent::load(const std::string& folder) {
+BackendContent BackendContent::load(const std::string& folder, const std::string& catalogue) {
     BackendContent c;
-    readCatalogue(c, Data::parseFile(folder + "/catalogue.yaml"));
+    readCatalogue(c, Data::parseFile(catalogue.empty() ? defaultCatalogue(folder) : catalogue));
     readStores(c, Data::parseFile(folder + "/store.yaml"));
     readTitle(c, Data::parseFile(folder + "/title.yaml"));
     readRewards(c, Data::parseFile(folder + "/rewards.yaml"));
@@ -268,7 +304,7 @@ const Store* BackendContent::store(const std::string& id) const {
     return nullptr;
 }
 
-const DropTable* BackendContent::dropTable(const std::string& name) const {
+const CatalogueDropTable* BackendContent::dropTable(const std::string& name) const {
     for (const auto& t : dropTables)
         if (t.name == name) return &t;
     return nullptr;

@@ -39,7 +39,7 @@ struct Store {
     const StorePrice* find(const std::string& itemId) const;
 };
 
-struct DropTable {
+struct CatalogueDropTable {
     std::string name;
     std::vector<std::string> items;
 };
@@ -89,13 +89,15 @@ struct BackendLimits {
 
 class BackendContent {
   public:
-    // Reads catalogue.yaml, store.yaml, title.yaml, rewards.yaml and limits.yaml from `folder`;
-    // throws DataError on a faulty file.
-    static BackendContent load(const std::string& folder);
+    // Reads store.yaml, title.yaml, rewards.yaml and limits.yaml from `folder`, and the game's item
+    // catalogue (the file the game's menu and match read too; by default the one beside `folder`,
+    // items/catalogue.yaml); throws DataError on a faulty file.
+    static BackendContent load(const std::string& folder, const std::string& catalogue = {});
+    static std::string defaultCatalogue(const std::string& folder);
 
     const CatalogueItem* item(const std::string& id) const;
     const Store* store(const std::string& id) const;
-    const DropTable* dropTable(const std::string& name) const;
+    const CatalogueDropTable* dropTable(const std::string& name) const;
     const DealDefinition* deal(int id) const;  // the listed deals and the rating deal
     const PromoCode* promoCode(const std::string& code) const;
     int qualityWeight(int quality) const;
@@ -105,7 +107,7 @@ class BackendContent {
     std::vector<std::string> qualityNames;
     std::vector<int> qualityWeights;
     int craftCount = 5;
-    std::vector<DropTable> dropTables;
+    std::vector<CatalogueDropTable> dropTables;
     std::vector<Store> stores;
     std::map<std::string, int64_t> startingBalances;
     // Not content: the server fills these from its data folder and its operator's settings.

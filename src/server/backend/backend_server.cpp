@@ -22,8 +22,9 @@ std::vector<std::string> readBadWords(const std::string& contentFolder) {
 }  // namespace
 
 BackendServer::BackendServer(BackendServerOptions options) {
-    BackendContent content =
-        options.content ? std::move(*options.content) : BackendContent::load(options.contentFolder);
+    BackendContent content = options.content
+                                 ? std::move(*options.content)
+                                 : BackendContent::load(options.contentFolder, options.catalogueFile);
     if (options.receiptKey.empty()) {
         constexpr size_t kReceiptKeyBytes = 32;
         auto key = loadOrCreateSecret(options.dataFolder + "/secrets/receipt.key", kReceiptKeyBytes, random_);

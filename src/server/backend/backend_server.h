@@ -20,6 +20,7 @@ namespace hb {
 struct BackendServerOptions {
     std::string dataFolder;
     std::string contentFolder;              // data/server
+    std::string catalogueFile;              // empty: items/catalogue.yaml beside the content folder
     std::optional<BackendContent> content;  // used instead of contentFolder when set (tests)
     std::string address = "127.0.0.1";
     uint16_t port = 0;

@@ -72,7 +72,7 @@ json EconomyOperations::unlockContainer(int64_t user, const json& body) {
     auto owned = c_.db.ownedItem(user, request.instanceId);
     if (!owned) throw ApiError(BackendError::NotOwned, "no such item instance in the inventory");
     const CatalogueItem& box = catalogueItem(owned->itemId);
-    const DropTable* table = box.container.empty() ? nullptr : c_.content.dropTable(box.container);
+    const CatalogueDropTable* table = box.container.empty() ? nullptr : c_.content.dropTable(box.container);
     if (!table) throw ApiError(BackendError::NotAllowed, "this item is not a container");
     std::vector<int> weights;
     for (const auto& id : table->items)

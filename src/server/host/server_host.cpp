@@ -63,6 +63,7 @@ ServerHost::ServerHost(ServerHostOptions options) : options_(std::move(options))
     BackendServerOptions backend;
     backend.dataFolder = options_.dataFolder;
     backend.contentFolder = options_.contentFolder;
+    backend.catalogueFile = options_.catalogueFile;
     backend.content = std::move(options_.content);
     backend.address = options_.address;
     backend.port = options_.httpPort;

@@ -22,6 +22,7 @@
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/player/player_animation.h"
+#include "game/services/item_database.h"
 #include "game/weapons/hit_box.h"
 #include "game/weapons/weapons.h"
 #include "online/rooms/room_rig.h"
@@ -178,6 +179,7 @@ templates:
         p.world->registry().add<Camera>();
         registerMatchComponents(p.world->registry());
         registerWeaponComponents(p.world->registry());
+        installItemCatalogue(*p.world, std::string(HB_SOURCE_DIR) + "/data");
         p.world->registry().add<PlayerAnimation>();
         p.rooms = &rig.connected(name);
         p.world->services().emplace<RoomNetwork>(*p.world, *p.rooms);

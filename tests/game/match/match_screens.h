@@ -24,6 +24,7 @@
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/player/player.h"
+#include "game/services/item_database.h"
 #include "game/weapons/weapon_script.h"
 #include "game/weapons/weapons.h"
 #include "online/rooms/room_rig.h"
@@ -69,6 +70,7 @@ struct ArenaFixture : ::testing::Test {
                                                    registerPlayerComponents(c.world().registry());
                                                    registerWeaponComponents(c.world().registry());
                                                    registerMatchComponents(c.world().registry());
+                                                   installItemCatalogue(c.world(), c.options().dataRoot);
                                                });
         client->world().log().setQuiet(!std::getenv("HB_MATCH_LOG"));
         online::RoomClient& r = rig.connected(name);

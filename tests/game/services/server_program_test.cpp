@@ -24,6 +24,7 @@ class ServerProgram {
     ServerProgram() : data_(freshFolder("server-program")) {
         auto content = data_ / "content";
         fs::copy(std::string(HB_SOURCE_DIR) + "/data/server", content);
+        fs::copy(std::string(HB_SOURCE_DIR) + "/data/items", data_ / "items");  // the catalogue beside it
         auto portFile = data_ / "ports";
         pid_ = fork();
         if (pid_ == 0) {

@@ -19,6 +19,10 @@ inline std::string contentFolder() {
     return std::string(HB_SOURCE_DIR) + "/data/server";
 }
 
+inline std::string catalogueFile() {
+    return std::string(HB_SOURCE_DIR) + "/data/items/catalogue.yaml";
+}
+
 inline std::filesystem::path freshFolder(const std::string& name) {
     auto path = std::filesystem::temp_directory_path() /
                 ("hubbub-" + name + "-" +

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include <gmock/gmock.h>
+
 #include "server/backend/backend_fixture.h"
 
 namespace hb::test {
@@ -68,7 +70,7 @@ TEST_F(BackendFixture, ContainersAndContractsTakeOnlyTheCallersOwnItems) {
     ASSERT_TRUE(crafted.ok()) << crafted.message;
     auto granted = crafted.data["result"].get<wire::CraftResult>().ItemGrantResults;
     ASSERT_EQ(granted.size(), 1u);
-    EXPECT_EQ(granted[0].ItemId, "10001");
+    EXPECT_THAT(granted[0].ItemId, testing::AnyOf("10001", "10011", "10021")) << "an Industrial pistol";
     auto inv = alice->call(wire::op::GetInventory, json::object()).data.get<wire::InventoryResult>();
     EXPECT_EQ(inv.items.size(), 2u);  // the prize and the crafted pistol
 }
@@ -134,11 +136,12 @@ class ServerProcess {
     ServerProcess(const std::filesystem::path& data, const std::filesystem::path& content) {
         portFile_ = data / "port";
         std::filesystem::remove(portFile_);
+        std::string catalogue = catalogueFile();
         pid_ = fork();
         if (pid_ == 0) {
             execl(HB_SERVER_BINARY, HB_SERVER_BINARY, "--data", data.c_str(), "--content", content.c_str(),
-                  "--port", "0", "--room-port", "0", "--chat-port", "0", "--port-file", portFile_.c_str(),
-                  static_cast<char*>(nullptr));
+                  "--catalogue", catalogue.c_str(), "--port", "0", "--room-port", "0", "--chat-port", "0",
+                  "--port-file", portFile_.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int i = 0; i < 500 && !std::filesystem::exists(portFile_); ++i)

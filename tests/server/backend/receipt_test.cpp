@@ -49,7 +49,7 @@ TEST(BackendContentFile, AReceiptKeyInTheStoreFileIsRefused) {
     auto folder = freshFolder("content");
     std::filesystem::copy(contentFolder(), folder / "server");
     std::ofstream(folder / "server" / "store.yaml", std::ios::app) << "receiptKey: \"built-in\"\n";
-    EXPECT_THROW(BackendContent::load((folder / "server").string()), DataError);
+    EXPECT_THROW(BackendContent::load((folder / "server").string(), catalogueFile()), DataError);
     std::filesystem::remove_all(folder);
 }
 

@@ -27,6 +27,8 @@ inline std::filesystem::path freshFolder(const std::string& name) {
 inline std::filesystem::path burstContent(const std::filesystem::path& data) {
     auto content = data / "content";
     std::filesystem::copy(std::string(HB_SOURCE_DIR) + "/data/server", content);
+    std::filesystem::copy(std::string(HB_SOURCE_DIR) + "/data/items",
+                          data / "items");  // the catalogue beside it
     std::ifstream in(content / "limits.yaml");
     std::string text((std::istreambuf_iterator<char>(in)), {});
     for (const char* key : {"loginBurstPerUser:", "loginBurstPerAddress:", "accountBurstPerAddress:"}) {

@@ -7,6 +7,7 @@
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
+#include "game/services/item_database.h"
 #include "game/weapons/weapon_script.h"
 
 namespace hb {
@@ -52,18 +53,24 @@ void Customizations::fields(RecordBuilder<Customizations>& b) {
     b.field("hatModels", &Customizations::hatModels).field("player", &Customizations::player);
 }
 
-void WardrobeItem::fields(RecordBuilder<WardrobeItem>& b) {
-    b.field("class", &WardrobeItem::itemClass)
-        .field("type", &WardrobeItem::type)
-        .field("item", &WardrobeItem::item)
-        .field("skins", &WardrobeItem::skins);
-}
-
 const Material* PlayerAppearance::GetItemTexture(int itemClass, int type, int item, int skin) const {
-    for (const WardrobeItem& w : player_.wardrobe)
-        if (w.itemClass == itemClass && w.type == type && w.item == item)
-            return skin >= 0 && skin < static_cast<int>(w.skins.size()) ? &w.skins[static_cast<size_t>(skin)]
-                                                                        : nullptr;
+    auto* catalogue = player_.world().services().find<ItemCatalogue>();
+    if (!catalogue) return nullptr;
+    const ItemDatabase& db = catalogue->database();
+    if (itemClass == kCharacterClass) {
+        const ItemSkin* s = db.skin(static_cast<int>(ItemClass::Customization), type, item, skin);
+        return s ? &s->look : nullptr;
+    }
+    if (itemClass != kWeaponClass) return nullptr;
+    // A weapon of the match is found by its class and item id, and its skins by its name.
+    for (const WeaponItem& w : player_.allWeapons)
+        if (static_cast<int>(w._class) == type && w.itemId == item) {
+            const WeaponsItem* entry = db.weaponNamed(w.name);
+            const ItemSkin* s = entry && skin >= 0 && skin < static_cast<int>(entry->skins.size())
+                                    ? &entry->skins[static_cast<size_t>(skin)]
+                                    : nullptr;
+            return s ? &s->look : nullptr;
+        }
     return nullptr;
 }
 

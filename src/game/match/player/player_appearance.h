@@ -1,7 +1,7 @@
 // How a player looks on every copy: the character's clothes, skin tone and hat from the owner's
 // stored choices, the team clothes of the team modes, and the weapons' skins. The owner sends its
 // choices when its copy starts and again to each newcomer; every copy dresses itself from the
-// wardrobe authored on the player template (a look per item type, item and skin).
+// game's item catalogue (a look per item type, item and skin).
 #pragma once
 
 #include <string>
@@ -17,7 +17,7 @@ class MeshRenderer;
 class Object;
 class PlayerNetworkController;
 
-// The item types of the character, as the wardrobe and the stored choices number them.
+// The item types of the character, as the item catalogue and the stored choices number them.
 enum class CustomizationType { Hat, Skin, Body, Pants, Shoes };
 template <>
 struct EnumNames<CustomizationType> {
@@ -38,17 +38,6 @@ struct Customizations {
     static void fields(RecordBuilder<Customizations>& b);
 };
 
-// One item of the wardrobe and its skins. Character items (class 1) replace the slot's material;
-// weapon items (class 0, type = the weapon class, item = its item id) tint the weapon's boxes, and
-// their skin 0 is the weapon as modelled.
-struct WardrobeItem {
-    int itemClass = 1;
-    int type = 0;
-    int item = 0;
-    std::vector<Material> skins;
-    static void fields(RecordBuilder<WardrobeItem>& b);
-};
-
 class PlayerAppearance {
   public:
     static constexpr int kCharacterClass = 1;
@@ -57,7 +46,7 @@ class PlayerAppearance {
 
     explicit PlayerAppearance(PlayerNetworkController& player) : player_(player) {}
 
-    // The look of one item's skin, or none when the wardrobe has no such entry.
+    // The look of one item's skin, or none when the catalogue has no such entry.
     const Material* GetItemTexture(int itemClass, int type, int item, int skin) const;
 
     // On the owner's copy: to one player, or to all for 0.

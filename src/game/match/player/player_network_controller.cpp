@@ -59,7 +59,6 @@ HB_DEFINE_COMPONENT(PlayerNetworkController, "PlayerNetworkController") {
         .field("timeBeforeRespawn", &P::timeBeforeRespawn)
         .field("customizations", &P::customizations)
         .field("handsSkin", &P::handsSkin)
-        .field("wardrobe", &P::wardrobe)
         .field("hidersMaterial", &P::hidersMaterial)
         .field("seakersMaterial", &P::seakersMaterial)
         .field("walkSounds", &P::walkSounds)

@@ -68,7 +68,6 @@ class PlayerNetworkController : public Component,
     int timeBeforeRespawn = 3;            // seconds of the respawn count-down
     Customizations customizations;        // the character's dressable parts and hats
     Handle<Object> handsSkin;             // the first-person view: its boxes named "Hand" take the skin tone
-    std::vector<WardrobeItem> wardrobe;   // the looks of the character's items and the weapons' skins
     Material hidersMaterial;              // team clothes of the first side (team 1)
     Material seakersMaterial;             // and of the second (team 2)
     std::vector<std::string> walkSounds;  // the steps the others hear

@@ -6,6 +6,7 @@
 #include "engine/scene/world.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/games_screen.h"
+#include "game/menu/screens/parent_control.h"
 #include "game/player/ui_controller.h"
 
 namespace hb {
@@ -71,17 +72,108 @@ void LeftBar::ClosePanel(int id) {
     if (Object* p = panel(id)) p->setActive(false);
 }
 
+void LeftBar::OpenProfileButton() {
+    activatePanel(kProfile);
+}
+
+void LeftBar::ThirdPanel() {
+    activatePanel(kFriends);
+}
+
+void LeftBar::OpenFriendsList() {
+    if (menu_.parentControl().IsProtectedElement(kGateFriends)) {
+        menu_.parentControl().ShowPinPanel();
+        return;
+    }
+    activatePanel(kFriends);
+}
+
+void LeftBar::OpenExternalInventory() {
+    activatePanel(kInventory);
+}
+
+void LeftBar::OpenShop() {
+    if (menu_.parentControl().IsProtectedElement(kGateShops)) {
+        menu_.parentControl().ShowPinPanel();
+        return;
+    }
+    activatePanel(kShop);
+}
+
+void LeftBar::OpenGoldShop() {
+    if (menu_.parentControl().IsProtectedElement(kGateShops)) {
+        menu_.parentControl().ShowPinPanel();
+        return;
+    }
+    activatePanel(kShop);
+}
+
+void LeftBar::OpenSilverShop() {
+    if (menu_.parentControl().IsProtectedElement(kGateShops)) {
+        menu_.parentControl().ShowPinPanel();
+        return;
+    }
+    activatePanel(kShop);
+}
+
+void LeftBar::OpenDealsList() {
+    activatePanel(kDeals);
+}
+
+void LeftBar::OpenMessages() {
+    if (menu_.parentControl().IsProtectedElement(kGateMessages)) {
+        menu_.parentControl().ShowPinPanel();
+        return;
+    }
+    activatePanel(kMessages);
+}
+
+void LeftBar::OpenLeaderboard() {
+    if (menu_.parentControl().IsProtectedElement(kGateLeaderboard)) {
+        menu_.parentControl().ShowPinPanel();
+        return;
+    }
+    activatePanel(kLeaderboard);
+}
+
 void LeftBar::OnPanelOpened(int id) {
+    if (id == kShop) {
+        menu_.PlayMusic("Shop Menu");
+        return;
+    }
     menu_.PlayMusic("Main Menu");
-    if (id == kGames) {
-        if (ObjectRotator* rotator = characterRotator.get()) rotator->Enabled = true;
-        menu_.games().OpenGamesListPanel();
+    switch (id) {
+        case kGames:
+            if (ObjectRotator* rotator = characterRotator.get()) rotator->Enabled = true;
+            menu_.games().OpenGamesListPanel();
+            break;
+        case kFriends:
+            break;
+        case kMessages:
+            break;
+        case kCustomization:
+            break;
+        case kEquipment:
+            break;
+        default:
+            break;
     }
 }
 
 void LeftBar::OnPanelClosed(int id) {
-    if (id == kGames)
-        if (ObjectRotator* rotator = characterRotator.get()) rotator->Enabled = false;
+    switch (id) {
+        case kGames:
+            if (ObjectRotator* rotator = characterRotator.get()) rotator->Enabled = false;
+            break;
+        case kMessages:
+            break;
+        case kCustomization:
+            break;
+        case kEquipment:
+            break;
+        default:
+            break;
+    }
 }
 
 void LeftBar::SetupSocials() {

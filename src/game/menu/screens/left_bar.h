@@ -20,7 +20,23 @@ class LeftBar : public MenuPart {
     using MenuPart::MenuPart;
 
     // Main panels by number; a number the menu does not have yet is left empty.
-    enum Panel : int { kGames = 0, kProfile = 1, kMissions = 5, kAwards = 8 };
+    enum Panel : int {
+        kGames = 0,
+        kProfile = 1,
+        kFriends = 2,
+        kInventory = 3,
+        kShop = 4,
+        kMissions = 5,
+        kDeals = 6,
+        kReferrals = 7,
+        kAwards = 8,
+        kMessages = 9,
+        kLeaderboard = 10,
+        kCustomization = 11,
+        kEquipment = 12,
+    };
+    // The elements that the parental lock may block.
+    enum Gate : int { kGateMessages = 0, kGateShops = 1, kGateFriends = 2, kGateLeaderboard = 3 };
 
     std::vector<Handle<Object>> panelObjects;
     std::vector<Handle<Graphic>> leftBarIcons;  // by panel number
@@ -46,6 +62,21 @@ class LeftBar : public MenuPart {
     void FirstPanel() { activatePanel(kGames); }
     void OpenMissionsList() { activatePanel(kMissions); }
     void OpenAwards() { activatePanel(kAwards); }
+    // The entries of the other panels, each with what opening it starts.
+    void OpenProfileButton();
+    void ThirdPanel();
+    void OpenFriendsList();
+    void OpenExternalInventory();
+    void FivePanel() { activatePanel(kShop); }
+    void OpenShop();
+    void OpenGoldShop();
+    void OpenSilverShop();
+    void OpenDealsList();
+    void OpenReferrals() { activatePanel(kReferrals); }
+    void OpenMessages();
+    void OpenLeaderboard();
+    void OpenPerson() { activatePanel(kCustomization); }
+    void OpenEquipment() { activatePanel(kEquipment); }
     void ClosePanel(int id);
     // Hides the buttons of the outside pages whose address is not set.
     void SetupSocials();

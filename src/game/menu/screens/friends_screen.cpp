@@ -1,0 +1,7 @@
+#include "game/menu/screens/friends_screen.h"
+
+namespace hb {
+
+void FriendsScreen::fields(RecordBuilder<FriendsScreen>&) {}
+
+}  // namespace hb

@@ -1,0 +1,7 @@
+#include "game/menu/screens/inventory_screen.h"
+
+namespace hb {
+
+void InventoryScreen::fields(RecordBuilder<InventoryScreen>&) {}
+
+}  // namespace hb
