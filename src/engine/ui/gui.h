@@ -11,6 +11,7 @@
 
 #include "engine/input/input_events.h"
 #include "engine/render/draw2d.h"
+#include "engine/scene/field_codec.h"
 #include "engine/ui/painter.h"
 #include "engine/ui/text_layout.h"
 
@@ -28,6 +29,17 @@ struct GuiStyle {
     VAlign verticalAlign = VAlign::Middle;
     bool bold = false;
     bool wrap = false;
+    static void fields(RecordBuilder<GuiStyle>& b) {
+        b.field("fontSize", &GuiStyle::fontSize)
+            .field("textColor", &GuiStyle::textColor)
+            .field("background", &GuiStyle::background)
+            .field("radius", &GuiStyle::radius)
+            .field("padding", &GuiStyle::padding)
+            .field("align", &GuiStyle::align)
+            .field("verticalAlign", &GuiStyle::verticalAlign)
+            .field("bold", &GuiStyle::bold)
+            .field("wrap", &GuiStyle::wrap);
+    }
 };
 
 // A key of this frame: a key going down (with the character it stands for, '\n' for Enter) or a
