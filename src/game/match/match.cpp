@@ -41,6 +41,7 @@ void registerMatchComponents(ComponentRegistry& registry) {
     registry.add<NetEventObject>();
     registry.add<Bullet>();
     registry.add<Projectile>();
+    registry.add<ProjectileLauncher>();
     registry.add<ExplosionDamage>();
     registry.add<WaitForDestroy>();
     registry.add<DeathRunSettings>();

@@ -8,6 +8,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
+#include "game/match/map/projectiles.h"
 #include "game/match/network/network_view.h"
 #include "game/match/room_multiplayer_menu.h"
 
@@ -90,6 +91,7 @@ HB_DEFINE_COMPONENT(NetEventObject, "NetEventObject") {
         .field("activationCollider", &N::activationCollider)
         .field("activationObject", &N::activationObject)
         .field("actionObject", &N::actionObject)
+        .field("launcher", &N::launcher)
         .op("ApplyDamage", &N::ApplyDamage)
         .op("StartEvent", &N::StartEvent)
         .op("Return", &N::Return)
@@ -153,8 +155,15 @@ void NetEventObject::moveTo(Vec3 target, float seconds) {
     });
 }
 
+void NetEventObject::fire(float age) {
+    // A shot replayed for a late joiner would land long after the others' did.
+    constexpr float kLateShotSeconds = 0.5f;
+    if (launcher && age < kLateShotSeconds) launcher->Fire();
+}
+
 void NetEventObject::SetActive(float age) {
     showParts(false);
+    fire(age);
     markUsed();
     if (haveActivator) world().log().info("Change material");
     armReturn(age);
@@ -165,6 +174,7 @@ void NetEventObject::MoveObject(float age) {
         float left = std::max(0.0f, moveSpeed - age);
         moveTo(endPoint->transform().position(), left);
     }
+    fire(age);
     markUsed();
     if (haveActivator) world().log().info("Change material");
     armReturn(age);
@@ -176,6 +186,7 @@ void NetEventObject::PlayObjectAnimation(float age) {
         animation->rewind(toPlay);
         animation->play(toPlay);
     }
+    fire(age);
     markUsed();
     armReturn(age);
 }

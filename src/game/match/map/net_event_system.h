@@ -49,6 +49,8 @@ class NetEventSystem final : public Component {
     void onDisable() override;
 };
 
+class ProjectileLauncher;
+
 class NetEventObject final : public Component {
     HB_COMPONENT(NetEventObject)
   public:
@@ -75,6 +77,8 @@ class NetEventObject final : public Component {
     Handle<Collider> activationCollider;
     Handle<Object> activationObject;
     Handle<Object> actionObject;
+    // The trap's guns, fired when it springs (not when a late joiner replays an old spring).
+    Handle<ProjectileLauncher> launcher;
 
     // A hit from this client's shot: only the two damageable kinds take it; destroyed, the object
     // starts its event for everyone.
@@ -92,6 +96,7 @@ class NetEventObject final : public Component {
   private:
     void armReturn(float age);
     void markUsed();
+    void fire(float age);
     void moveTo(Vec3 target, float seconds);
     void showParts(bool shown);
     int returnTimer_ = 0;

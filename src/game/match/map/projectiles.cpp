@@ -130,6 +130,26 @@ void Projectile::Kill() {
     object().destroy();
 }
 
+HB_DEFINE_COMPONENT(ProjectileLauncher, "ProjectileLauncher") {
+    t.field("projectile", &ProjectileLauncher::projectile)
+        .field("muzzles", &ProjectileLauncher::muzzles)
+        .field("launchSpeed", &ProjectileLauncher::launchSpeed)
+        .op("Fire", &ProjectileLauncher::Fire);
+}
+
+void ProjectileLauncher::Fire() {
+    RoomMultiplayerMenu* match = RoomMultiplayerMenu::instance(world());
+    bool remote = match && !match->isMaster();
+    for (const auto& muzzle : muzzles) {
+        if (!muzzle) continue;
+        Transform& at = muzzle->transform();
+        Object* shot = world().instantiate(projectile, at.position(), at.rotation());
+        if (!shot) continue;
+        if (auto* p = shot->get<Projectile>()) p->isRemote = remote;
+        if (auto* body = shot->get<Rigidbody>()) body->setVelocity(at.forward() * launchSpeed);
+    }
+}
+
 HB_DEFINE_COMPONENT(ExplosionDamage, "ExplosionDamage") {
     using E = ExplosionDamage;
     t.field("explosionRadius", &E::explosionRadius)

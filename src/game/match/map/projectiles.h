@@ -74,6 +74,19 @@ class ExplosionDamage final : public Component {
     Routine explode();
 };
 
+// A trap's guns: each muzzle sends one projectile along its forward axis when the trap springs.
+// Every client fires its own, so the shots land alike everywhere; only the master's explosions
+// send damage to the objects that take it (players are hurt by the blast's own volume).
+class ProjectileLauncher final : public Component {
+    HB_COMPONENT(ProjectileLauncher)
+  public:
+    std::string projectile;  // the template fired
+    std::vector<Handle<Object>> muzzles;
+    float launchSpeed = 12;  // metres a second
+
+    void Fire();
+};
+
 class WaitForDestroy final : public Component {
     HB_COMPONENT(WaitForDestroy)
   public:
