@@ -19,6 +19,7 @@ InputControls::InputControls() {
         {std::string(controls::kCrouch), Key::C, -1},
         {std::string(controls::kRun), Key::LeftShift, -1},
         {std::string(controls::kPickUp), Key::E, -1},
+        {std::string(controls::kAction), Key::Q, -1},
     };
 }
 

@@ -23,6 +23,7 @@ inline constexpr std::string_view kFire2 = "Fire2";
 inline constexpr std::string_view kCrouch = "Crouch";
 inline constexpr std::string_view kRun = "Run";
 inline constexpr std::string_view kPickUp = "PickUp";
+inline constexpr std::string_view kAction = "Action";  // a second contextual action
 }  // namespace controls
 
 struct KeyBinding {
@@ -65,7 +66,7 @@ class InputControls {
     // `frameSeconds` is the real length of the frame whose mouse motion this is.
     void readDesktop(const Input& input, float frameSeconds);
 
-    // Keys: WASD move, the captured mouse looks, Space, R, left/right button, C, Shift, E by default.
+    // Keys: WASD move, the captured mouse looks, Space, R, left/right button, C, Shift, E, Q by default.
     std::vector<KeyBinding>& bindings() { return bindings_; }
     const std::vector<KeyBinding>& bindings() const { return bindings_; }
     // Look-axis seconds per pixel of mouse motion: at 60 frames a second a pixel reads as 0.1 units.

@@ -64,6 +64,7 @@ void registerUiComponents(ComponentRegistry& r) {
     r.add<TouchJoystick>();
     r.add<TouchPad>();
     r.add<TouchButton>();
+    r.add<ButtonKey>();
 }
 
 InterfaceSystem::InterfaceSystem(World& world, const FontPaths& fonts) : world_(world), font_(fonts) {

@@ -5,6 +5,7 @@
 #include "engine/scene/field_codec.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/interface_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/utf8.h"
@@ -32,6 +33,25 @@ std::string keyHint(const InputControls& c, const std::string& control) {
                                static_cast<char>('A' + (static_cast<int>(k.key) - static_cast<int>(Key::A))));
     }
     return {};
+}
+// The hint on a dark pill of its own under `b`, so the key reads over a bright floor or sky too.
+void drawKeyHint(DrawContext& ctx, const InputControls* c, const std::string& control, Rect b, float a) {
+    if (!ctx.ui.desktop() || !c) return;
+    std::string hint = keyHint(*c, control);
+    if (hint.empty()) return;
+    TextStyle k;
+    k.size = ctx.theme.type.caption * ctx.scale * 0.8f;
+    k.bold = true;
+    k.hAlign = HAlign::Center;
+    k.vAlign = VAlign::Top;
+    k.color = {1, 1, 1, 1};
+    Rect line{b.x, b.y + b.h + 4 * ctx.scale, b.w, k.size * 1.3f};
+    TextLayout laid = layoutText(ctx.painter.font(), hint, k, {line.w * 2, line.h});
+    float padX = k.size * 0.45f, padY = k.size * 0.12f;
+    float w = std::min(laid.size.x, line.w * 2) + padX * 2;
+    Rect pill{line.x + (line.w - w) * 0.5f, line.y - padY, w, line.h + padY * 2};
+    ctx.painter.roundedRect(pill, pill.h * 0.5f, {0.08f, 0.09f, 0.12f, 0.62f * a});
+    ctx.painter.text(hint, {line.x - line.w * 0.5f, line.y, line.w * 2, line.h}, k, a);
 }
 }  // namespace
 
@@ -151,26 +171,22 @@ void TouchButton::drawLook(DrawContext& ctx) {
         ctx.painter.text(label.empty() ? icon : label, b, s, a);
     }
     // On a desktop every contextual button shows its key.
-    if (ctx.ui.desktop())
-        if (auto* c = controls()) {
-            std::string hint = keyHint(*c, control);
-            if (!hint.empty()) {
-                TextStyle k;
-                k.size = ctx.theme.type.caption * ctx.scale * 0.8f;
-                k.bold = true;
-                k.hAlign = HAlign::Center;
-                k.vAlign = VAlign::Top;
-                k.color = {1, 1, 1, 1};
-                // On a dark pill of its own, so the key reads over a bright floor or sky too.
-                Rect line{b.x, b.y + b.h + 4 * ctx.scale, b.w, k.size * 1.3f};
-                TextLayout laid = layoutText(ctx.painter.font(), hint, k, {line.w * 2, line.h});
-                float padX = k.size * 0.45f, padY = k.size * 0.12f;
-                float w = std::min(laid.size.x, line.w * 2) + padX * 2;
-                Rect pill{line.x + (line.w - w) * 0.5f, line.y - padY, w, line.h + padY * 2};
-                ctx.painter.roundedRect(pill, pill.h * 0.5f, {0.08f, 0.09f, 0.12f, 0.62f * a});
-                ctx.painter.text(hint, {line.x - line.w * 0.5f, line.y, line.w * 2, line.h}, k, a);
-            }
-        }
+    drawKeyHint(ctx, controls(), control, b, a);
+}
+
+HB_DEFINE_COMPONENT(ButtonKey, "ButtonKey") {
+    describeTouch(t);
+}
+
+void ButtonKey::update() {
+    InputControls* c = controls();
+    auto* button = object().get<Button>();
+    if (!c || !button || !interactable || !button->usable() || !object().activeInHierarchy()) return;
+    if (c->down(control)) button->press();
+}
+
+void ButtonKey::drawLook(DrawContext& ctx) {
+    drawKeyHint(ctx, controls(), control, ctx.rect, ctx.alpha);
 }
 
 }  // namespace hb

@@ -100,4 +100,15 @@ class TouchButton : public TouchControl {
     int pointer_ = -1;
 };
 
+// A desktop key for an ordinary button of the game (a contextual action such as picking a clue up):
+// while the button is shown its control is offered, the control's key presses the button, and the
+// key's hint sits under it. Touches still go to the button itself.
+class ButtonKey : public TouchControl {
+    HB_COMPONENT(ButtonKey)
+  public:
+    bool handlesDrag() const override { return false; }
+    void update() override;
+    void drawLook(DrawContext& ctx) override;
+};
+
 }  // namespace hb

@@ -170,6 +170,32 @@ TEST_F(UiFixture, DesktopKeysDriveOnlyTheControlsOnShow) {
     EXPECT_FALSE(controls.held("Jump"));
 }
 
+TEST_F(MenuFixture, AButtonsKeyPressesItOnlyWhileItIsShownAndInteractable) {
+    auto& key = pick.add<ButtonKey>();
+    key.control = "PickUp";
+    frame();
+    auto pressE = [&] {
+        input.handle(KeyEvent{Key::E, true});
+        frame();
+        input.handle(KeyEvent{Key::E, false});
+        frame();
+    };
+    pressE();
+    EXPECT_EQ(shop.selected, 2);
+    shop.selected = 0;
+    // A touch still goes to the button itself.
+    tap(centreOf(pick));
+    EXPECT_EQ(shop.selected, 2);
+    shop.selected = 0;
+    pick.get<Button>()->interactable = false;
+    pressE();
+    EXPECT_EQ(shop.selected, 0);
+    pick.get<Button>()->interactable = true;
+    pick.setActive(false);
+    pressE();
+    EXPECT_EQ(shop.selected, 0) << "a hidden button takes no key";
+}
+
 struct FieldFixture : UiFixture {
     Object& box = element("loginName", nullptr, {0.5f, 0.5f}, {0, 0}, {600, 100});
     InputField& field = box.add<InputField>();
