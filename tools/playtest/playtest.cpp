@@ -863,7 +863,7 @@ std::string Runner::readKey(Player& p, const std::string& key) {
     fail("the key '" + key +
          "' is not one of scene state hp team master players weapons held ammo crates crateN timer SC GC "
          "XP friends hearing chat Kills Deaths Points Role isDead Evidence SubName ColorId stamina prop, or "
-         "OTHER.weapon hat shirt pants shoes skin hp role prop outline alias colour");
+         "OTHER.weapon hat shirt pants shoes skin hp role prop outline partner alias colour");
 }
 
 std::string Runner::readCrates(World& world, const std::string& key) {
@@ -933,11 +933,14 @@ std::string Runner::readCopy(Player& p, const std::string& other, const std::str
         auto* state = copy->object().get<SeekersPlayerState>();
         return state && state->highlightEffect && state->highlightEffect->enabled() ? "on" : "off";
     }
+    // The partner's outline of murder and traitor hunt, as this copy shows it.
+    if (what == "partner") return copy->highlightEffect && copy->highlightEffect->activeSelf() ? "on" : "off";
     // The murder disguise as this copy wears it: the alias key and the colour id.
     if (what == "alias") return copy->murder().subName.empty() ? "-" : copy->murder().subName;
     if (what == "colour") return std::to_string(copy->murder().currentColorId);
     fail(
-        "a player's key is one of weapon hat shirt pants shoes skin hp role prop outline alias colour, not "
+        "a player's key is one of weapon hat shirt pants shoes skin hp role prop outline partner alias "
+        "colour, not "
         "'" +
         what + "'");
 }

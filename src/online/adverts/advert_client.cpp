@@ -153,9 +153,9 @@ Object& AdvertClient::buildPanel(Advert& advert, const HouseAdvert& content) {
     art.color = content.colour;
     art.cornerRadius = 48;
     Object& title = label(world_, card, "Title", content.title, 180, true);
-    title.get<RectTransform>()->place({0.5f, 0.62f}, {0, 0}, {kCardSize.x - 2 * kMargin, 240});
+    title.get<RectTransform>()->place({0.5f, 0.42f}, {0, 0}, {kCardSize.x - 2 * kMargin, 240});
     Object& tagline = label(world_, card, "Tagline", content.tagline, 56);
-    tagline.get<RectTransform>()->place({0.5f, 0.3f}, {0, 0}, {kCardSize.x - 2 * kMargin, 160});
+    tagline.get<RectTransform>()->place({0.5f, 0.7f}, {0, 0}, {kCardSize.x - 2 * kMargin, 160});
 
     Object& tag = label(world_, root, "Tag", "ADVERT", 32, true);
     tag.get<RectTransform>()->place({0, 1}, {kMargin, -kMargin}, {240, 60}, {0, 1});
