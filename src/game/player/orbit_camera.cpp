@@ -72,7 +72,8 @@ void Spectator::lateUpdate() {
             camPosition = Vec3(hit->point.x + hit->normal.x * kWallGap, camPosition.y,
                                hit->point.z + hit->normal.z * kWallGap);
     }
-    float t = glm::clamp(world().deltaTime() * smooth, 0.f, 1.f);
+    float t = snap_ ? 1.f : glm::clamp(world().deltaTime() * smooth, 0.f, 1.f);
+    snap_ = false;
     transform().setPosition(glm::mix(transform().position(), camPosition, t));
     transform().lookAt(point);
 

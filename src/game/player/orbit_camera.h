@@ -44,10 +44,15 @@ class Spectator final : public Component {
     void FindTarget(const std::string& targetName);
 
     void onDisable() override { canUpdate = false; }
+    // Switched on, it starts at its place by the target rather than flying in from where it was left.
+    void onEnable() override { snap_ = true; }
     void lateUpdate() override;
 
     static constexpr float kWallGap = 0.5f;  // metres kept in front of what blocks the view
     static constexpr float kHeightLimit = 5;
+
+  private:
+    bool snap_ = true;
 };
 
 }  // namespace hb
