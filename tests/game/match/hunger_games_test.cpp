@@ -103,6 +103,24 @@ TEST_F(HungerGamesFixture, AMapWithFewerPlacesGetsOneCrateAtEachPlaceAlikeEveryw
     }
 }
 
+TEST_F(HungerGamesFixture, TwoReachingForOneCrateAtOnceGiveItsWeaponToOneOfThem) {
+    auto carries = [&](const std::string& name, int weapon) {
+        auto* p = players.at(name).menu()->Player->get<PlayerNetworkController>();
+        const auto& carried = p->weapons().playerWeapons;
+        return static_cast<int>(std::count(carried.begin(), carried.end(), weapon));
+    };
+    int weapon = rules("ann").weaponBoxes[0]->currentWeaponId;
+    int before = carries("ann", weapon) + carries("bob", weapon);
+    for (const char* name : {"ann", "bob"}) {
+        rules(name).weaponToPickUp = rules(name).weaponBoxes[0];
+        rules(name).PickUpSpawnedWeapon();
+    }
+    play(1);
+    EXPECT_EQ(carries("ann", weapon) + carries("bob", weapon), before + 1);
+    EXPECT_TRUE(rules("ann").weaponBoxes[0]->isPickedUp);
+    EXPECT_TRUE(rules("bob").weaponBoxes[0]->isPickedUp);
+}
+
 TEST_F(HungerGamesFixture, CallsNamingNoCrateNoPlaceNoWeaponOrUnevenListsChangeNothing) {
     HungerGamesRules& r = rules("bob");
     auto before = crates("bob");
@@ -114,7 +132,8 @@ TEST_F(HungerGamesFixture, CallsNamingNoCrateNoPlaceNoWeaponOrUnevenListsChangeN
     r.NetSpawnBoxes({-1}, {1});
     r.NetDestroyBox(kHuge);
     r.NetDestroyBox(-1);
-    r.NetPickUpSpawnedWeapon(kHuge);
+    r.NetPickUpSpawnedWeapon(kHuge, room::PlayerRef{1});
+    r.NetAskPickUpSpawnedWeapon(kHuge, CallInfo{1, 0});
     r.NetChangeWeapon(kHuge, 1, 3);
     r.NetChangeWeapon(0, kHuge, 3);
     r.NetChangeWeapon(0, 1, -5);

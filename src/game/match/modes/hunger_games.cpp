@@ -215,13 +215,26 @@ void HungerGamesRules::PickUpSpawnedWeapon() {
     WeaponBoxScript* crate = weaponToPickUp.get();
     PlayerNetworkController* p = me();
     if (!crate || !p || crate->isPickedUp) return;
-    menu.view().Call("NetPickUpSpawnedWeapon", room::Target::All, crate->currentObjectId);
-    p->weapons().AddWeapon(crate->currentWeaponId, 0, crate->currentAmmoCount);
+    menu.view().Call("NetAskPickUpSpawnedWeapon", room::Target::Master, crate->currentObjectId);
     PickUpWeaponHide();
 }
 
-void HungerGamesRules::NetPickUpSpawnedWeapon(int objectId) {
-    if (WeaponBoxScript* crate = box(objectId)) crate->DeactivateObject();
+void HungerGamesRules::NetAskPickUpSpawnedWeapon(int objectId, const CallInfo& info) {
+    WeaponBoxScript* crate = box(objectId);
+    if (!menu.isMaster() || !crate || crate->isPickedUp || crate->currentWeaponId < 0) return;
+    // Taken here at once, so a second ask in the same moment finds it gone.
+    crate->isPickedUp = true;
+    menu.view().Call("NetPickUpSpawnedWeapon", room::Target::All, objectId, room::PlayerRef{info.sender});
+}
+
+void HungerGamesRules::NetPickUpSpawnedWeapon(int objectId, room::PlayerRef taker) {
+    WeaponBoxScript* crate = box(objectId);
+    if (!crate) return;
+    int weaponId = crate->currentWeaponId, rounds = crate->currentAmmoCount;
+    crate->DeactivateObject();
+    PlayerNetworkController* p = me();
+    if (taker.actor != menu.localPlayer() || !p || !validWeapon(weaponId)) return;
+    p->weapons().AddWeapon(weaponId, 0, rounds);
 }
 
 void HungerGamesRules::ChangeWeapon() {
@@ -370,7 +383,9 @@ void HungerGamesRules::remoteCalls(RemoteCallTable::Builder<RoomMultiplayerMenu>
     };
     table.call("NetSpawnBoxes", CallSender::Master, rules, &HungerGamesRules::NetSpawnBoxes)
         .call("NetDestroyBox", CallSender::Anyone, rules, &HungerGamesRules::NetDestroyBox)
-        .call("NetPickUpSpawnedWeapon", CallSender::Anyone, rules, &HungerGamesRules::NetPickUpSpawnedWeapon)
+        .call("NetAskPickUpSpawnedWeapon", CallSender::Anyone, rules,
+              &HungerGamesRules::NetAskPickUpSpawnedWeapon)
+        .call("NetPickUpSpawnedWeapon", CallSender::Master, rules, &HungerGamesRules::NetPickUpSpawnedWeapon)
         .call("NetChangeWeapon", CallSender::Anyone, rules, &HungerGamesRules::NetChangeWeapon)
         .call("NetSuncSpawnedBoxes", CallSender::Master, rules, &HungerGamesRules::NetSuncSpawnedBoxes);
 }

@@ -61,7 +61,10 @@ class HungerGamesRules final : public ModeRules {
     // Receivers.
     void NetSpawnBoxes(room::IntArray spawnPlaces, room::IntArray weaponIds);
     void NetDestroyBox(int id);
-    void NetPickUpSpawnedWeapon(int objectId);
+    // The master settles who takes a crate's weapon when two reach for it at once: the first ask it
+    // hears wins, and everyone hears the winner.
+    void NetAskPickUpSpawnedWeapon(int objectId, const CallInfo& info);
+    void NetPickUpSpawnedWeapon(int objectId, room::PlayerRef taker);
     void NetChangeWeapon(int objectId, int weaponId, int booletsCount);
     void NetSuncSpawnedBoxes(room::IntArray spawnPlaces, room::IntArray weaponIds, room::IntArray openedBoxes,
                              room::IntArray takenBoxes, room::IntArray ammoCounts);

@@ -250,16 +250,36 @@ void MurderRules::PickUpEvidence() {
         return;
     EvidenceSettings* evidence = evidenceObject[static_cast<size_t>(evidenceIdToPickUp)].get();
     if (!evidence || !evidence->object().activeSelf()) return;
+    // Hidden here at once, so that a second tap before the master answers asks nothing more.
+    evidence->object().setActive(false);
+    if (MurderSettings* s = settings()) show(s->pickUpButton, false);
+    menu.view().Call("NetAskPickUpEvidence", room::Target::Master, evidenceIdToPickUp,
+                     evidence->currentPoseID);
+}
+
+void MurderRules::NetAskPickUpEvidence(int id, int pose, const CallInfo& info) {
+    if (!menu.isMaster() || id < 0 || static_cast<size_t>(id) >= evidenceObject.size()) return;
+    EvidenceSettings* evidence = evidenceObject[static_cast<size_t>(id)].get();
+    if (!evidence || evidence->currentPoseID != pose) return;  // it has moved on since
+    if (grantedPose_.size() <= static_cast<size_t>(id)) grantedPose_.resize(evidenceObject.size(), -1);
+    if (grantedPose_[static_cast<size_t>(id)] == pose) return;  // already given away from there
+    grantedPose_[static_cast<size_t>(id)] = pose;
+    menu.view().Call("NetEvidenceTaken", room::Target::All, id, room::PlayerRef{info.sender});
+    SpawnEvidenceObject(id);
+}
+
+void MurderRules::NetEvidenceTaken(int id, room::PlayerRef taker) {
+    if (id < 0 || static_cast<size_t>(id) >= evidenceObject.size()) return;
+    if (EvidenceSettings* evidence = evidenceObject[static_cast<size_t>(id)].get())
+        evidence->object().setActive(false);
+    PlayerNetworkController* p = me();
+    if (taker.actor != menu.localPlayer() || !p || p->health().IsDead()) return;
     ++evidenceCount;
     menu.players().SetPlusEvidence(menu.localPlayer());
     showCount();
     menu.PlaySound("Evidence");
     if (evidenceCount == kEvidenceToArm && p->currentRole.name == "Bystander" && !p->weapons().HaveWeapons())
         GiveWeapon();
-    // Hidden here at once, so that a second tap before the new place arrives counts nothing.
-    evidence->object().setActive(false);
-    if (MurderSettings* s = settings()) show(s->pickUpButton, false);
-    SpawnEvidenceObject(evidenceIdToPickUp);
 }
 
 void MurderRules::SpawnEvidenceObject(int id) {
@@ -309,6 +329,8 @@ void MurderRules::NetSpawnEvidenceObject(int id, int pose) {
     for (auto& model : e->evidences) show(model, false);
     e->lastPoseId = e->currentPoseID;
     e->currentPoseID = pose;
+    // Placed anew: it may be taken again, even where it once was.
+    if (static_cast<size_t>(id) < grantedPose_.size()) grantedPose_[static_cast<size_t>(id)] = -1;
     if (!e->evidences.empty()) show(e->evidences.front(), true);
     e->object().transform().setPosition(point->transform().position());
     e->object().transform().setRotation(point->transform().rotation());
@@ -535,8 +557,10 @@ void MurderRules::OnSpectateMurder() {
 
 void MurderRules::remoteCalls(RemoteCallTable::Builder<RoomMultiplayerMenu>& table) {
     auto rules = [](RoomMultiplayerMenu& m) -> MurderRules& { return static_cast<MurderRules&>(m.mode()); };
-    // Any client may place the evidence it collected; the ids and places are checked on arrival.
-    table.call("NetSpawnEvidenceObject", CallSender::Anyone, rules, &MurderRules::NetSpawnEvidenceObject)
+    // The master places the clues and settles who took one; the ids and places are checked on arrival.
+    table.call("NetSpawnEvidenceObject", CallSender::Master, rules, &MurderRules::NetSpawnEvidenceObject)
+        .call("NetAskPickUpEvidence", CallSender::Anyone, rules, &MurderRules::NetAskPickUpEvidence)
+        .call("NetEvidenceTaken", CallSender::Master, rules, &MurderRules::NetEvidenceTaken)
         .call("NetResetAllWeapons", CallSender::Master, rules, &MurderRules::NetResetAllWeapons)
         .call("NetDropWeapon", CallSender::Anyone, rules, &MurderRules::NetDropWeapon)
         .call("NetDisableDropedWeapon", CallSender::Anyone, rules, &MurderRules::NetDisableDropedWeapon);

@@ -101,6 +101,10 @@ class MurderRules final : public ModeRules {
 
     // Received on the controller's view.
     void NetSpawnEvidenceObject(int id, int pose);
+    // The master settles who takes a clue when two reach for it at once: the first ask for the clue
+    // where it lies now wins, everyone hears the winner, and the clue moves on.
+    void NetAskPickUpEvidence(int id, int pose, const CallInfo& info);
+    void NetEvidenceTaken(int id, room::PlayerRef taker);
     void NetResetAllWeapons();
     void NetDropWeapon(Vec3 position, Quat rotation, Vec3 dropVector);
     void NetDisableDropedWeapon(int id);
@@ -126,6 +130,7 @@ class MurderRules final : public ModeRules {
     Color murderColor{1, 1, 1, 1};
 
   private:
+    std::vector<int> grantedPose_;  // on the master: the place each clue was last given away at
     PlayerNetworkController* me() const;
     void switchInterface(bool on);
     void showCount();
