@@ -22,7 +22,7 @@ namespace hb {
 struct ServerHostOptions {
     std::string dataFolder;
     std::string contentFolder = "data/server";
-    std::string catalogueFile;  // empty: items/catalogue.yaml beside the content folder
+    std::string catalogueFile;              // empty: items/catalogue.yaml beside the content folder
     std::optional<BackendContent> content;  // instead of contentFolder (tests)
     std::string address = "127.0.0.1";      // both services listen here
     uint16_t httpPort = 8080;               // 0: any free port
