@@ -20,6 +20,7 @@ void registerMenuComponents(ComponentRegistry& registry) {
     registry.add<MainInterface>();
     registry.add<SelectListRoomElement>();
     registry.add<InventoryListElement>();
+    registry.add<InventoryGrid>();
     registry.add<CaseElement>();
     registry.add<ContractElement>();
     registry.add<PracticeRoutines>();

@@ -1,17 +1,20 @@
 // Cases and contracts against the real server: the reel's weighted draw, the prize panel that shows
 // the granted item, a second press while a case or a contract is on its way, and the contract built
-// around the copy selected in a filtered grid.
+// around the copy selected in a filtered grid; a thousand items scroll on the few rows in view.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/app/client.h"
 #include "engine/device/clipboard.h"
 #include "engine/device/display.h"
+#include "engine/ui/scroll_rect.h"
 #include "game/boot/game.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/cases_screen.h"
 #include "game/menu/screens/inventory_screen.h"
+#include "game/menu/screens/left_bar.h"
 #include "game/services/backend.h"
 #include "game/session/online_session.h"
 #include "local_server.h"
@@ -105,9 +108,9 @@ class CasesScreenTest : public ::testing::Test {
         return *menu;
     }
     int select(MainInterface& menu, const std::string& id) {
-        auto& rows = menu.inventory().itemsElements;
+        auto& rows = menu.inventory().shownItems();
         for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i] && rows[i]->currentItem.id == id) {
+            if (rows[i].id == id) {
                 menu.inventory().SelectInventoryItem(static_cast<int>(i));
                 return static_cast<int>(i);
             }
@@ -163,7 +166,7 @@ TEST_F(CasesScreenTest, AContractFromAFilteredGridTakesTheSelectedCopyAndCraftsO
     inventory.CloseInventoryFilters();
     ASSERT_EQ(inventory.itemsCount, 6);
     int row = select(menu, "10001");
-    const std::string chosen = inventory.itemsElements[static_cast<size_t>(row)]->currentItem.instanceId;
+    const std::string chosen = inventory.shownItems()[static_cast<size_t>(row)].instanceId;
     cases.InvetoryActionButton();
     ASSERT_TRUE(shown(cases.contractPanel));
     ASSERT_EQ(cases.usedInContract.size(), 1u);
@@ -194,6 +197,59 @@ TEST_F(CasesScreenTest, AContractFromAFilteredGridTakesTheSelectedCopyAndCraftsO
     EXPECT_EQ(made->type, 0);
     EXPECT_EQ(cases.craftedItemName->text, menu.itemsDatabase.GetItemName(*made).value_or("?"));
     EXPECT_TRUE(client_->world().errors().empty()) << client_->world().errors().front();
+}
+
+TEST_F(CasesScreenTest, AThousandItemsScrollToTheLastOnTheRowsInView) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 1000; ++i) many.push_back(i % 2 ? "10001" : "20011");
+    MainInterface& menu = menuWith(many);
+    InventoryScreen& inventory = menu.inventory();
+    ASSERT_EQ(inventory.itemsCount, 1000);
+    EXPECT_EQ(inventory.inventoryCount->text, "1000 / 1000");
+    Object* rows = inventory.inventoryRoot.get();
+    ASSERT_NE(rows, nullptr);
+    const size_t made = rows->children().size();
+    // Hiding a class and showing it again makes no new rows.
+    inventory.filters[1].toggle->setIsOn(false);
+    inventory.CloseInventoryFilters();
+    EXPECT_EQ(inventory.itemsCount, 500);
+    inventory.filters[1].toggle->setIsOn(true);
+    inventory.CloseInventoryFilters();
+    EXPECT_EQ(inventory.itemsCount, 1000);
+    EXPECT_EQ(rows->children().size(), made);
+
+    // A swipe down the whole grid, a frame at a time; the frame times go to the test's record.
+    menu.mainUI.mainPanel->setActive(true);
+    menu.leftBar().OpenExternalInventory();
+    until([] { return false; }, 0.5);
+    auto* view = rows->parent()->get<ScrollRect>();
+    ASSERT_NE(view, nullptr);
+    double worst = 0, total = 0;
+    int frames = 0;
+    while (view->normalizedPosition() < 0.999f && frames < 2000) {
+        view->scrollBy(Vec2(0, 60));
+        auto start = std::chrono::steady_clock::now();
+        clock_.advance(kFrame);
+        server_->step();
+        client_->frame(kFrame);
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        worst = std::max(worst, ms);
+        total += ms;
+        ++frames;
+    }
+    EXPECT_GE(view->normalizedPosition(), 0.999f);
+    // Rows are made for the cells in view only, and the last item has one now.
+    EXPECT_LT(rows->children().size(), 100u);
+    bool lastShown = false;
+    for (const auto& r : inventory.itemsElements)
+        if (r && r->currentId == 999 && r->object().activeSelf()) lastShown = true;
+    EXPECT_TRUE(lastShown);
+    RecordProperty("scrollFrames", frames);
+    RecordProperty("meanFrameMs", std::to_string(total / std::max(frames, 1)));
+    RecordProperty("worstFrameMs", std::to_string(worst));
+    std::printf("scrolling 1000 items: %d frames, mean %.2f ms, worst %.2f ms\n", frames,
+                total / std::max(frames, 1), worst);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ HB_DEFINE_COMPONENT(ContractElement, "ContractElement") {
         .field("quality", &ContractElement::quality)
         .field("empty", &ContractElement::empty)
         .field("label", &ContractElement::label)
+        .field("sign", &ContractElement::sign)
         .field("header", &ContractElement::header)
         .op("Action", &ContractElement::Action);
 }
@@ -378,6 +379,7 @@ void CasesScreen::AddContractListItem(int id) {
         if (element->icon) element->icon->object().setActive(false);
     }
     setText(element->label, name);
+    setText(element->sign, InventoryScreen::classSign(item._class));
     if (element->quality) {
         element->quality->color = menu_.itemsDatabase.GetItemQualityColor(item);
         element->quality->object().setActive(true);
@@ -424,6 +426,7 @@ void CasesScreen::UpdateContractItems() {
             slot->ActiveIcon(picture);
             if (!picture && slot->icon) slot->icon->object().setActive(false);
             setText(slot->label, menu_.itemsDatabase.GetItemName(item).value_or(""));
+            setText(slot->sign, InventoryScreen::classSign(item._class));
             if (slot->quality) {
                 slot->quality->color = menu_.itemsDatabase.GetItemQualityColor(item);
                 slot->quality->object().setActive(true);

@@ -34,7 +34,7 @@ class ContractElement : public Component {
   public:
     Handle<UiImage> icon, quality;
     Handle<Object> empty;
-    Handle<Text> label;
+    Handle<Text> label, sign;  // the item's name; its class's sign while it has no picture
     bool header = false;
     int id = -1;  // index into the owned list; -1 for an empty slot
 

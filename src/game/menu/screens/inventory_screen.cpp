@@ -2,11 +2,18 @@
 
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "game/menu/item_icons.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/launcher_skins.h"
 
 namespace hb {
+
+HB_DEFINE_COMPONENT(InventoryGrid, "InventoryGrid") {}
+
+void InventoryGrid::update() {
+    if (MainInterface* menu = MainInterface::instance(world())) menu->inventory().layoutRows();
+}
 
 HB_DEFINE_COMPONENT(InventoryListElement, "InventoryListElement") {
     using E = InventoryListElement;
@@ -60,7 +67,9 @@ void InventoryScreen::fields(RecordBuilder<InventoryScreen>& b) {
         .field("itemQualityIcon", &S::itemQualityIcon)
         .field("itemIcon", &S::itemIcon)
         .field("itemIconBackground", &S::itemIconBackground)
-        .field("filters", &S::filters);
+        .field("filters", &S::filters)
+        .field("cellSize", &S::cellSize)
+        .field("cellSpacing", &S::cellSpacing);
 }
 
 std::string InventoryScreen::classSign(int _class) {
@@ -172,56 +181,30 @@ void InventoryScreen::ActiveFilter(int _class) {
 
 void InventoryScreen::ClearList() {
     currentSelectedItem = -1;
-    for (auto& row : pool_)
-        if (row) row->setActive(false);
-    itemsElements.clear();
+    for (auto& row : itemsElements)
+        if (row) {
+            row->object().setActive(false);
+            row->currentId = -1;
+        }
+    shown_.clear();
     itemsCount = 0;
+    boundFirst_ = boundLast_ = boundColumns_ = -1;
 }
 
 void InventoryScreen::DrawItemsList() {
     ClearList();
-    const ItemDatabase& db = menu_.itemsDatabase;
-    std::erase_if(pool_, [](const Handle<Object>& h) { return !h; });
     for (const SerializedItem& item : menu_.myItems) {
         if (item._class < 0 || item._class >= static_cast<int>(filters.size())) continue;
         Filter* f = typeFilter(item._class, item.type);
         if (!filters[static_cast<size_t>(item._class)].active || !f || !f->active) continue;
-        // Rows already made are reused; only a longer list than ever before makes new ones.
-        Object* row = nullptr;
-        if (itemsCount < static_cast<int>(pool_.size())) {
-            row = pool_[static_cast<size_t>(itemsCount)].get();
-        } else if (inventoryRoot && !inventoryElement.empty()) {
-            row = world().instantiate(inventoryElement, Vec3(0), Quat(1, 0, 0, 0), inventoryRoot.get());
-            if (row) pool_.emplace_back(row);
-        }
-        if (!row) break;
-        auto* element = row->get<InventoryListElement>();
-        if (!element) break;
-        row->setActive(true);
-        std::string name = db.GetItemName(item).value_or("");
-        // Named after its item, so a row can be found by what it shows.
-        row->setName(name);
-        element->Setup(itemsCount, item);
-        auto picture = menu_.itemIcons().icon(item);
-        if (element->icon) {
-            element->icon->picture = picture;
-            element->icon->object().setActive(picture != nullptr);
-        }
-        if (element->sign) {
-            element->sign->text = classSign(item._class);
-            element->sign->object().setActive(picture == nullptr);
-        }
-        setText(element->label, name);
-        if (element->fade) element->fade->color = db.GetItemQualityColor(item);
-        if (element->background) {
-            element->background->color = menu_.skins().current()
-                                             ? menu_.skins().current()->deselectedMenuColor
-                                             : element->background->color;
-            element->background->themeRole = ThemeRole::Surface;
-        }
-        itemsElements.emplace_back(element);
-        ++itemsCount;
+        shown_.push_back(item);
     }
+    itemsCount = static_cast<int>(shown_.size());
+    if (auto* content = inventoryRoot ? inventoryRoot->get<RectTransform>() : nullptr) {
+        // A new list starts at its top.
+        content->anchoredPosition.y = 0;
+    }
+    layoutRows(true);
     bool any = itemsCount > 0;
     show(panelItemInfo, any);
     show(panelNoItemsCentral, !any);
@@ -230,29 +213,115 @@ void InventoryScreen::DrawItemsList() {
     setText(inventoryCount, std::to_string(itemsCount) + " / " + std::to_string(menu_.GetItemsCount()));
 }
 
+void InventoryScreen::layoutRows(bool force) {
+    Object* root = inventoryRoot.get();
+    auto* content = root ? root->get<RectTransform>() : nullptr;
+    if (!content) return;
+    // The view's size in canvas units; before the first layout, a whole screen.
+    float scale = content->scale() > 0 ? content->scale() : 1;
+    float width = content->rect().w / scale, viewTop = 0, viewHeight = 0;
+    if (Object* parent = root->parent())
+        if (auto* view = parent->get<RectTransform>()) {
+            viewTop = std::max(0.0f, (view->rect().y - content->rect().y) / scale);
+            viewHeight = view->rect().h / scale;
+        }
+    if (width <= 0) width = 1200;
+    if (viewHeight <= 0) viewHeight = 1080;
+    const float pitchX = cellSize.x + cellSpacing.x, pitchY = cellSize.y + cellSpacing.y;
+    int columns = std::max(1, static_cast<int>((width + cellSpacing.x) / pitchX));
+    int lines = (itemsCount + columns - 1) / columns;
+    content->sizeDelta.y = lines > 0 ? lines * pitchY - cellSpacing.y : 0;
+    int firstLine = std::max(0, static_cast<int>(viewTop / pitchY));
+    int lastLine = static_cast<int>((viewTop + viewHeight) / pitchY);
+    int first = std::min(itemsCount, firstLine * columns);
+    int last = std::min(itemsCount, (lastLine + 1) * columns);
+    if (!force && first == boundFirst_ && last == boundLast_ && columns == boundColumns_) return;
+    boundFirst_ = first;
+    boundLast_ = last;
+    boundColumns_ = columns;
+    std::erase_if(itemsElements, [](const Handle<InventoryListElement>& h) { return !h; });
+    // Rows already on a cell that stays in view keep it; the others take the cells that came in.
+    std::vector<char> covered(static_cast<size_t>(std::max(0, last - first)), 0);
+    std::vector<InventoryListElement*> free;
+    for (auto& h : itemsElements) {
+        InventoryListElement& row = *h;
+        if (!force && row.currentId >= first && row.currentId < last && row.object().activeSelf())
+            covered[static_cast<size_t>(row.currentId - first)] = 1;
+        else
+            free.push_back(&row);
+    }
+    float left = std::max(0.0f, (width - (columns * pitchX - cellSpacing.x)) / 2);
+    for (int id = first; id < last; ++id) {
+        if (covered[static_cast<size_t>(id - first)]) continue;
+        InventoryListElement* row = nullptr;
+        if (!free.empty()) {
+            row = free.back();
+            free.pop_back();
+        } else if (!inventoryElement.empty()) {
+            Object* made = world().instantiate(inventoryElement, Vec3(0), Quat(1, 0, 0, 0), root);
+            row = made ? made->get<InventoryListElement>() : nullptr;
+            if (!row) break;
+            itemsElements.emplace_back(row);
+        }
+        if (!row) break;
+        if (auto* rt = row->object().get<RectTransform>()) {
+            rt->anchorMin = rt->anchorMax = rt->pivot = Vec2(0, 0);
+            rt->sizeDelta = cellSize;
+            rt->anchoredPosition = Vec2(left + static_cast<float>(id % columns) * pitchX,
+                                        static_cast<float>(id / columns) * pitchY);
+        }
+        bindRow(*row, id);
+    }
+    for (InventoryListElement* row : free) {
+        row->object().setActive(false);
+        row->currentId = -1;
+    }
+}
+
+void InventoryScreen::bindRow(InventoryListElement& element, int id) {
+    const ItemDatabase& db = menu_.itemsDatabase;
+    const SerializedItem& item = shown_[static_cast<size_t>(id)];
+    Object& row = element.object();
+    row.setActive(true);
+    std::string name = db.GetItemName(item).value_or("");
+    // Named after its item, so a row can be found by what it shows.
+    row.setName(name);
+    element.Setup(id, item);
+    auto picture = menu_.itemIcons().icon(item);
+    if (element.icon) {
+        element.icon->picture = picture;
+        element.icon->object().setActive(picture != nullptr);
+    }
+    if (element.sign) {
+        element.sign->text = classSign(item._class);
+        element.sign->object().setActive(picture == nullptr);
+    }
+    setText(element.label, name);
+    if (element.fade) element.fade->color = db.GetItemQualityColor(item);
+    colourRow(element);
+}
+
+void InventoryScreen::colourRow(InventoryListElement& row) {
+    if (!row.background) return;
+    bool selected = row.currentId >= 0 && row.currentId == currentSelectedItem;
+    if (const LauncherSkins::Skin* skin = menu_.skins().current())
+        row.background->color = selected ? skin->selectedMenuColor : skin->deselectedMenuColor;
+    row.background->themeRole = selected ? ThemeRole::Primary : ThemeRole::Surface;
+}
+
 const SerializedItem* InventoryScreen::selectedItem() const {
-    if (currentSelectedItem < 0 || currentSelectedItem >= static_cast<int>(itemsElements.size()))
-        return nullptr;
-    const auto& row = itemsElements[static_cast<size_t>(currentSelectedItem)];
-    return row ? &row->currentItem : nullptr;
+    if (currentSelectedItem < 0 || currentSelectedItem >= static_cast<int>(shown_.size())) return nullptr;
+    return &shown_[static_cast<size_t>(currentSelectedItem)];
 }
 
 void InventoryScreen::SelectInventoryItem(int itemId) {
-    if (itemId < 0 || itemId >= static_cast<int>(itemsElements.size()) || !itemsElements[itemId]) return;
-    const LauncherSkins::Skin* skin = menu_.skins().current();
-    if (currentSelectedItem >= 0 && currentSelectedItem < static_cast<int>(itemsElements.size()))
-        if (auto& old = itemsElements[static_cast<size_t>(currentSelectedItem)]; old && old->background) {
-            if (skin) old->background->color = skin->deselectedMenuColor;
-            old->background->themeRole = ThemeRole::Surface;
-        }
+    if (itemId < 0 || itemId >= static_cast<int>(shown_.size())) return;
+    // The previous row takes the plain colour, the chosen one the highlight.
     currentSelectedItem = itemId;
-    InventoryListElement& row = *itemsElements[static_cast<size_t>(itemId)];
-    if (row.background) {
-        if (skin) row.background->color = skin->selectedMenuColor;
-        row.background->themeRole = ThemeRole::Primary;
-    }
+    for (auto& h : itemsElements)
+        if (h) colourRow(*h);
     const ItemDatabase& db = menu_.itemsDatabase;
-    const SerializedItem& item = row.currentItem;
+    const SerializedItem& item = shown_[static_cast<size_t>(itemId)];
     setText(itemName, db.GetItemName(item).value_or(""));
     setText(itemClass, db.GetItemClass(item));
     setText(itemType, db.GetItemType(item).value_or(""));

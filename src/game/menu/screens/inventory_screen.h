@@ -1,6 +1,6 @@
 // The inventory: filters by item class and type with their counts, the grid of owned items and the
-// panel of the selected one. Rows are kept and reused between redraws, so a large inventory redraws
-// and scrolls without making a thousand objects each time a filter changes.
+// panel of the selected one. The grid makes rows only for the cells in view and hands them on to
+// other items as it scrolls, so a thousand items scroll as lightly as ten.
 #pragma once
 
 #include <memory>
@@ -31,6 +31,13 @@ class InventoryListElement : public Component {
     void SelectItem();
 };
 
+// Keeps the grid's rows on the cells in view; on the grid's content.
+class InventoryGrid : public Component {
+    HB_COMPONENT(InventoryGrid)
+  public:
+    void update() override;
+};
+
 class InventoryScreen : public MenuPart {
   public:
     using MenuPart::MenuPart;
@@ -59,9 +66,10 @@ class InventoryScreen : public MenuPart {
     Handle<Text> inventoryCount, itemName, itemQuality, itemType, itemClass, itemButtonName, itemSign;
     Handle<UiImage> itemQualityIcon, itemIcon, itemIconBackground;
     std::vector<FilterSettings> filters;
+    Vec2 cellSize{216, 250}, cellSpacing{16, 16};
     static void fields(RecordBuilder<InventoryScreen>& b);
 
-    std::vector<Handle<InventoryListElement>> itemsElements;  // the rows in grid order
+    std::vector<Handle<InventoryListElement>> itemsElements;  // the rows made, each on a cell in view
     int currentSelectedItem = -1;
     int itemsCount = 0;
 
@@ -81,6 +89,10 @@ class InventoryScreen : public MenuPart {
     void SelectInventoryItem(int itemId);
     // The selected row's item, or null.
     const SerializedItem* selectedItem() const;
+    // The items of the grid, in grid order.
+    const std::vector<SerializedItem>& shownItems() const { return shown_; }
+    // Puts rows on the cells in view; cheap when nothing moved.
+    void layoutRows(bool force = false);
 
     // The item's type in the player's language: its filter's header.
     std::string typeName(const SerializedItem& item);
@@ -94,7 +106,10 @@ class InventoryScreen : public MenuPart {
     }
     static bool toggleOn(const Handle<Toggle>& t) { return t && t->isOn; }
     void writeLabel(Filter& f);
-    std::vector<Handle<Object>> pool_;  // every row made so far; those past itemsCount are hidden
+    void bindRow(InventoryListElement& row, int id);
+    void colourRow(InventoryListElement& row);
+    std::vector<SerializedItem> shown_;
+    int boundFirst_ = -1, boundLast_ = -1, boundColumns_ = -1;
 };
 
 }  // namespace hb
