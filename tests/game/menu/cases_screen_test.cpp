@@ -141,7 +141,15 @@ TEST_F(CasesScreenTest, ASecondPressWhileACaseOpensSendsNothingAndThePrizeIsTheG
     cases.OpenNextCase();
     EXPECT_EQ(client.pending(), before + 1);
     EXPECT_TRUE(cases.busy());
-    ASSERT_TRUE(until([&] { return shown(cases.wonItemPanel); }));
+    // The reel's sounds follow one another on the case's source: the start, the loop, the stop.
+    std::vector<std::string> heard;
+    ASSERT_TRUE(until([&] {
+        if (auto* s = cases.caseOpenAudioSource.get();
+            s && s->isPlaying() && (heard.empty() || heard.back() != s->clip))
+            heard.push_back(s->clip);
+        return shown(cases.wonItemPanel);
+    }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Case Start", "Case Spin", "Case Stop"}));
     EXPECT_FALSE(cases.busy());
     // One case is left beside the prize, which heads the inventory and is what the panel names.
     auto& backend = client_->world().service<Backend>();

@@ -230,7 +230,7 @@ void CasesScreen::OpenCase(const std::string& itemInstance) {
                     .ease(Ease::OutQuad);
             }
             PlayOpenCaseSound(prize ? menu_.itemsDatabase.GetQualityName(*prize) : QualityName::Custom);
-            timers_.push_back(menu_.after(caseOpenTime, [this, prize] { finishCase(prize); }));
+            menu_.after(caseOpenTime, [this, prize] { finishCase(prize); });
         });
 }
 
@@ -280,17 +280,17 @@ void CasesScreen::playClip(int index, bool loop) {
 }
 
 void CasesScreen::PlayOpenCaseSound(QualityName quality) {
+    // Each step starts when the one before has had its time; the timers end with the menu.
     playClip(0, false);
     float start = static_cast<float>(clipLength(0));
-    timers_.push_back(menu_.after(start, [this, quality] {
+    menu_.after(start, [this, quality] {
         playClip(1, true);
-        timers_.push_back(menu_.after(caseOpenDelayBeforeFinish, [this, quality] {
+        menu_.after(caseOpenDelayBeforeFinish, [this, quality] {
             playClip(2, false);
             float reveal = std::max(0.0f, static_cast<float>(clipLength(2)) - caseOpenDelayBeforeObject);
-            timers_.push_back(
-                menu_.after(reveal, [this, quality] { playClip(GetAudioByRare(quality), false); }));
-        }));
-    }));
+            menu_.after(reveal, [this, quality] { playClip(GetAudioByRare(quality), false); });
+        });
+    });
 }
 
 void CasesScreen::OpenItemPanel(const SerializedItem& item) {

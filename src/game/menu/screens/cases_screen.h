@@ -126,7 +126,6 @@ class CasesScreen : public MenuPart {
     void showItem(const Handle<UiImage>& icon, const Handle<Text>& sign, const SerializedItem& item);
     bool busy_ = false;
     std::vector<std::string> contractInstances_;  // the owned copies' instance ids when the contract began
-    std::vector<int> timers_;
 };
 
 }  // namespace hb

@@ -94,6 +94,9 @@ void InventoryScreen::OpenInventory() {
 }
 
 void InventoryScreen::OpenInventoryFilters() {
+    // The labels follow a change of language made since they were counted.
+    for (FilterSettings& c : filters)
+        for (Filter& f : c.subFilters) writeLabel(f);
     show(panelFilters, true);
     show(panelFiltersInfo, true);
     for (auto* o : {&panelNoItemsRight, &panelNoItemsCentral, &panelItemInfo, &panelItemsList})
