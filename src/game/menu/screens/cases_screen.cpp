@@ -7,6 +7,7 @@
 #include "engine/audio/clip_library.h"
 #include "engine/core/random.h"
 #include "engine/scene/tween.h"
+#include "engine/scene/value.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/audio_manager.h"
@@ -332,7 +333,10 @@ void CasesScreen::OpenNextCase() {
         OpenCase(*instance);
         return;
     }
-    menu_.leftBar().OpenShop();
+    // No case left: the shop, on its cases, when the parental lock lets the player in.
+    LeftBar& bar = menu_.leftBar();
+    bar.OpenShop();
+    if (bar.currentMainPanel == LeftBar::kShop) menu_.object().sendMessage("SelectShopButton", Value(2));
 }
 
 // --- Contracts ---
