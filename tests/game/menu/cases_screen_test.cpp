@@ -104,7 +104,10 @@ class CasesScreenTest : public ::testing::Test {
         Subscription once = backend.OnCompleteLoadInventory.subscribe([&loaded] { loaded = true; });
         backend.LoadInventory();
         EXPECT_TRUE(until([&] { return loaded; }));
-        menu->inventory().OpenInventory();
+        // The menu as a login leaves it, on the inventory's panel.
+        menu->mainUI.mainPanel->setActive(true);
+        menu->leftBar().OpenExternalInventory();
+        until([] { return false; }, 0.5);
         return *menu;
     }
     int select(MainInterface& menu, const std::string& id) {
@@ -117,7 +120,6 @@ class CasesScreenTest : public ::testing::Test {
         ADD_FAILURE() << "no row of " << id;
         return -1;
     }
-    // The menu is hidden until a login through its screens; what counts is whether a panel is up.
     static bool shown(const Handle<Object>& o) { return o && o->activeSelf(); }
 
     std::string data_ = std::string(HB_SOURCE_DIR) + "/data";
@@ -227,9 +229,6 @@ TEST_F(CasesScreenTest, AThousandItemsScrollToTheLastOnTheRowsInView) {
     EXPECT_EQ(rows->children().size(), made);
 
     // A swipe down the whole grid, a frame at a time; the frame times go to the test's record.
-    menu.mainUI.mainPanel->setActive(true);
-    menu.leftBar().OpenExternalInventory();
-    until([] { return false; }, 0.5);
     auto* view = rows->parent()->get<ScrollRect>();
     ASSERT_NE(view, nullptr);
     double worst = 0, total = 0;
