@@ -28,6 +28,7 @@
 #include "engine/ui/interface_system.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "game/boot/game.h"
 #include "game/foundation/save_manager.h"
 #include "game/foundation/settings.h"
@@ -56,6 +57,7 @@
 #include "game/weapons/weapon_script.h"
 #include "online/chat/chat_client.h"
 #include "online/rooms/room_client.h"
+#include "server/backend/local_backend.h"
 
 namespace hb::playtest {
 
@@ -781,6 +783,17 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         if (!menu || !menu->timer || !menu->timer->object().activeInHierarchy()) return "-";
         return shownSeconds(menu->timer->text);
     }
+    // A toggle of the menu by its object's name: "on" or "off".
+    if (key.starts_with("checked.")) {
+        for (Toggle* t : world.findComponents<Toggle>())
+            if (t->object().name() == key.substr(8)) return t->isOn ? "on" : "off";
+        return "-";
+    }
+    if (key == "items") {
+        // The owned catalogue items as the menu last decoded them.
+        auto* backend = world.services().find<Backend>();
+        return backend ? std::to_string(backend->serializedInventory.size()) : "0";
+    }
     // A map object as this client draws it: "true" when it is active and its renderer on.
     if (key.starts_with("shown.")) {
         Object* o = world.find(key.substr(6));
@@ -1108,6 +1121,24 @@ void Runner::execute(const Command& c) {
         if (!held)
             fail("expected " + key + " " + a[1] + " " + a[2] + (wanted != a[2] ? " (" + wanted + ")" : "") +
                  ", found " + found);
+    } else if (c.verb == "grant") {
+        // The one shortcut of the menu: the server credits a currency or gives copies of an item, and
+        // the client loads its inventory again, as after a purchase.
+        need(2, "NAME grant WHAT N");
+        int n = static_cast<int>(number(c, 1, 0));
+        BackendService& service = server_->backend().service();
+        if (isCurrency(a[0])) {
+            if (!service.grantCurrency(c.actor, a[0], n)) fail("no account " + c.actor);
+        } else {
+            for (int i = 0; i < n; ++i)
+                if (!service.grantItem(c.actor, a[0])) fail("no account " + c.actor + " or no item " + a[0]);
+        }
+        auto& backend = world.service<Backend>();
+        bool loaded = false;
+        Subscription once = backend.OnCompleteLoadInventory.subscribe([&loaded] { loaded = true; });
+        backend.LoadInventory();
+        if (!passUntil(kDefaultWithin, [&] { return loaded; })) fail("the inventory did not load again");
+        pass(kFrameSeconds);
     } else if (c.verb == "shot") {
         need(1, "NAME shot FILE");
         shot(client, a[0]);

@@ -194,7 +194,24 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .op("OpenTutorial", &M::leftBar, &LeftBar::OpenTutorial)
         .op("OpenChangeButtonsMenu", &M::leftBar, &LeftBar::OpenChangeButtonsMenu)
         .op("CloseChangeButtonsMenu", &M::leftBar, &LeftBar::CloseChangeButtonsMenu)
-        .op("SaveChangedButtons", &M::leftBar, &LeftBar::SaveChangedButtons);
+        .op("SaveChangedButtons", &M::leftBar, &LeftBar::SaveChangedButtons)
+        // The inventory, cases and contracts.
+        .op("OpenInventory", &M::inventory, &InventoryScreen::OpenInventory)
+        .op("OpenInventoryFilters", &M::inventory, &InventoryScreen::OpenInventoryFilters)
+        .op("CloseInventoryFilters", &M::inventory, &InventoryScreen::CloseInventoryFilters)
+        .op("GetMyItemsList", &M::inventory, &InventoryScreen::GetMyItemsList)
+        .op("ActiveFilter", &M::inventory,
+            static_cast<void (InventoryScreen::*)(int)>(&InventoryScreen::ActiveFilter))
+        .op("ActiveFilterOther", &M::inventory, &InventoryScreen::ActiveFilterOther)
+        .op("ActiveFilterWeapons", &M::inventory, &InventoryScreen::ActiveFilterWeapons)
+        .op("AciveFilterCloathes", &M::inventory, &InventoryScreen::AciveFilterCloathes)
+        .op("SelectInventoryItem", &M::inventory, &InventoryScreen::SelectInventoryItem)
+        .op("InvetoryActionButton", &M::cases, &CasesScreen::InvetoryActionButton)
+        .op("CloseItemPanel", &M::cases, &CasesScreen::CloseItemPanel)
+        .op("OpenNextCase", &M::cases, &CasesScreen::OpenNextCase)
+        .op("CloseContractPanel", &M::cases, &CasesScreen::CloseContractPanel)
+        .op("CraftItems", &M::cases, &CasesScreen::CraftItems)
+        .op("CloseCraftedItem", &M::cases, &CasesScreen::CloseCraftedItem);
 }
 
 MainInterface::MainInterface()

@@ -5,6 +5,8 @@
 #include "game/menu/main_interface.h"
 #include "game/menu/object_rotator.h"
 #include "game/menu/practice_routines.h"
+#include "game/menu/screens/cases_screen.h"
+#include "game/menu/screens/inventory_screen.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/menu/tutorial.h"
 #include "game/menu/tutorial_rifle.h"
@@ -17,6 +19,10 @@ namespace hb {
 void registerMenuComponents(ComponentRegistry& registry) {
     registry.add<MainInterface>();
     registry.add<SelectListRoomElement>();
+    registry.add<InventoryListElement>();
+    registry.add<InventoryGrid>();
+    registry.add<CaseElement>();
+    registry.add<ContractElement>();
     registry.add<PracticeRoutines>();
     registry.add<ObjectRotator>();
     registry.add<ViewportAnchor>();

@@ -6,6 +6,7 @@
 #include "engine/scene/world.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/games_screen.h"
+#include "game/menu/screens/inventory_screen.h"
 #include "game/menu/screens/parent_control.h"
 #include "game/player/ui_controller.h"
 
@@ -89,6 +90,7 @@ void LeftBar::OpenFriendsList() {
 }
 
 void LeftBar::OpenExternalInventory() {
+    menu_.inventory().OpenInventory();
     activatePanel(kInventory);
 }
 
