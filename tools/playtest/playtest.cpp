@@ -56,12 +56,28 @@
 #include "game/weapons/weapon_script.h"
 #include "online/chat/chat_client.h"
 #include "online/rooms/room_client.h"
+#include "server/backend/local_backend.h"
 
 namespace hb::playtest {
 
 namespace fs = std::filesystem;
 
 namespace {
+// A client's screen settings, which also draw its off-screen pictures with the tool's renderer when
+// the script takes shots.
+class ScriptDisplay final : public HeadlessDisplay {
+  public:
+    using Draw = std::function<std::shared_ptr<const Image>(World&, Camera&, int, int)>;
+    ScriptDisplay(ScreenSize native, std::string language, Draw draw)
+        : HeadlessDisplay(native, std::move(language)), draw_(std::move(draw)) {}
+    std::shared_ptr<const Image> drawPicture(World& world, Camera& camera, int width, int height) override {
+        return draw_ ? draw_(world, camera, width, height) : nullptr;
+    }
+
+  private:
+    Draw draw_;
+};
+
 // The prop-hunt prop a copy wears, by its name, or "none".
 std::string wornProp(PlayerNetworkController& copy) {
     Object* worn = copy.propHunt().currentProp.get();
@@ -211,8 +227,15 @@ void Runner::startClient(Player& p) {
     o.keyring = false;
     o.predictableBytes = true;
     o.desktop = false;  // a touch screen
-    auto display = std::make_unique<HeadlessDisplay>(ScreenSize{options_.width, options_.height},
-                                                     languageCode(options_.language));
+    ScriptDisplay::Draw draw;
+    if (drawsPictures_)
+        draw = [this](World& world, Camera& camera, int width, int height) {
+            ensureWindow();
+            return std::make_shared<const Image>(
+                renderer_->renderToImage(world, camera, {width, height}, true));
+        };
+    auto display = std::make_unique<ScriptDisplay>(ScreenSize{options_.width, options_.height},
+                                                   languageCode(options_.language), std::move(draw));
     auto link = server_->link(p.name);
     // A loopback sound card whose mix the tool reads, and a microphone that hears what the script says.
     SessionOptions session;
@@ -394,7 +417,7 @@ void Runner::write(Client& client, const std::string& text) {
     pass(kFrameSeconds * 2);
 }
 
-void Runner::shot(Client& client, const std::string& file) {
+void Runner::ensureWindow() {
     if (!window_) {
         WindowOptions wo;
         wo.width = options_.width;
@@ -405,6 +428,10 @@ void Runner::shot(Client& client, const std::string& file) {
         renderer_ = std::make_unique<Renderer>(*window_);
     }
     window_->makeCurrent();
+}
+
+void Runner::shot(Client& client, const std::string& file) {
+    ensureWindow();
     // A frame's drawing as it is, the immediate-mode interface's included (laying the interface out
     // again, as `see` does, leaves that out).
     pass(kFrameSeconds);
@@ -926,6 +953,14 @@ std::string Runner::readCopy(Player& p, const std::string& other, const std::str
             if (r) return hexColour(r->material.color);
         return "-";
     }
+    if (what.starts_with("skin.")) {
+        // The skin that this copy shows on one of its weapons, by the weapon's name.
+        std::string weapon = what.substr(5);
+        const auto& skins = copy->appearance().weaponSkins();
+        for (size_t i = 0; i < copy->allWeapons.size(); ++i)
+            if (copy->allWeapons[i].name == weapon) return std::to_string(i < skins.size() ? skins[i] : 0);
+        fail("no weapon is named '" + weapon + "'");
+    }
     if (what == "hp") return std::to_string(copy->health().currentHp);
     if (what == "role") return copy->currentRole.name;
     if (what == "prop") return wornProp(*copy);
@@ -937,7 +972,8 @@ std::string Runner::readCopy(Player& p, const std::string& other, const std::str
     if (what == "alias") return copy->murder().subName.empty() ? "-" : copy->murder().subName;
     if (what == "colour") return std::to_string(copy->murder().currentColorId);
     fail(
-        "a player's key is one of weapon hat shirt pants shoes skin hp role prop outline alias colour, not "
+        "a player's key is one of weapon hat shirt pants shoes skin skin.WEAPON hp role prop outline alias "
+        "colour, not "
         "'" +
         what + "'");
 }
@@ -1006,6 +1042,22 @@ void Runner::execute(const Command& c) {
             save.SaveInt(n + "item", static_cast<int>(number(c, 1, 0)), true);
             save.SaveInt(n + "skin", static_cast<int>(number(c, 2, 0)), true);
         }
+    } else if (c.verb == "grant") {
+        // The one shortcut of the menu: the server gives the account a currency or copies of an
+        // item, as a purchase or a case would, and the client reads its inventory again.
+        need(2, "NAME grant CURRENCY|ITEM N");
+        int count = static_cast<int>(number(c, 1, 0));
+        BackendService& service = server_->backend().service();
+        bool granted = isCurrency(a[0]) ? service.grantCurrency(c.actor, a[0], count) : count > 0;
+        for (int i = 0; !isCurrency(a[0]) && i < count; ++i)
+            granted = service.grantItem(c.actor, a[0]) && granted;
+        if (!granted) fail("the server has no account " + c.actor + " or no item " + a[0]);
+        auto& backend = world.service<Backend>();
+        bool loaded = false;
+        Subscription done = backend.OnCompleteLoadInventory.subscribe([&loaded] { loaded = true; });
+        backend.LoadInventory();
+        if (!passUntil(kDefaultWithin, [&] { return loaded; })) fail("the inventory did not load again");
+        pass(kFrameSeconds);
     } else if (c.verb == "approach") {
         need(2, "NAME approach WHAT D [head|chest] [DEGREES]");
         std::string part = "chest";
@@ -1125,6 +1177,8 @@ void Runner::execute(const Command& c) {
 }
 
 std::optional<Failure> Runner::run(const Script& script) {
+    for (const Command& c : script.commands)
+        if (c.verb == "shot") drawsPictures_ = true;
     for (const Command& c : script.commands) {
         current_ = &c;
         try {

@@ -194,7 +194,14 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .op("OpenTutorial", &M::leftBar, &LeftBar::OpenTutorial)
         .op("OpenChangeButtonsMenu", &M::leftBar, &LeftBar::OpenChangeButtonsMenu)
         .op("CloseChangeButtonsMenu", &M::leftBar, &LeftBar::CloseChangeButtonsMenu)
-        .op("SaveChangedButtons", &M::leftBar, &LeftBar::SaveChangedButtons);
+        .op("SaveChangedButtons", &M::leftBar, &LeftBar::SaveChangedButtons)
+        // The customisation and equipment screens.
+        .op("SelectCategory", &M::customization, &CustomizationScreen::SelectCategory)
+        .op("SetWeaponsType", &M::equipment, &EquipmentScreen::SetWeaponsType)
+        .op("LoadWeapons", &M::equipment, &EquipmentScreen::LoadWeapons)
+        .op("LoadSkins", &M::equipment, &EquipmentScreen::LoadSkins)
+        .op("SelectKnifeButton", &M::equipment, &EquipmentScreen::SelectKnifeButton)
+        .op("ClearSkinData", &M::equipment, &EquipmentScreen::ClearSkinData);
 }
 
 MainInterface::MainInterface()
@@ -298,6 +305,9 @@ void MainInterface::onEnable() {
     subscriptions_.push_back(b.OnCompletePlayerInfoUpdate.subscribe([this] { SetupAccountInfo(); }));
     subscriptions_.push_back(b.OnCompleteLoadInventory.subscribe([this] {
         LoadItems();
+        // The character wears, and the match carries, only what is owned now.
+        customization().LoadPlayerCustomization();
+        equipment().LoadKnife();
         UpdateUpperPanel();
         connection().HideDataLoading();
     }));

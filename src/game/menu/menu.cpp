@@ -5,6 +5,8 @@
 #include "game/menu/main_interface.h"
 #include "game/menu/object_rotator.h"
 #include "game/menu/practice_routines.h"
+#include "game/menu/screens/customization_screen.h"
+#include "game/menu/screens/equipment_screen.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/menu/tutorial.h"
 #include "game/menu/tutorial_rifle.h"
@@ -25,6 +27,9 @@ void registerMenuComponents(ComponentRegistry& registry) {
     registry.add<TutorialTrigger>();
     registry.add<TutorialTarget>();
     registry.add<TutorialRifle>();
+    // The rows of the customisation and equipment screens.
+    registry.add<CustomizationListElement>();
+    registry.add<EquipmentListElement>();
 }
 
 }  // namespace hb

@@ -188,6 +188,15 @@ bool BackendService::grantCurrency(const std::string& username, const std::strin
     return true;
 }
 
+bool BackendService::grantItem(const std::string& username, const std::string& itemId) {
+    auto user = db_.userByName(username);
+    if (!user || !content_.item(itemId)) return false;
+    WriteScope tx(db_);
+    db_.grantItem(user->id, itemId, "granted", 0, "", context_.now());
+    tx.commit();
+    return true;
+}
+
 void BackendService::send(const HttpServer::Respond& respond, HttpAnswer answer) {
     if (db_.batchOpen())
         waiting_.emplace_back(respond, std::move(answer));

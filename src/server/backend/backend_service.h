@@ -37,6 +37,9 @@ class BackendService {
 
     // Operator tools and the bench: credits an account by user name; false when there is none.
     bool grantCurrency(const std::string& username, const std::string& code, int64_t amount);
+    // Operator tools: gives an account one copy of a catalogue item; false when there is no such
+    // account or item.
+    bool grantItem(const std::string& username, const std::string& itemId);
     const BackendContent& content() const { return content_; }
     const BackendDatabase& database() const { return db_; }
     // Shared with the room service, which takes the same tickets (it locks; any thread).
