@@ -7,7 +7,6 @@
 #include "engine/animation/animator.h"
 #include "engine/device/display.h"
 #include "engine/render/camera.h"
-#include "engine/render/image_file.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene_library.h"
