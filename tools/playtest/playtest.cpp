@@ -815,6 +815,10 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         auto* r = o->get<MeshRenderer>();
         return o->activeInHierarchy() && (!r || r->enabled()) ? "true" : "false";
     }
+    // A choice the account keeps on this device, as the menu stored it ("stored.0item",
+    // "stored.selectedKnife").
+    if (key.starts_with("stored."))
+        return std::to_string(world.service<SaveManager>().GetInt(key.substr(7), 0, true));
     if (key == "crates" ||
         (key.starts_with("crate") && key.size() > 5 && std::isdigit(static_cast<unsigned char>(key[5]))))
         return readCrates(world, key);
@@ -889,7 +893,8 @@ std::string Runner::readKey(Player& p, const std::string& key) {
     }
     fail("the key '" + key +
          "' is not one of scene state hp team master players weapons held ammo crates crateN timer SC GC "
-         "XP friends hearing chat Kills Deaths Points Role isDead Evidence SubName ColorId stamina prop, or "
+         "XP friends hearing chat Kills Deaths Points Role isDead Evidence SubName ColorId stamina prop "
+         "stored.KEY, or "
          "OTHER.weapon hat shirt pants shoes skin hp role prop outline alias colour");
 }
 

@@ -263,11 +263,14 @@ void CustomizationScreen::MoveCamera(int pose) {
     Quat fromRotation = camera->transform().rotation();
     Vec3 toPosition = target->transform().position();
     Quat toRotation = target->transform().rotation();
-    menu_.tween(kCameraSeconds, [camera, fromPosition, fromRotation, toPosition, toRotation](float t) {
-        if (!camera) return;
-        camera->transform().setPosition(lerp(fromPosition, toPosition, t));
-        camera->transform().setRotation(glm::slerp(fromRotation, toRotation, t));
-    });
+    // A new move takes over from one still under way.
+    int move = ++cameraMove_;
+    menu_.tween(kCameraSeconds,
+                [this, move, camera, fromPosition, fromRotation, toPosition, toRotation](float t) {
+                    if (!camera || move != cameraMove_) return;
+                    camera->transform().setPosition(lerp(fromPosition, toPosition, t));
+                    camera->transform().setRotation(glm::slerp(fromRotation, toRotation, t));
+                });
 }
 
 void CustomizationScreen::HighlightCategory(int id) {

@@ -97,6 +97,7 @@ class CustomizationScreen : public MenuPart {
     Vec3 homePosition_{0};
     bool onSpot_ = false;
     int dance_ = -1;
+    int cameraMove_ = 0;
 };
 
 }  // namespace hb

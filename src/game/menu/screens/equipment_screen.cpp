@@ -22,7 +22,7 @@ constexpr float kHighlightShade = 0.5f;  // a highlighted row: its quality colou
 Color shaded(Color c) {
     return {c.r * kHighlightShade, c.g * kHighlightShade, c.b * kHighlightShade, 1};
 }
-constexpr float kShownLength = 0.8f;  // metres: the length every weapon is shown at on the turntable
+constexpr float kShownLength = 0.7f;  // metres: the length every weapon is shown at on the turntable
 // The weapon types' names in the player's language, by type.
 constexpr const char* kTypeNames[] = {"equipmentPistols", "equipmentRifles", "equipmentKnives",
                                       "equipmentShotguns"};
