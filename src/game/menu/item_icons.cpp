@@ -40,12 +40,17 @@ void setLayer(Object& o, int layer) {
     for (Object* child : o.children()) setLayer(*child, layer);
 }
 
-// Where the camera looks from: a weapon from its side (it lies along +z), a character and a case
-// from the front, a little from the right and above.
+// Where the camera looks from: a weapon from its side (it lies along +z, its right side to the
+// menu's sun), a character and a case from the front, a little from the right and above. Those two
+// are turned round to face the sun, which shines towards +z, so that their fronts are lit.
 Vec3 viewDirection(int itemClass) {
     if (itemClass == static_cast<int>(ItemClass::Weapons)) return glm::normalize(Vec3(-1, -0.18f, 0));
-    if (itemClass == static_cast<int>(ItemClass::Specials)) return glm::normalize(Vec3(-0.55f, -0.5f, -1));
-    return glm::normalize(Vec3(-0.38f, -0.16f, -1));
+    if (itemClass == static_cast<int>(ItemClass::Specials)) return glm::normalize(Vec3(0.55f, -0.5f, 1));
+    return glm::normalize(Vec3(0.38f, -0.16f, 1));
+}
+Quat modelTurn(int itemClass) {
+    return itemClass == static_cast<int>(ItemClass::Weapons) ? Quat(1, 0, 0, 0)
+                                                             : glm::angleAxis(glm::radians(180.0f), kUp);
 }
 
 constexpr const char* kCharacter = "PlayerBody";
@@ -102,7 +107,8 @@ std::shared_ptr<const Image> ItemIcons::draw(const SerializedItem& item) {
                                   : nullptr;
     bool hat = entry && !entry->model.empty();
     // A hat reads as one on a head: it is put on a character, as the match wears it.
-    Object* model = world.instantiate(hat ? kCharacter : source->model, Vec3(0, kDepth, 0), Quat(1, 0, 0, 0));
+    Object* model =
+        world.instantiate(hat ? kCharacter : source->model, Vec3(0, kDepth, 0), modelTurn(item._class));
     if (!model) return nullptr;
     Object* worn = nullptr;
     if (hat)
