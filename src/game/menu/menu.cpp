@@ -4,6 +4,7 @@
 #include "game/menu/intro.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/object_rotator.h"
+#include "game/menu/objects_switcher.h"
 #include "game/menu/practice_routines.h"
 #include "game/menu/screens/customization_screen.h"
 #include "game/menu/screens/equipment_screen.h"
@@ -30,6 +31,7 @@ void registerMenuComponents(ComponentRegistry& registry) {
     // The rows of the customisation and equipment screens.
     registry.add<CustomizationListElement>();
     registry.add<EquipmentListElement>();
+    registry.add<ObjectsSwitcher>();
 }
 
 }  // namespace hb

@@ -13,6 +13,8 @@
 #include "game/boot/game.h"
 #include "game/foundation/save_manager.h"
 #include "game/menu/main_interface.h"
+#include "game/menu/object_rotator.h"
+#include "game/menu/objects_switcher.h"
 #include "game/menu/screens/customization_screen.h"
 #include "game/menu/screens/equipment_screen.h"
 
@@ -211,6 +213,50 @@ TEST_F(Wardrobe, TheCarriedKnifeIsOneWhoseSkinIsOwned) {
     save().SaveInt(EquipmentScreen::kKnifeKey, 40, true);
     equipment().LoadKnife();
     EXPECT_EQ(save().GetInt(EquipmentScreen::kKnifeKey, -1, true), 0);
+}
+
+TEST_F(Wardrobe, ARotatorTurnsItsModelOnlyWhileEnabled) {
+    Object& model = world().createObject("Model");
+    Object& area = world().createObject("Area");
+    auto& rotator = area.add<ObjectRotator>();
+    rotator.target = &model;
+    rotator.rotationSpeed = 30;
+    rotator.startRotation = Vec3(0, 200, 0);
+    rotator.ResetRotation();
+    Vec3 forward = model.transform().forward();
+    rotator.Enabled = false;
+    rotator.onDrag(PointerData{.delta = Vec2(100, 40)});
+    EXPECT_LT(glm::distance(model.transform().forward(), forward), 1e-5f);
+    rotator.Enabled = true;
+    rotator.onDrag(PointerData{.delta = Vec2(100, 40)});
+    // 100 units of drag at speed 30 turn it by 52.4 degrees about its up axis, against the drag.
+    float turned =
+        glm::degrees(std::acos(std::clamp(glm::dot(model.transform().forward(), forward), -1.0f, 1.0f)));
+    EXPECT_NEAR(turned, 100 * 30 * 0.017453292f, 0.05f);
+    EXPECT_NEAR(model.transform().up().y, 1, 1e-5f);
+    rotator.ResetRotation();
+    EXPECT_LT(glm::distance(model.transform().forward(), forward), 1e-5f);
+}
+
+TEST_F(Wardrobe, TheSwitcherShowsOneObjectAndStepsRound) {
+    Object& holder = world().createObject("Switcher");
+    holder.setActive(false);
+    auto& switcher = holder.add<ObjectsSwitcher>();
+    std::vector<Object*> made;
+    for (const char* name : {"A", "B", "C"}) made.push_back(&world().createObject(name));
+    for (Object* o : made) switcher.objects.push_back(o);
+    switcher.currentObject = 1;
+    holder.setActive(true);
+    auto shown = [&] {
+        std::string out;
+        for (Object* o : made) out += o->activeSelf() ? o->name() : "-";
+        return out;
+    };
+    EXPECT_EQ(shown(), "-B-");
+    switcher.ChangeByButton();
+    EXPECT_EQ(shown(), "--C");
+    switcher.ChangeByButton();
+    EXPECT_EQ(shown(), "A--");
 }
 
 }  // namespace
