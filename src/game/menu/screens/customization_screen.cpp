@@ -227,7 +227,7 @@ bool CustomizationScreen::apply(int type, int item, int skin) {
     if (!character || !entry || !look) return false;
     if (!entry->model.empty()) {
         DeactivateItem(type);
-        Object* model = hatOf(entry->model, true);
+        Object* model = hatOf(entry->model);
         if (!model) return false;
         if (auto* r = model->get<MeshRenderer>()) r->material = look->look;
         model->setActive(true);
@@ -241,7 +241,7 @@ bool CustomizationScreen::apply(int type, int item, int skin) {
     return true;
 }
 
-Object* CustomizationScreen::hatOf(const std::string& model, bool) {
+Object* CustomizationScreen::hatOf(const std::string& model) {
     Object* character = inventoryPlayer.get();
     return character ? character->find(kHead + model) : nullptr;
 }
@@ -251,7 +251,7 @@ void CustomizationScreen::DeactivateItem(int type) {
     if (type < 0 || type >= static_cast<int>(db.customizations.size())) return;
     for (const CustomItem& item : db.customizations[static_cast<size_t>(type)].items)
         if (!item.model.empty())
-            if (Object* model = hatOf(item.model, false)) model->setActive(false);
+            if (Object* model = hatOf(item.model)) model->setActive(false);
 }
 
 void CustomizationScreen::MoveCamera(int pose) {

@@ -91,7 +91,8 @@ class CustomizationScreen : public MenuPart {
     void choose(int itemId, bool preview);
     bool apply(int type, int item, int skin);
     void store(int type, int item, int skin);
-    Object* hatOf(const std::string& model, bool make);
+    // The character's hat of that model, authored on its head; null when it has none.
+    Object* hatOf(const std::string& model);
     Animator* animator() const;
     void placeCharacter(bool onSpot);
     Vec3 homePosition_{0};

@@ -247,7 +247,7 @@ Object* EquipmentScreen::modelOf(const WeaponsItem& weapon) {
     return model;
 }
 
-void EquipmentScreen::showWeapon(int id, bool) {
+void EquipmentScreen::showWeapon(int id) {
     if (id < 0 || id >= static_cast<int>(weaponsToLoad.size())) return;
     // One weapon on the turntable at a time, whichever list showed the last one.
     if (Object* table = weaponsModel.get())
@@ -270,7 +270,7 @@ void EquipmentScreen::showWeapon(int id, bool) {
 
 void EquipmentScreen::SetupWeapon(int id) {
     if (!skinSelection) {
-        showWeapon(id, true);
+        showWeapon(id);
         return;
     }
     const WeaponsItem* weapon = currentWeapon();

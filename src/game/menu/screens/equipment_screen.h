@@ -98,7 +98,7 @@ class EquipmentScreen : public MenuPart {
     int repairedSkin(const WeaponsItem& weapon);
     Object* modelOf(const WeaponsItem& weapon);
     Object* addRow(int id, const std::string& name, int weapon, int skin, bool available);
-    void showWeapon(int id, bool store);
+    void showWeapon(int id);
     std::map<std::string, ModelTint> tints_;
     SelectionStatus knifeStatus_ = kDisabled;
 };
