@@ -64,6 +64,21 @@ namespace hb::playtest {
 namespace fs = std::filesystem;
 
 namespace {
+// A client's screen settings, which also draw its off-screen pictures with the tool's renderer when
+// the script takes shots.
+class ScriptDisplay final : public HeadlessDisplay {
+  public:
+    using Draw = std::function<std::shared_ptr<const Image>(World&, Camera&, int, int)>;
+    ScriptDisplay(ScreenSize native, std::string language, Draw draw)
+        : HeadlessDisplay(native, std::move(language)), draw_(std::move(draw)) {}
+    std::shared_ptr<const Image> drawPicture(World& world, Camera& camera, int width, int height) override {
+        return draw_ ? draw_(world, camera, width, height) : nullptr;
+    }
+
+  private:
+    Draw draw_;
+};
+
 // The prop-hunt prop a copy wears, by its name, or "none".
 std::string wornProp(PlayerNetworkController& copy) {
     Object* worn = copy.propHunt().currentProp.get();
@@ -213,8 +228,15 @@ void Runner::startClient(Player& p) {
     o.keyring = false;
     o.predictableBytes = true;
     o.desktop = false;  // a touch screen
-    auto display = std::make_unique<HeadlessDisplay>(ScreenSize{options_.width, options_.height},
-                                                     languageCode(options_.language));
+    ScriptDisplay::Draw draw;
+    if (drawsPictures_)
+        draw = [this](World& world, Camera& camera, int width, int height) {
+            ensureWindow();
+            return std::make_shared<const Image>(
+                renderer_->renderToImage(world, camera, {width, height}, true));
+        };
+    auto display = std::make_unique<ScriptDisplay>(ScreenSize{options_.width, options_.height},
+                                                   languageCode(options_.language), std::move(draw));
     auto link = server_->link(p.name);
     // A loopback sound card whose mix the tool reads, and a microphone that hears what the script says.
     SessionOptions session;
@@ -396,7 +418,7 @@ void Runner::write(Client& client, const std::string& text) {
     pass(kFrameSeconds * 2);
 }
 
-void Runner::shot(Client& client, const std::string& file) {
+void Runner::ensureWindow() {
     if (!window_) {
         WindowOptions wo;
         wo.width = options_.width;
@@ -407,6 +429,10 @@ void Runner::shot(Client& client, const std::string& file) {
         renderer_ = std::make_unique<Renderer>(*window_);
     }
     window_->makeCurrent();
+}
+
+void Runner::shot(Client& client, const std::string& file) {
+    ensureWindow();
     // A frame's drawing as it is, the immediate-mode interface's included (laying the interface out
     // again, as `see` does, leaves that out).
     pass(kFrameSeconds);
@@ -801,6 +827,10 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         auto* r = o->get<MeshRenderer>();
         return o->activeInHierarchy() && (!r || r->enabled()) ? "true" : "false";
     }
+    // A choice the account keeps on this device, as the menu stored it ("stored.0item",
+    // "stored.selectedKnife").
+    if (key.starts_with("stored."))
+        return std::to_string(world.service<SaveManager>().GetInt(key.substr(7), 0, true));
     if (key == "crates" ||
         (key.starts_with("crate") && key.size() > 5 && std::isdigit(static_cast<unsigned char>(key[5]))))
         return readCrates(world, key);
@@ -875,8 +905,9 @@ std::string Runner::readKey(Player& p, const std::string& key) {
     }
     fail("the key '" + key +
          "' is not one of scene state hp team master players weapons held ammo crates crateN timer SC GC "
-         "XP friends hearing chat Kills Deaths Points Role isDead Evidence SubName ColorId stamina prop, or "
-         "OTHER.weapon hat shirt pants shoes skin hp role prop outline partner alias colour");
+         "XP friends hearing chat Kills Deaths Points Role isDead Evidence SubName ColorId stamina prop "
+         "stored.KEY, or "
+         "OTHER.weapon hat shirt pants shoes skin skin.WEAPON hp role prop outline partner alias colour");
 }
 
 std::string Runner::readCrates(World& world, const std::string& key) {
@@ -939,6 +970,14 @@ std::string Runner::readCopy(Player& p, const std::string& other, const std::str
             if (r) return hexColour(r->material.color);
         return "-";
     }
+    if (what.starts_with("skin.")) {
+        // The skin that this copy shows on one of its weapons, by the weapon's name.
+        std::string weapon = what.substr(5);
+        const auto& skins = copy->appearance().weaponSkins();
+        for (size_t i = 0; i < copy->allWeapons.size(); ++i)
+            if (copy->allWeapons[i].name == weapon) return std::to_string(i < skins.size() ? skins[i] : 0);
+        fail("no weapon is named '" + weapon + "'");
+    }
     if (what == "hp") return std::to_string(copy->health().currentHp);
     if (what == "role") return copy->currentRole.name;
     if (what == "prop") return wornProp(*copy);
@@ -952,7 +991,8 @@ std::string Runner::readCopy(Player& p, const std::string& other, const std::str
     if (what == "alias") return copy->murder().subName.empty() ? "-" : copy->murder().subName;
     if (what == "colour") return std::to_string(copy->murder().currentColorId);
     fail(
-        "a player's key is one of weapon hat shirt pants shoes skin hp role prop outline partner alias "
+        "a player's key is one of weapon hat shirt pants shoes skin skin.WEAPON hp role prop outline partner "
+        "alias "
         "colour, not "
         "'" +
         what + "'");
@@ -1022,6 +1062,22 @@ void Runner::execute(const Command& c) {
             save.SaveInt(n + "item", static_cast<int>(number(c, 1, 0)), true);
             save.SaveInt(n + "skin", static_cast<int>(number(c, 2, 0)), true);
         }
+    } else if (c.verb == "grant") {
+        // The one shortcut of the menu: the server gives the account a currency or copies of an
+        // item, as a purchase or a case would, and the client reads its inventory again.
+        need(2, "NAME grant CURRENCY|ITEM N");
+        int count = static_cast<int>(number(c, 1, 0));
+        BackendService& service = server_->backend().service();
+        bool granted = isCurrency(a[0]) ? service.grantCurrency(c.actor, a[0], count) : count > 0;
+        for (int i = 0; !isCurrency(a[0]) && i < count; ++i)
+            granted = service.grantItem(c.actor, a[0]) && granted;
+        if (!granted) fail("the server has no account " + c.actor + " or no item " + a[0]);
+        auto& backend = world.service<Backend>();
+        bool loaded = false;
+        Subscription done = backend.OnCompleteLoadInventory.subscribe([&loaded] { loaded = true; });
+        backend.LoadInventory();
+        if (!passUntil(kDefaultWithin, [&] { return loaded; })) fail("the inventory did not load again");
+        pass(kFrameSeconds);
     } else if (c.verb == "approach") {
         need(2, "NAME approach WHAT D [head|chest] [DEGREES]");
         std::string part = "chest";
@@ -1121,24 +1177,6 @@ void Runner::execute(const Command& c) {
         if (!held)
             fail("expected " + key + " " + a[1] + " " + a[2] + (wanted != a[2] ? " (" + wanted + ")" : "") +
                  ", found " + found);
-    } else if (c.verb == "grant") {
-        // The one shortcut of the menu: the server credits a currency or gives copies of an item, and
-        // the client loads its inventory again, as after a purchase.
-        need(2, "NAME grant WHAT N");
-        int n = static_cast<int>(number(c, 1, 0));
-        BackendService& service = server_->backend().service();
-        if (isCurrency(a[0])) {
-            if (!service.grantCurrency(c.actor, a[0], n)) fail("no account " + c.actor);
-        } else {
-            for (int i = 0; i < n; ++i)
-                if (!service.grantItem(c.actor, a[0])) fail("no account " + c.actor + " or no item " + a[0]);
-        }
-        auto& backend = world.service<Backend>();
-        bool loaded = false;
-        Subscription once = backend.OnCompleteLoadInventory.subscribe([&loaded] { loaded = true; });
-        backend.LoadInventory();
-        if (!passUntil(kDefaultWithin, [&] { return loaded; })) fail("the inventory did not load again");
-        pass(kFrameSeconds);
     } else if (c.verb == "shot") {
         need(1, "NAME shot FILE");
         shot(client, a[0]);
@@ -1159,6 +1197,8 @@ void Runner::execute(const Command& c) {
 }
 
 std::optional<Failure> Runner::run(const Script& script) {
+    for (const Command& c : script.commands)
+        if (c.verb == "shot") drawsPictures_ = true;
     for (const Command& c : script.commands) {
         current_ = &c;
         try {

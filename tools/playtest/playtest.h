@@ -95,6 +95,8 @@ class Runner {
     void press(Client& client, const std::string& key);
     void write(Client& client, const std::string& text);
     void shot(Client& client, const std::string& file);
+    // The window and renderer that shots draw with, made on first use.
+    void ensureWindow();
     void checkErrors();
     // The game's data, with the scripts' own scenes and templates beside it when there are any.
     std::string prepareData();
@@ -126,6 +128,9 @@ class Runner {
     std::vector<std::string> order_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+    // A script that takes shots draws the clients' off-screen pictures (item icons) too; others
+    // run with none, as fast as they can.
+    bool drawsPictures_ = false;
     const Command* current_ = nullptr;
     std::string data_;
     std::unique_ptr<LocalServer> server_;

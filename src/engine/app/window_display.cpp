@@ -65,4 +65,8 @@ void WindowDisplay::setSleepTimeout(int seconds) {
     }
 }
 
+std::shared_ptr<const Image> WindowDisplay::drawPicture(World& world, Camera& camera, int width, int height) {
+    return std::make_shared<Image>(renderer_.renderToImage(world, camera, {width, height}, true));
+}
+
 }  // namespace hb

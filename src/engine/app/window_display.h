@@ -26,6 +26,7 @@ class WindowDisplay final : public Display {
     int qualityLevel() const override;
     std::string systemLanguage() const override;
     void setSleepTimeout(int seconds) override;
+    std::shared_ptr<const Image> drawPicture(World& world, Camera& camera, int width, int height) override;
 
   private:
     Window& window_;

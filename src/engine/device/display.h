@@ -1,13 +1,18 @@
 // The screen settings that the player's preferences apply: frame rate, vertical sync, resolution,
 // quality level and sleep time-out, and what the system says about itself (native size, language).
 // The application implements it over its window; HeadlessDisplay records the settings for tests and
-// servers.
+// servers. It also draws pictures off screen (the menu's item icons) where there is a renderer.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace hb {
+
+struct Image;
+class World;
+class Camera;
 
 struct ScreenSize {
     int width = 0, height = 0;
@@ -32,11 +37,16 @@ class Display {
     virtual std::string systemLanguage() const = 0;
     // Seconds before the screen may sleep; kNeverSleep keeps it awake.
     virtual void setSleepTimeout(int seconds) = 0;
+    // Draws what one camera of the world sees into a picture of that size, leaving what the camera
+    // does not cover see-through. Null where nothing can be drawn (no window, a server, a test).
+    virtual std::shared_ptr<const Image> drawPicture(World&, Camera&, int /*width*/, int /*height*/) {
+        return nullptr;
+    }
 
     static constexpr int kNeverSleep = -1;
 };
 
-class HeadlessDisplay final : public Display {
+class HeadlessDisplay : public Display {
   public:
     explicit HeadlessDisplay(ScreenSize native = {1920, 1080}, std::string language = "en")
         : native_(native), current_(native), language_(std::move(language)) {}

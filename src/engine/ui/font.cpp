@@ -114,6 +114,18 @@ constexpr std::array kIcons{
     IconName{"face", 0xE87C},
     IconName{"redeem", 0xE8B1},
     IconName{"forum", 0xE0BF},
+    // The left bar's buttons of the item, deal and rating screens, the wardrobe and the weapons' screen.
+    IconName{"inventory_2", 0xE1A1},
+    IconName{"leaderboard", 0xF20C},
+    IconName{"local_offer", 0xE54E},
+    IconName{"checkroom", 0xF19E},
+    IconName{"construction", 0xEA3C},
+    IconName{"palette", 0xE40A},
+    IconName{"accessibility", 0xE84E},
+    IconName{"directions_walk", 0xE536},
+    IconName{"music_note", 0xE405},
+    IconName{"360", 0xE577},
+    IconName{"check_circle", 0xE86C},
 };
 }  // namespace
 

@@ -211,7 +211,14 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .op("OpenNextCase", &M::cases, &CasesScreen::OpenNextCase)
         .op("CloseContractPanel", &M::cases, &CasesScreen::CloseContractPanel)
         .op("CraftItems", &M::cases, &CasesScreen::CraftItems)
-        .op("CloseCraftedItem", &M::cases, &CasesScreen::CloseCraftedItem);
+        .op("CloseCraftedItem", &M::cases, &CasesScreen::CloseCraftedItem)
+        // The customisation and equipment screens.
+        .op("SelectCategory", &M::customization, &CustomizationScreen::SelectCategory)
+        .op("SetWeaponsType", &M::equipment, &EquipmentScreen::SetWeaponsType)
+        .op("LoadWeapons", &M::equipment, &EquipmentScreen::LoadWeapons)
+        .op("LoadSkins", &M::equipment, &EquipmentScreen::LoadSkins)
+        .op("SelectKnifeButton", &M::equipment, &EquipmentScreen::SelectKnifeButton)
+        .op("ClearSkinData", &M::equipment, &EquipmentScreen::ClearSkinData);
 }
 
 MainInterface::MainInterface()
@@ -315,6 +322,9 @@ void MainInterface::onEnable() {
     subscriptions_.push_back(b.OnCompletePlayerInfoUpdate.subscribe([this] { SetupAccountInfo(); }));
     subscriptions_.push_back(b.OnCompleteLoadInventory.subscribe([this] {
         LoadItems();
+        // The character wears, and the match carries, only what is owned now.
+        customization().LoadPlayerCustomization();
+        equipment().LoadKnife();
         UpdateUpperPanel();
         connection().HideDataLoading();
     }));

@@ -4,9 +4,12 @@
 #include "game/menu/intro.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/object_rotator.h"
+#include "game/menu/objects_switcher.h"
 #include "game/menu/practice_routines.h"
 #include "game/menu/screens/cases_screen.h"
 #include "game/menu/screens/inventory_screen.h"
+#include "game/menu/screens/customization_screen.h"
+#include "game/menu/screens/equipment_screen.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/menu/tutorial.h"
 #include "game/menu/tutorial_rifle.h"
@@ -31,6 +34,10 @@ void registerMenuComponents(ComponentRegistry& registry) {
     registry.add<TutorialTrigger>();
     registry.add<TutorialTarget>();
     registry.add<TutorialRifle>();
+    // The rows of the customisation and equipment screens.
+    registry.add<CustomizationListElement>();
+    registry.add<EquipmentListElement>();
+    registry.add<ObjectsSwitcher>();
 }
 
 }  // namespace hb

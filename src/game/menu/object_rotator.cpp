@@ -17,7 +17,8 @@ void ObjectRotator::onDrag(const PointerData& p) {
     if (!Enabled || !model) return;
     float degrees = -(p.delta.x * rotationSpeed * 0.017453292f);
     Transform& t = model->transform();
-    t.setRotation(glm::angleAxis(glm::radians(degrees), kUp) * t.rotation());
+    // About the model's own up axis.
+    t.setRotation(t.rotation() * glm::angleAxis(glm::radians(degrees), kUp));
 }
 
 void ObjectRotator::ResetRotation() {

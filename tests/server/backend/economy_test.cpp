@@ -38,6 +38,28 @@ TEST_F(BackendFixture, PurchasesUseTheStoresPriceAndTheCallersOwnFunds) {
     EXPECT_EQ(inv.items.size(), 2u);
 }
 
+// The operator's grant gives a catalogue item to the named account only, and refuses an unknown
+// account or an id that names no item.
+TEST_F(BackendFixture, OperatorGrantsOnlyCatalogueItemsToExistingAccounts) {
+    start();
+    auto alice = player("Alice");
+    bool given = false, noAccount = true, noItem = true, named = true;
+    server_->runOnLoop([&] {
+        auto& service = server_->service();
+        given = service.grantItem("Alice", "20012");
+        noAccount = service.grantItem("Nobody", "20012");
+        noItem = service.grantItem("Alice", "29999");
+        named = service.grantItem("Alice", "'; DROP TABLE items; --");
+    });
+    EXPECT_TRUE(given);
+    EXPECT_FALSE(noAccount);
+    EXPECT_FALSE(noItem);
+    EXPECT_FALSE(named);
+    auto inv = alice->call(wire::op::GetInventory, json::object()).data.get<wire::InventoryResult>();
+    ASSERT_EQ(inv.items.size(), 1u);
+    EXPECT_EQ(inv.items[0].itemId, "20012");
+}
+
 TEST_F(BackendFixture, ContainersAndContractsTakeOnlyTheCallersOwnItems) {
     start();
     auto alice = player("Alice");

@@ -5,6 +5,8 @@
 #include "engine/device/link_opener.h"
 #include "engine/scene/world.h"
 #include "game/menu/main_interface.h"
+#include "game/menu/screens/customization_screen.h"
+#include "game/menu/screens/equipment_screen.h"
 #include "game/menu/screens/games_screen.h"
 #include "game/menu/screens/inventory_screen.h"
 #include "game/menu/screens/parent_control.h"
@@ -154,8 +156,10 @@ void LeftBar::OnPanelOpened(int id) {
         case kMessages:
             break;
         case kCustomization:
+            menu_.customization().OpenCustomization();
             break;
         case kEquipment:
+            menu_.equipment().OpenEquipmentPanel();
             break;
         default:
             break;
@@ -170,8 +174,10 @@ void LeftBar::OnPanelClosed(int id) {
         case kMessages:
             break;
         case kCustomization:
+            menu_.customization().CloseCustomization();
             break;
         case kEquipment:
+            menu_.equipment().CloseEquipment();
             break;
         default:
             break;
