@@ -47,13 +47,16 @@
 #include "game/menu/screens/games_screen.h"
 #include "game/menu/screens/login_screen.h"
 #include "game/menu/screens/parent_control.h"
+#include "game/menu/screens/referrals_screen.h"
 #include "game/menu/screens/room_browser.h"
+#include "game/menu/screens/shop_screen.h"
 #include "game/player/camera_look.h"
 #include "game/services/backend.h"
 #include "game/services/friends.h"
 #include "game/services/messenger.h"
 #include "game/session/online_session.h"
 #include "game/weapons/weapon_script.h"
+#include "online/adverts/advert_client.h"
 #include "online/chat/chat_client.h"
 #include "online/rooms/room_client.h"
 
@@ -477,6 +480,25 @@ void Runner::login(Player& p) {
     // The first login asks about the parental lock; the answer is no.
     if (passUntil(kFrameSeconds * 2, [&] { return menu.parentControl().questionShown(); }))
         tap(*p.client, "SetParentControlAnswer(false)");
+    answerAdvertQuestion(*p.client, menu);
+}
+
+// The shop: the advert consent question comes after each login until it is answered yes, and an
+// interstitial advert comes with the server list. A player answers no and sits through the advert.
+void Runner::answerAdvertQuestion(Client& client, MainInterface& menu) {
+    if (passUntil(kFrameSeconds * 4, [&] { return menu.shop().consentAsked(); }))
+        tap(client, "SetContest(false)");
+}
+
+void Runner::sitThroughAdvert(Client& client) {
+    auto* adverts = client.world().services().find<online::AdvertClient>();
+    if (!adverts || !passUntil(kFrameSeconds * 4, [&] { return adverts->showing() != nullptr; })) return;
+    if (!passUntil(30, [&] { return adverts->showing() && adverts->showing()->remainingSeconds() <= 0; }))
+        fail("the advert did not end");
+    pass(kFrameSeconds * 2);
+    tap(client, "Close");
+    if (!passUntil(kDefaultWithin, [&] { return adverts->showing() == nullptr; }))
+        fail("the advert did not close");
 }
 
 std::string Runner::menuProblem(MainInterface& menu) {
@@ -533,11 +555,13 @@ void Runner::openGamePanel(Player& p, MainInterface& menu, const std::string& mo
     if (menu.games().gamePanelShown()) {
         if (menu.currentGameMode == index) {
             tap(*p.client, "OpenServerList");
+            sitThroughAdvert(*p.client);
             return;
         }
         tap(*p.client, "OpenGamesListPanel");
     }
     tap(*p.client, "LoadGamePanel(" + std::to_string(index) + ")");
+    sitThroughAdvert(*p.client);
 }
 
 void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool host) {
@@ -793,6 +817,11 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         return readCrates(world, key);
     if (auto dot = key.find('.'); dot != std::string::npos)
         return readCopy(p, key.substr(0, dot), key.substr(dot + 1));
+    if (key == "items") {
+        // The shop: the inventory as the backend last sent it.
+        auto* backend = world.services().find<Backend>();
+        return std::to_string(backend ? backend->inventory.size() : 0);
+    }
     if (key == "friends") {
         // The facade's list as the backend last sent it: the accounts that are friends.
         auto* friends = world.services().find<Friends>();
@@ -1105,6 +1134,15 @@ void Runner::execute(const Command& c) {
         if (!held)
             fail("expected " + key + " " + a[1] + " " + a[2] + (wanted != a[2] ? " (" + wanted + ")" : "") +
                  ", found " + found);
+    } else if (c.verb == "typecode") {
+        // The referrals: a player types the code that a friend's referrals panel shows.
+        need(2, "NAME typecode TARGET OTHER");
+        Client& other = running(aliases_.contains(a[1]) ? aliases_[a[1]] : a[1]);
+        auto* theirs = MainInterface::instance(other.world());
+        if (!theirs || !theirs->referrals().myReferralsCode) fail(a[1] + " shows no referral code");
+        std::string code = theirs->referrals().myReferralsCode->text;
+        if (code.empty()) fail(a[1] + "'s referral code is empty; open the referrals panel first");
+        typeInto(client, a[0], code);
     } else if (c.verb == "shot") {
         need(1, "NAME shot FILE");
         shot(client, a[0]);

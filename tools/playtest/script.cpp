@@ -13,7 +13,8 @@ namespace {
 const std::set<std::string> kActorVerbs = {
     "start", "quit",   "pause", "resume", "drop",  "reconnect", "login",    "host",  "join",
     "leave", "tap",    "type",  "hold",   "stick", "look",      "approach", "grant", "see",
-    "miss",  "expect", "shot",  "texts",  "wear",  "speak",     "press",    "write", "drag"};
+    "miss",  "expect", "shot",  "texts",  "wear",  "speak",     "press",    "write", "drag",
+    "typecode"};
 
 }  // namespace
 

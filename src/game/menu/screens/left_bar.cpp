@@ -5,8 +5,11 @@
 #include "engine/device/link_opener.h"
 #include "engine/scene/world.h"
 #include "game/menu/main_interface.h"
+#include "game/menu/screens/deals_screen.h"
 #include "game/menu/screens/games_screen.h"
 #include "game/menu/screens/parent_control.h"
+#include "game/menu/screens/referrals_screen.h"
+#include "game/menu/screens/shop_screen.h"
 #include "game/player/ui_controller.h"
 
 namespace hb {
@@ -98,6 +101,7 @@ void LeftBar::OpenShop() {
         return;
     }
     activatePanel(kShop);
+    menu_.shop().LoadShop(ShopScreen::kMainPage);
 }
 
 void LeftBar::OpenGoldShop() {
@@ -106,6 +110,7 @@ void LeftBar::OpenGoldShop() {
         return;
     }
     activatePanel(kShop);
+    menu_.shop().LoadShop(ShopScreen::kGoldPage);
 }
 
 void LeftBar::OpenSilverShop() {
@@ -114,10 +119,13 @@ void LeftBar::OpenSilverShop() {
         return;
     }
     activatePanel(kShop);
+    menu_.shop().LoadShop(ShopScreen::kSilverPage);
 }
 
 void LeftBar::OpenDealsList() {
     activatePanel(kDeals);
+    menu_.deals().LoadDeals();
+    menu_.deals().SetupDealsList();
 }
 
 void LeftBar::OpenMessages() {
@@ -148,6 +156,9 @@ void LeftBar::OnPanelOpened(int id) {
             menu_.games().OpenGamesListPanel();
             break;
         case kFriends:
+            break;
+        case kReferrals:
+            menu_.referrals().LoadReferral();
             break;
         case kMessages:
             break;
