@@ -16,6 +16,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/device/display.h"
+#include "engine/device/localization.h"
 #include "engine/input/input_controls.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
@@ -316,6 +317,7 @@ TapTarget Runner::locateInRow(InterfaceSystem& ui, const std::string& target, co
 }
 
 void Runner::tap(Client& client, const std::string& target, const std::string& row) {
+    closeInterstitial(client);
     InterfaceSystem& ui = client.interface();
     ui.refresh();
     TapTarget t;
@@ -331,6 +333,7 @@ void Runner::tap(Client& client, const std::string& target, const std::string& r
     client.handle(PointerEvent{id, PointerPhase::Up, t.centre, true});
     pass(kFrameSeconds * 2);
     (void)input;
+    closeInterstitial(client);
 }
 
 void Runner::drag(Client& client, const std::string& target, Vec2 by) {
@@ -484,21 +487,20 @@ void Runner::login(Player& p) {
 }
 
 // The shop: the advert consent question comes after each login until it is answered yes, and an
-// interstitial advert comes with the server list. A player answers no and sits through the advert.
+// interstitial advert comes with the server list. A player answers no and closes the advert.
 void Runner::answerAdvertQuestion(Client& client, MainInterface& menu) {
     if (passUntil(kFrameSeconds * 4, [&] { return menu.shop().consentAsked(); }))
         tap(client, "SetContest(false)");
 }
 
-void Runner::sitThroughAdvert(Client& client) {
+void Runner::closeInterstitial(Client& client) {
+    // The interstitial is the advert network's, not the game's: the tool closes it at once, so that
+    // a touch meant for the menu reaches it and entering a room takes as long with it as without.
     auto* adverts = client.world().services().find<online::AdvertClient>();
-    if (!adverts || !passUntil(kFrameSeconds * 4, [&] { return adverts->showing() != nullptr; })) return;
-    if (!passUntil(30, [&] { return adverts->showing() && adverts->showing()->remainingSeconds() <= 0; }))
-        fail("the advert did not end");
-    pass(kFrameSeconds * 2);
-    tap(client, "Close");
-    if (!passUntil(kDefaultWithin, [&] { return adverts->showing() == nullptr; }))
-        fail("the advert did not close");
+    if (!adverts || !adverts->showing() || adverts->showing()->kind() != online::AdvertKind::Interstitial)
+        return;
+    adverts->showing()->close();
+    pass(kFrameSeconds * 2);  // its panel goes at the end of the frame
 }
 
 std::string Runner::menuProblem(MainInterface& menu) {
@@ -555,13 +557,11 @@ void Runner::openGamePanel(Player& p, MainInterface& menu, const std::string& mo
     if (menu.games().gamePanelShown()) {
         if (menu.currentGameMode == index) {
             tap(*p.client, "OpenServerList");
-            sitThroughAdvert(*p.client);
             return;
         }
         tap(*p.client, "OpenGamesListPanel");
     }
     tap(*p.client, "LoadGamePanel(" + std::to_string(index) + ")");
-    sitThroughAdvert(*p.client);
 }
 
 void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool host) {
@@ -569,6 +569,7 @@ void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool hos
     World& world = p.client->world();
     auto* menu = MainInterface::instance(world);
     if (!menu) fail(p.name + " is not in the menu; the scene is " + world.activeScene().name());
+    if (menu->shop().consentAsked()) tap(*p.client, "SetContest(false)");
     auto& session = world.service<OnlineSession>();
     online::RoomClient* rooms = session.rooms();
     if (!rooms ||

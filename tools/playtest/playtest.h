@@ -108,7 +108,7 @@ class Runner {
     // What the menu's message line says, for a failure.
     std::string menuProblem(MainInterface& menu);
     void answerAdvertQuestion(Client& client, MainInterface& menu);
-    void sitThroughAdvert(Client& client);
+    void closeInterstitial(Client& client);
     // Stands `distance` away from WHAT, aiming at its chest or head, turned `offsetDegrees` beside it.
     void approach(Player& p, const std::string& what, double distance, const std::string& part,
                   double offsetDegrees);

@@ -8,6 +8,7 @@
 #include "engine/core/data.h"
 #include "engine/device/date_text.h"
 #include "engine/device/link_opener.h"
+#include "engine/device/localization.h"
 #include "engine/scene/scene_library.h"
 #include "engine/scene/world.h"
 #include "game/foundation/save_manager.h"
@@ -122,6 +123,15 @@ void DealsScreen::start() {
     readDeployment();
     UpdateName();
     SetupPromotion();
+    // The texts this screen sets follow a change of the language.
+    if (auto* texts = world().services().find<Localization>())
+        menu_.listen(texts->changed, [this] {
+            UpdateName();
+            CheckRate();
+            UpdateDealsList();
+            if (consumedDeals) SetupDealsList();
+            menu_.shop().UpdateAdViewCounter();
+        });
     if (!menu_.online()) return;
     Backend& b = menu_.backend();
     menu_.listen(b.OnCompleteLoadDeals, [this] { LoadConsumedDeals(); });
@@ -171,6 +181,8 @@ void DealsScreen::LoadDeals() {
     filteredDeals.clear();
     for (const Deal& d : deals) {
         if (std::count(consumedDeals->begin(), consumedDeals->end(), d.id)) continue;
+        // A deal that starting does nothing for would be a row whose button does nothing.
+        if (d.type == Deal::Type::vk || d.type == Deal::Type::all) continue;
         if (currentDealType == static_cast<int>(Deal::Type::all) ||
             static_cast<int>(d.type) == currentDealType)
             filteredDeals.push_back(d);
@@ -295,7 +307,8 @@ void DealsScreen::SetConsumedDealAward(int64_t count, const std::string& currenc
     show(dealsLoading, false);
     if (dealsConsumeButton) dealsConsumeButton->interactable = true;
     bool gold = currency == "GC";
-    setText(gold ? dealsGoldAward : dealsSilverAward, "+" + std::to_string(count));
+    setText(gold ? dealsGoldAward : dealsSilverAward,
+            "+" + std::to_string(count) + (gold ? " <icon=monetization_on>" : " <icon=toll>"));
     show(gold ? dealsGoldAwardPanel : dealsSilverAwardPanel, true);
 }
 

@@ -100,7 +100,8 @@ void ReferralsScreen::OnRedeemReferralCodeCallback(const json& result) {
             // An entry that is not an item is left out.
         }
     }
-    menu_.UpdateUpperPanel();
+    // The reward's currencies show with the balances reloaded.
+    menu_.GetInventory();
 }
 
 void ReferralsScreen::StartRedemenigReferal() {

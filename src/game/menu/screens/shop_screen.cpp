@@ -17,6 +17,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/backend.h"
 #include "game/services/iap.h"
+#include "online/adverts/advert_client.h"
 #include "online/backend/backend_client.h"
 
 namespace hb {
@@ -94,7 +95,9 @@ void ShopScreen::start() {
         if (adsStarted_) return;
         adsStarted_ = true;
         InitializeIAP();
-        InitializeAds();
+        // Once a run: the menu made again after a match finds them started.
+        auto* adverts = world().services().find<online::AdvertClient>();
+        if (!adverts || !adverts->initialized()) InitializeAds();
     };
     menu_.listen(b.OnCompletePlayerInfoUpdate, begin);
     if (b.GetPlayerId()) begin();
