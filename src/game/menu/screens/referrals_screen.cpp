@@ -153,6 +153,7 @@ void ReferralsScreen::OnReferalsCountLoaded(const wire::DataResult& result) {
     menu_.stopRoutine("LoadRefferalsTimer");
     show(referralsListLoadMore, false);
     ClearRows();
+    ++listing_;  // a page still on its way belongs to the list before
     referralsIds = std::move(ids);
     referralsCount = static_cast<int>(referralsIds.size());
     setText(myReferralsCount, std::to_string(referralsCount));
@@ -166,11 +167,11 @@ void ReferralsScreen::LoadReferralsProfiles() {
     size_t n = std::min(kPage, referralsIds.size());
     toSendIds.assign(referralsIds.begin(), referralsIds.begin() + static_cast<std::ptrdiff_t>(n));
     if (toSendIds.empty()) return;
-    menu_.backend().client().executeFunction(&menu_, wire::fn::LoadReferrals,
-                                             json(wire::LoadReferralsArgs{toSendIds}),
-                                             [this](const online::BackendResult<json>& r) {
-                                                 if (r.ok()) OnReferralsLoaded(r.value);
-                                             });
+    menu_.backend().client().executeFunction(
+        &menu_, wire::fn::LoadReferrals, json(wire::LoadReferralsArgs{toSendIds}),
+        [this, listing = listing_](const online::BackendResult<json>& r) {
+            if (r.ok() && listing == listing_) OnReferralsLoaded(r.value);
+        });
 }
 
 void ReferralsScreen::OnReferralsLoaded(const json& result) {

@@ -61,6 +61,7 @@ class ReferralsScreen : public MenuPart {
     void ClearRows();
     Routine LoadRefferalsTimer();
     std::vector<Handle<Object>> rows_;
+    int listing_ = 0;
 };
 
 }  // namespace hb
