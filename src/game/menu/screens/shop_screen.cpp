@@ -68,6 +68,7 @@ void ShopScreen::fields(RecordBuilder<ShopScreen>& b) {
         .field("adRewardPanel", &ShopScreen::adRewardPanel)
         .field("adAwards", &ShopScreen::adAwards)
         .field("contestPanel", &ShopScreen::contestPanel)
+        .field("learnMoreButton", &ShopScreen::learnMoreButton)
         .field("APP_KEY", &ShopScreen::APP_KEY)
         .field("privacyPolicyLink", &ShopScreen::privacyPolicyLink);
 }
@@ -226,7 +227,7 @@ void ShopScreen::ShowPurcasedItem(const wire::ItemInstance* granted) {
     if (granted) {
         auto item = menu_.itemsDatabase.SerializeItem(granted->itemId, granted->instanceId, false);
         if (item) {
-            name = menu_.itemsDatabase.GetItemName(*item).value_or(granted->itemId);
+            name = tr(menu_.itemsDatabase.GetItemName(*item).value_or(granted->itemId));
             picture = menu_.itemIcons().icon(*item);
             tint = menu_.itemsDatabase.GetItemQualityColor(*item);
         } else {
@@ -250,7 +251,7 @@ void ShopScreen::ShowCard(ShopItem& item) {
         setText(item.nameText, tr(item.id));
         return;
     }
-    setText(item.nameText, menu_.itemsDatabase.GetItemName(*serialized).value_or(item.id));
+    setText(item.nameText, tr(menu_.itemsDatabase.GetItemName(*serialized).value_or(item.id)));
     if (!item.icon) return;
     auto picture = menu_.itemIcons().icon(*serialized);
     item.icon->picture = picture;
@@ -332,6 +333,7 @@ void ShopScreen::InitializeAds() {
     std::string base = system.substr(0, system.find_first_of("-_"));
     if (base == "ru" || base == "uk") return SetContest(true);
     if (world().service<SaveManager>().GetBool(kContestKey, true)) return SetContest(true);
+    show(learnMoreButton, !privacyPolicyLink.empty());
     show(contestPanel, true);
 }
 

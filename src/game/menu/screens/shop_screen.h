@@ -86,6 +86,7 @@ class ShopScreen : public MenuPart {
     Handle<Object> adRewardPanel;
     std::vector<AdAward> adAwards;
     Handle<Object> contestPanel;
+    Handle<Object> learnMoreButton;  // shown only when the privacy page is set
     std::string APP_KEY;
     std::string privacyPolicyLink;
     int addCounter = 1;
