@@ -16,6 +16,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/device/display.h"
+#include "engine/device/localization.h"
 #include "engine/input/input_controls.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
@@ -48,13 +49,16 @@
 #include "game/menu/screens/games_screen.h"
 #include "game/menu/screens/login_screen.h"
 #include "game/menu/screens/parent_control.h"
+#include "game/menu/screens/referrals_screen.h"
 #include "game/menu/screens/room_browser.h"
+#include "game/menu/screens/shop_screen.h"
 #include "game/player/camera_look.h"
 #include "game/services/backend.h"
 #include "game/services/friends.h"
 #include "game/services/messenger.h"
 #include "game/session/online_session.h"
 #include "game/weapons/weapon_script.h"
+#include "online/adverts/advert_client.h"
 #include "online/chat/chat_client.h"
 #include "online/rooms/room_client.h"
 #include "server/backend/local_backend.h"
@@ -337,6 +341,7 @@ TapTarget Runner::locateInRow(InterfaceSystem& ui, const std::string& target, co
 }
 
 void Runner::tap(Client& client, const std::string& target, const std::string& row) {
+    closeInterstitial(client);
     InterfaceSystem& ui = client.interface();
     ui.refresh();
     TapTarget t;
@@ -352,6 +357,7 @@ void Runner::tap(Client& client, const std::string& target, const std::string& r
     client.handle(PointerEvent{id, PointerPhase::Up, t.centre, true});
     pass(kFrameSeconds * 2);
     (void)input;
+    closeInterstitial(client);
 }
 
 void Runner::drag(Client& client, const std::string& target, Vec2 by) {
@@ -505,6 +511,24 @@ void Runner::login(Player& p) {
     // The first login asks about the parental lock; the answer is no.
     if (passUntil(kFrameSeconds * 2, [&] { return menu.parentControl().questionShown(); }))
         tap(*p.client, "SetParentControlAnswer(false)");
+    answerAdvertQuestion(*p.client, menu);
+}
+
+// The shop: the advert consent question comes after each login until it is answered yes, and an
+// interstitial advert comes with the server list. A player answers no and closes the advert.
+void Runner::answerAdvertQuestion(Client& client, MainInterface& menu) {
+    if (passUntil(kFrameSeconds * 4, [&] { return menu.shop().consentAsked(); }))
+        tap(client, "SetContest(false)");
+}
+
+void Runner::closeInterstitial(Client& client) {
+    // The interstitial is the advert network's, not the game's: the tool closes it at once, so that
+    // a touch meant for the menu reaches it and entering a room takes as long with it as without.
+    auto* adverts = client.world().services().find<online::AdvertClient>();
+    if (!adverts || !adverts->showing() || adverts->showing()->kind() != online::AdvertKind::Interstitial)
+        return;
+    adverts->showing()->close();
+    pass(kFrameSeconds * 2);  // its panel goes at the end of the frame
 }
 
 std::string Runner::menuProblem(MainInterface& menu) {
@@ -573,6 +597,7 @@ void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool hos
     World& world = p.client->world();
     auto* menu = MainInterface::instance(world);
     if (!menu) fail(p.name + " is not in the menu; the scene is " + world.activeScene().name());
+    if (menu->shop().consentAsked()) tap(*p.client, "SetContest(false)");
     auto& session = world.service<OnlineSession>();
     online::RoomClient* rooms = session.rooms();
     if (!rooms ||
@@ -836,6 +861,11 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         return readCrates(world, key);
     if (auto dot = key.find('.'); dot != std::string::npos)
         return readCopy(p, key.substr(0, dot), key.substr(dot + 1));
+    if (key == "items") {
+        // The shop: the inventory as the backend last sent it.
+        auto* backend = world.services().find<Backend>();
+        return std::to_string(backend ? backend->inventory.size() : 0);
+    }
     if (key == "friends") {
         // The facade's list as the backend last sent it: the accounts that are friends.
         auto* friends = world.services().find<Friends>();
@@ -1177,6 +1207,15 @@ void Runner::execute(const Command& c) {
         if (!held)
             fail("expected " + key + " " + a[1] + " " + a[2] + (wanted != a[2] ? " (" + wanted + ")" : "") +
                  ", found " + found);
+    } else if (c.verb == "typecode") {
+        // The referrals: a player types the code that a friend's referrals panel shows.
+        need(2, "NAME typecode TARGET OTHER");
+        Client& other = running(aliases_.contains(a[1]) ? aliases_[a[1]] : a[1]);
+        auto* theirs = MainInterface::instance(other.world());
+        if (!theirs || !theirs->referrals().myReferralsCode) fail(a[1] + " shows no referral code");
+        std::string code = theirs->referrals().myReferralsCode->text;
+        if (code.empty()) fail(a[1] + "'s referral code is empty; open the referrals panel first");
+        typeInto(client, a[0], code);
     } else if (c.verb == "shot") {
         need(1, "NAME shot FILE");
         shot(client, a[0]);

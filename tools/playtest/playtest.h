@@ -109,6 +109,8 @@ class Runner {
     void openGamePanel(Player& p, MainInterface& menu, const std::string& mode);
     // What the menu's message line says, for a failure.
     std::string menuProblem(MainInterface& menu);
+    void answerAdvertQuestion(Client& client, MainInterface& menu);
+    void closeInterstitial(Client& client);
     // Stands `distance` away from WHAT, aiming at its chest or head, turned `offsetDegrees` beside it.
     void approach(Player& p, const std::string& what, double distance, const std::string& part,
                   double offsetDegrees);

@@ -218,7 +218,36 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .op("LoadWeapons", &M::equipment, &EquipmentScreen::LoadWeapons)
         .op("LoadSkins", &M::equipment, &EquipmentScreen::LoadSkins)
         .op("SelectKnifeButton", &M::equipment, &EquipmentScreen::SelectKnifeButton)
-        .op("ClearSkinData", &M::equipment, &EquipmentScreen::ClearSkinData);
+        .op("ClearSkinData", &M::equipment, &EquipmentScreen::ClearSkinData)
+        // The shop, the deals and the referrals.
+        .op("LoadShop", &M::shop, &ShopScreen::LoadShop)
+        .op("SelectShopButton", &M::shop, &ShopScreen::SelectShopButton)
+        .op("BuyItemForVC", &M::shop, &ShopScreen::BuyItemForVC)
+        .op("BuyItem", &M::shop, &ShopScreen::BuyItem)
+        .op("RedeemPromoCode", &M::shop, &ShopScreen::RedeemPromoCode)
+        .op("ClosePurchasedItem", &M::shop, &ShopScreen::ClosePurchasedItem)
+        .op("ClosePurchaseError", &M::shop, &ShopScreen::ClosePurchaseError)
+        .op("ClosePromoCodeAward", &M::shop, &ShopScreen::ClosePromoCodeAward)
+        .op("CloseAdReward", &M::shop, &ShopScreen::CloseAdReward)
+        .op("SetContest", &M::shop, &ShopScreen::SetContest)
+        .op("LearnMoreButton", &M::shop, &ShopScreen::LearnMoreButton)
+        .op("WatchAddButton", &M::shop, &ShopScreen::WatchAddButton)
+        .op("SetupDealsType", &M::deals, &DealsScreen::SetupDealsType)
+        .op("StartDeal", &M::deals, &DealsScreen::StartDeal)
+        .op("CloseConsumeDeal", &M::deals, &DealsScreen::CloseConsumeDeal)
+        .op("LoadDealsPopup", &M::deals, &DealsScreen::LoadDealsPopup)
+        .op("CloseDealsPopup", &M::deals, &DealsScreen::CloseDealsPopup)
+        .op("SetDealsAtStart", &M::deals, &DealsScreen::SetDealsAtStart)
+        .op("OpenRate", &M::deals, &DealsScreen::OpenRate)
+        .op("CloseRate", &M::deals, &DealsScreen::CloseRate)
+        .op("SetStarCount", &M::deals, &DealsScreen::SetStarCount)
+        .op("RateApp", &M::deals, &DealsScreen::RateApp)
+        .op("OpenStoreRate", &M::deals, &DealsScreen::OpenStoreRate)
+        .op("SelectPromotion", &M::deals, &DealsScreen::SelectPromotion)
+        .op("LoadReferral", &M::referrals, &ReferralsScreen::LoadReferral)
+        .op("RedeemReferralCode", &M::referrals, &ReferralsScreen::RedeemReferralCode)
+        .op("ShareReferralCode", &M::referrals, &ReferralsScreen::ShareReferralCode)
+        .op("LoadReferralsProfiles", &M::referrals, &ReferralsScreen::LoadReferralsProfiles);
 }
 
 MainInterface::MainInterface()
@@ -360,6 +389,8 @@ void MainInterface::start() {
     loadDeployment();
     leftBar().SetupSocials();
     account().SetupUpdateButton();
+    shop().start();
+    deals().start();
     if (online()) startLauncher();
 }
 

@@ -166,8 +166,16 @@ json EconomyOperations::validateReceipt(int64_t user, const json& body) {
     q.bind(3, product);
     q.bind(4, c_.now());
     if (q.exec() == 0) throw ApiError(BackendError::AlreadyDone, "this receipt was already credited");
+    // A bundle bought for real money is opened as a bought one is, and, like it, sold once.
+    for (const auto& id : grant->second.items)
+        if (const CatalogueItem* item = c_.content.item(id);
+            item && item->bundle && c_.db.ownsItemId(user, id))
+            throw ApiError(BackendError::AlreadyDone, "already bought");
     wire::GrantResult result;
     result.items = c_.applyGrant(user, grant->second);
+    for (const auto& id : grant->second.items)
+        if (const CatalogueItem* item = c_.content.item(id); item && item->bundle)
+            for (auto& i : c_.applyGrant(user, *item->bundle)) result.items.push_back(std::move(i));
     tx.commit();
     result.currencies = c_.db.balances(user);
     return result;

@@ -35,6 +35,31 @@ TEST_F(BackendFixture, SandboxReceiptsAreSignedWithTheGeneratedKeyAndCreditedOnc
     EXPECT_EQ(alice->call(wire::op::ValidateReceipt, claim).error, code(BackendError::NotAllowed));
 }
 
+// The starter pack bought for money holds what the bought one holds, and only the first is paid out.
+TEST_F(BackendFixture, AStarterPackReceiptOpensThePackOnceAPlayer) {
+    start();
+    auto alice = player("Alice");
+    auto buy = [&] {
+        auto r = alice->call(wire::op::SignSandboxReceipt,
+                             {{"productId", "starter_pack"}, {"currency", "USD"}, {"price", 249}});
+        EXPECT_TRUE(r.ok()) << r.message;
+        auto receipt = r.data.get<wire::SandboxReceipt>();
+        return alice->call(wire::op::ValidateReceipt, {{"receipt", receipt.receipt},
+                                                       {"signature", receipt.signature},
+                                                       {"currency", "USD"},
+                                                       {"price", 249}});
+    };
+    int64_t gold = balance(*alice, "GC"), silver = balance(*alice, "SC");
+    auto first = buy();
+    ASSERT_TRUE(first.ok()) << first.message;
+    EXPECT_EQ(first.data.get<wire::GrantResult>().items.size(), 3u);  // the pack and its two cases
+    EXPECT_EQ(balance(*alice, "GC"), gold + 100);
+    EXPECT_EQ(balance(*alice, "SC"), silver + 500);
+    EXPECT_EQ(buy().error, code(BackendError::AlreadyDone));
+    EXPECT_EQ(balance(*alice, "GC"), gold + 100);
+    EXPECT_EQ(balance(*alice, "SC"), silver + 500);
+}
+
 TEST_F(BackendFixture, AServerWhoseOperatorForbidsItSignsNoTestPurchase) {
     start([](BackendContent&) {}, [](BackendServerOptions& o) { o.allowSandboxReceipts = false; });
     auto alice = player("Alice");

@@ -10,6 +10,7 @@
 #include "game/menu/screens/parent_control.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/menu/screens/room_creation.h"
+#include "game/menu/screens/shop_screen.h"
 #include "game/services/backend.h"
 #include "online/rooms/room_client.h"
 
@@ -155,6 +156,7 @@ void GamesScreen::OpenServerList() {
     show(menu_.roomBrowser().serverListPanel, true);
     menu_.roomBrowser().ResetServerSelect();
     menu_.roomBrowser().UpdateList();
+    menu_.shop().CheckAdd();
 }
 
 void GamesScreen::OpenHowToPlay() {

@@ -7,9 +7,12 @@
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/customization_screen.h"
 #include "game/menu/screens/equipment_screen.h"
+#include "game/menu/screens/deals_screen.h"
 #include "game/menu/screens/games_screen.h"
 #include "game/menu/screens/inventory_screen.h"
 #include "game/menu/screens/parent_control.h"
+#include "game/menu/screens/referrals_screen.h"
+#include "game/menu/screens/shop_screen.h"
 #include "game/player/ui_controller.h"
 
 namespace hb {
@@ -102,6 +105,7 @@ void LeftBar::OpenShop() {
         return;
     }
     activatePanel(kShop);
+    menu_.shop().LoadShop(ShopScreen::kMainPage);
 }
 
 void LeftBar::OpenGoldShop() {
@@ -110,6 +114,7 @@ void LeftBar::OpenGoldShop() {
         return;
     }
     activatePanel(kShop);
+    menu_.shop().LoadShop(ShopScreen::kGoldPage);
 }
 
 void LeftBar::OpenSilverShop() {
@@ -118,10 +123,13 @@ void LeftBar::OpenSilverShop() {
         return;
     }
     activatePanel(kShop);
+    menu_.shop().LoadShop(ShopScreen::kSilverPage);
 }
 
 void LeftBar::OpenDealsList() {
     activatePanel(kDeals);
+    menu_.deals().LoadDeals();
+    menu_.deals().SetupDealsList();
 }
 
 void LeftBar::OpenMessages() {
@@ -152,6 +160,9 @@ void LeftBar::OnPanelOpened(int id) {
             menu_.games().OpenGamesListPanel();
             break;
         case kFriends:
+            break;
+        case kReferrals:
+            menu_.referrals().LoadReferral();
             break;
         case kMessages:
             break;
