@@ -861,8 +861,8 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         return readCrates(world, key);
     if (auto dot = key.find('.'); dot != std::string::npos)
         return readCopy(p, key.substr(0, dot), key.substr(dot + 1));
-    if (key == "items") {
-        // The shop: the inventory as the backend last sent it.
+    if (key == "inventory") {
+        // The inventory as the backend last sent it, named items (bundles, badges) too.
         auto* backend = world.services().find<Backend>();
         return std::to_string(backend ? backend->inventory.size() : 0);
     }
@@ -933,11 +933,13 @@ std::string Runner::readKey(Player& p, const std::string& key) {
             },
             it->second);
     }
-    fail("the key '" + key +
-         "' is not one of scene state hp team master players weapons held ammo crates crateN timer SC GC "
-         "XP friends hearing chat Kills Deaths Points Role isDead Evidence SubName ColorId stamina prop "
-         "stored.KEY, or "
-         "OTHER.weapon hat shirt pants shoes skin skin.WEAPON hp role prop outline partner alias colour");
+    fail(
+        "the key '" + key +
+        "' is not one of scene state hp team master players weapons held ammo crates crateN timer SC GC "
+        "XP friends hearing chat Kills Deaths Points Role isDead Evidence SubName ColorId stamina prop items "
+        "inventory checked.NAME "
+        "stored.KEY, or "
+        "OTHER.weapon hat shirt pants shoes skin skin.WEAPON hp role prop outline partner alias colour");
 }
 
 std::string Runner::readCrates(World& world, const std::string& key) {
