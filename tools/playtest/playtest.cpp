@@ -952,6 +952,13 @@ void Runner::execute(const Command& c) {
         pass(number(c, 0, 0));
         return;
     }
+    // The social screens: the calendar moves on by whole days (older messages, date captions).
+    if (c.verb == "days") {
+        need(1, "days N");
+        clock_.shiftCalendar(static_cast<int64_t>(number(c, 0, 0)) * 86400);
+        pass(1);
+        return;
+    }
     if (c.verb == "alias") {
         need(3, "alias ALIAS team N | alias ALIAS role ROLE");
         alias(a[0], a[1], a[2]);

@@ -53,7 +53,7 @@ Script parseScript(const std::string& text, const std::string& file) {
         if (words.empty()) continue;
         Command c;
         c.line = number;
-        if (words[0] == "wait" || words[0] == "alias") {
+        if (words[0] == "wait" || words[0] == "alias" || words[0] == "days") {
             c.verb = words[0];
             c.args.assign(words.begin() + 1, words.end());
         } else {

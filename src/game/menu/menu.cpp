@@ -5,6 +5,9 @@
 #include "game/menu/main_interface.h"
 #include "game/menu/object_rotator.h"
 #include "game/menu/practice_routines.h"
+#include "game/menu/screens/friends_screen.h"
+#include "game/menu/screens/leaderboard_screen.h"
+#include "game/menu/screens/profile_screen.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/menu/tutorial.h"
 #include "game/menu/tutorial_rifle.h"
@@ -25,6 +28,12 @@ void registerMenuComponents(ComponentRegistry& registry) {
     registry.add<TutorialTrigger>();
     registry.add<TutorialTarget>();
     registry.add<TutorialRifle>();
+    // The rows of the profile, leaderboard and friends screens.
+    registry.add<ProfileItemCell>();
+    registry.add<LeaderboardListElement>();
+    registry.add<LeaderboardPlayersListElement>();
+    registry.add<FriendListElement>();
+    registry.add<RequestListElement>();
 }
 
 }  // namespace hb
