@@ -44,8 +44,10 @@
 #include "game/match/room_multiplayer_menu.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/connection_screen.h"
+#include "game/menu/screens/friends_screen.h"
 #include "game/menu/screens/games_screen.h"
 #include "game/menu/screens/login_screen.h"
+#include "game/menu/screens/messages_screen.h"
 #include "game/menu/screens/parent_control.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/player/camera_look.h"
@@ -800,6 +802,14 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         if (friends)
             for (const auto& n : friends->GetFriendsNames()) names += (names.empty() ? "" : ",") + n;
         return names.empty() ? "-" : names;
+    }
+    // The badges of the social screens: unread messages, friends online; "-" outside the menu.
+    if (key == "unread" || key == "online") {
+        auto* main = MainInterface::instance(world);
+        if (!main) return "-";
+        if (key == "unread") return std::to_string(main->messages().unreadCount());
+        return std::to_string(main->friends().onlineFriendsId.size() +
+                              main->friends().inGameFriendsId.size());
     }
     if (key == "chat") {
         auto* messenger = world.services().find<Messenger>();

@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/interface_system.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/localized_text.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/launcher_skins.h"
 #include "game/menu/screens/left_bar.h"
@@ -22,6 +23,18 @@
 namespace hb {
 
 namespace {
+
+// A caption that follows the language: its key, where the label translates itself (a template's
+// label does, and would put its own key back each time it is shown).
+void setCaption(const Handle<Text>& label, const std::string& key, const std::string& translated) {
+    if (!label) return;
+    if (auto* l = label->object().get<LocalizedText>()) {
+        l->key = key;
+        l->refresh();
+        return;
+    }
+    label->text = translated;
+}
 
 // Days since 1970-01-01 of a civil date.
 int64_t daysFromCivil(int y, unsigned m, unsigned d) {
@@ -96,6 +109,7 @@ void MessagesScreen::fields(RecordBuilder<MessagesScreen>& b) {
         .field("loadOldMessages", &M::loadOldMessages)
         .field("noDialogsPanel", &M::noDialogsPanel)
         .field("dialogView", &M::dialogView)
+        .field("noDialogOpenPanel", &M::noDialogOpenPanel)
         .field("favoriteLabel", &M::favoriteLabel);
 }
 
@@ -132,7 +146,8 @@ std::string MessagesScreen::dayCaption(const std::string& date) const {
         auto m = number(std::string_view(date).substr(5, 2));
         auto d = number(std::string_view(date).substr(8, 2));
         if (y && m && d && *m >= 1 && *m <= 12 && *d >= 1 && *d <= 31)
-            return texts().showDate(
+            return ProfileScreen::dayText(
+                texts(),
                 daysFromCivil(*y, static_cast<unsigned>(*m), static_cast<unsigned>(*d)) * 86400 + 12 * 3600);
     }
     return date;
@@ -191,12 +206,14 @@ void MessagesScreen::OpenDialog(int dialogId) {
         currentDialog = nullptr;
         show(emptyDialogPanel, true);
         show(dialogView, false);
+        show(noDialogOpenPanel, true);
         show(newMessagesPanel, false);
         show(loadOldMessages, false);
         setText(dialogCurrent, {});
         return;
     }
     show(dialogView, true);
+    show(noDialogOpenPanel, false);
     currentDialog = messenger->dialogs[dialogId].get();
     OnEmptyDialog(currentDialog->isDialogEmpty());
     currentDialogId = dialogId;
@@ -209,8 +226,8 @@ void MessagesScreen::OpenDialog(int dialogId) {
         if (row && row->object().activeSelf() && row->id == dialogId) currentDialogHeader = row.get();
     if (currentDialogHeader) currentDialogHeader->SetBackgroundColor(skin->selectedMenuColor);
     setText(dialogCurrent, shownNameOf(currentDialog->GetMemberName()));
-    setText(favoriteLabel,
-            tr(currentDialog->isFavoriteDialog() ? "Remove from favorites" : "Add to favorites"));
+    setCaption(favoriteLabel,
+               currentDialog->isFavoriteDialog() ? "Remove from favorites" : "Add to favorites", {});
     DrawDialogMessages();
 }
 
@@ -335,9 +352,18 @@ void MessagesScreen::ShowUserMsg(const std::string& msg, const std::string& send
             }
             limit = std::max(limit, minimalWidth * 2);
             Vec2 size{minimalWidth, static_cast<float>(fontSize)};
-            if (auto* ui = world().services().find<InterfaceSystem>())
-                size = t.preferredSize(ui->font(), limit);
-            width = std::clamp(size.x + 2, minimalWidth, limit);
+            t.wrap = true;
+            if (auto* ui = world().services().find<InterfaceSystem>()) {
+                // A text that fits on one line keeps to it; a longer one wraps at the limit.
+                Vec2 line = t.preferredSize(ui->font(), 0);
+                if (line.x <= limit) {
+                    size = line;
+                    t.wrap = false;
+                } else {
+                    size = t.preferredSize(ui->font(), limit);
+                }
+            }
+            width = std::clamp(size.x + 8, minimalWidth, limit + 8);
             height = size.y;
         }
         if (bubble->sticker) bubble->sticker->object().setActive(false);
@@ -604,8 +630,8 @@ void MessagesScreen::DeleteDialog() {
 void MessagesScreen::SetFavoriteDialog() {
     if (!currentDialog) return;
     currentDialog->SetFavorite();
-    setText(favoriteLabel,
-            tr(currentDialog->isFavoriteDialog() ? "Remove from favorites" : "Add to favorites"));
+    setCaption(favoriteLabel,
+               currentDialog->isFavoriteDialog() ? "Remove from favorites" : "Add to favorites", {});
     UpdateHeaders();
     CloseDialogSettings();
 }

@@ -59,7 +59,8 @@ class MessagesScreen : public MenuPart {
     Handle<Object> newMessagesButton, noNewMessagesButton;
     Handle<Text> dialogCurrent;
     Handle<Object> stickersPanel, dialogSettingsPanel, dialogCloseFader;
-    Handle<Object> newMessagesPanel, emptyDialogPanel, loadOldMessages, noDialogsPanel, dialogView;
+    Handle<Object> newMessagesPanel, emptyDialogPanel, loadOldMessages, noDialogsPanel, dialogView,
+        noDialogOpenPanel;
     Handle<Text> favoriteLabel;
     static void fields(RecordBuilder<MessagesScreen>& b);
 

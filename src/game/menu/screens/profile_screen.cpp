@@ -7,6 +7,7 @@
 #include "engine/device/localization.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/localized_text.h"
 #include "game/menu/item_icons.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/left_bar.h"
@@ -15,6 +16,22 @@
 #include "game/services/friends.h"
 
 namespace hb {
+
+namespace {
+
+// A caption that follows the language: its key, where the label translates itself (a template's
+// label does, and would put its own key back each time it is shown).
+void setCaption(const Handle<Text>& label, const std::string& key, const std::string& translated) {
+    if (!label) return;
+    if (auto* l = label->object().get<LocalizedText>()) {
+        l->key = key;
+        l->refresh();
+        return;
+    }
+    label->text = translated;
+}
+
+}  // namespace
 
 HB_DEFINE_COMPONENT(ProfileItemCell, "ProfileItemCell") {
     t.field("background", &ProfileItemCell::background)
@@ -66,6 +83,15 @@ void ProfileScreen::fields(RecordBuilder<ProfileScreen>& b) {
         .field("profileFriendshipButton", &P::profileFriendshipButton)
         .field("profileFriendshipText", &P::profileFriendshipText)
         .field("profileItemInfo", &P::profileItemInfo);
+}
+
+std::string ProfileScreen::dayText(const Localization& texts, int64_t unixSeconds) {
+    std::string shown = texts.showDate(unixSeconds);
+    // The shown form ends with the time ("hh:mm"): a day needs none.
+    size_t space = shown.rfind(' ');
+    if (space != std::string::npos && shown.size() - space == 6 && shown[space + 3] == ':')
+        shown.resize(space);
+    return shown;
 }
 
 int ProfileScreen::ConvertXPtoLevel(int64_t xp) {
@@ -150,7 +176,7 @@ bool ProfileScreen::OnGetProfileCallback(const wire::CombinedPlayerInfo& result)
     show(changeStatus, false);
     show(otherProfilePanel, true);
     LoadProfileAvatar(result.profile.avatarUrl);
-    SetProfileInfo(result.profile.displayName, texts().showDate(result.profile.lastLogin));
+    SetProfileInfo(result.profile.displayName, dayText(texts(), result.profile.lastLogin));
     SetProfileInventory(result.inventory);
     SetProfileRegisterDate(result.profile.created);
     SetProfileCountry(result.profile.locations.empty() ? std::string()
@@ -213,7 +239,7 @@ void ProfileScreen::SetProfileInfo(const std::string& name, const std::string& l
 }
 
 void ProfileScreen::SetProfileRegisterDate(int64_t unixSeconds) {
-    setText(profileRegisterDate, unixSeconds > 0 ? texts().showDate(unixSeconds) : "-");
+    setText(profileRegisterDate, unixSeconds > 0 ? dayText(texts(), unixSeconds) : "-");
 }
 
 void ProfileScreen::SetProfileCountry(const std::string& code) {
@@ -316,12 +342,12 @@ void ProfileScreen::UpdateFriendshipButton() {
     if (friends->IsFriend(id)) {
         show(profileFriendshipButton, false);
     } else if (friends->IsRequestReceived(id)) {
-        setText(profileFriendshipText, tr("ACCEPT"));
+        setCaption(profileFriendshipText, "ACCEPT", tr("ACCEPT"));
     } else if (friends->IsRequestSent(id)) {
-        setText(profileFriendshipText, tr("REQUESTED"));
+        setCaption(profileFriendshipText, "REQUESTED", tr("REQUESTED"));
         if (button) button->interactable = false;
     } else {
-        setText(profileFriendshipText, tr("ADD"));
+        setCaption(profileFriendshipText, "ADD", tr("ADD"));
     }
 }
 
@@ -335,7 +361,7 @@ void ProfileScreen::ProfileFriendshipButton() {
         show(profileFriendshipButton, false);
         return;
     }
-    setText(profileFriendshipText, tr("REQUESTED"));
+    setCaption(profileFriendshipText, "REQUESTED", tr("REQUESTED"));
     if (profileFriendshipButton)
         if (auto* button = profileFriendshipButton->get<Button>()) button->interactable = false;
     friends->SendFriendshipRequest(id);

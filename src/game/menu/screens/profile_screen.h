@@ -19,6 +19,8 @@
 
 namespace hb {
 
+class Localization;
+
 // One cell of a profile's item grid: the item's picture over its quality's colour.
 class ProfileItemCell : public Component {
     HB_COMPONENT(ProfileItemCell)
@@ -89,6 +91,8 @@ class ProfileScreen : public MenuPart {
     void ProfileFriendshipButton();
 
     static int ConvertXPtoLevel(int64_t xp);
+    // A calendar day in the language's own order, without the time of day.
+    static std::string dayText(const Localization& texts, int64_t unixSeconds);
     // A JSON object of whole numbers as a map; none for any other text.
     static std::optional<std::map<std::string, int>> ActivityFromString(const std::string& text);
 
