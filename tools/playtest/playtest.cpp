@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <sstream>
 
 #include "engine/audio/audio_device.h"
+#include "engine/device/date_text.h"
 #include "engine/device/display.h"
 #include "engine/input/input_controls.h"
 #include "engine/physics/physics_world.h"
@@ -1122,6 +1124,61 @@ void Runner::execute(const Command& c) {
         if (!held)
             fail("expected " + key + " " + a[1] + " " + a[2] + (wanted != a[2] ? " (" + wanted + ")" : "") +
                  ", found " + found);
+    } else if (c.verb == "seed" || c.verb == "scrolltime") {
+        // The social screens' measuring aids. `seed OTHER N` files N messages of today into the
+        // dialog with OTHER, as if they had come; `scrolltime S` draws the messages view for S
+        // seconds while it scrolls, and prints the time each frame took.
+        auto* main = MainInterface::instance(world);
+        auto* messenger = world.services().find<Messenger>();
+        if (!main || !messenger) fail("not in the menu");
+        if (c.verb == "seed") {
+            need(2, "NAME seed OTHER N");
+            std::string own = messenger->userName(), other = a[0];
+            int n = static_cast<int>(number(c, 1, 0));
+            int64_t start = clock_.unixSeconds() - n;
+            for (int i = 0; i < n; ++i) {
+                Message m;
+                m.text = std::string(1, Message::kMessagePrefix) + "message " + std::to_string(i + 1) +
+                         (i % 3 ? "" : ", a longer one that runs over more than a single line of the bubble");
+                m.sender = i % 2 ? own : other;
+                m.time = isoDate(start + i);
+                messenger->AddDialogMessage(m, own + ":" + other);
+            }
+            main->messages().LoadDialogsList();
+            pass(kFrameSeconds * 2);
+        } else {
+            need(1, "NAME scrolltime S");
+            if (!window_) {
+                WindowOptions wo;
+                wo.width = options_.width;
+                wo.height = options_.height;
+                wo.hidden = true;
+                wo.resizable = false;
+                window_ = std::make_unique<Window>(wo);
+                renderer_ = std::make_unique<Renderer>(*window_);
+            }
+            auto view = main->messages().scroll;
+            if (!view) fail("the messages view has no scroll");
+            std::vector<double> ms;
+            int frames = static_cast<int>(number(c, 0, 1) / kFrameSeconds);
+            for (int i = 0; i < frames; ++i) {
+                auto t0 = std::chrono::steady_clock::now();
+                if (view) view->scrollBy({0, (i / 90) % 2 ? 60.0f : -60.0f});
+                pass(kFrameSeconds);
+                window_->makeCurrent();
+                renderer_->render(world, &client.interface().drawList());
+                window_->present();
+                ms.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            }
+            std::sort(ms.begin(), ms.end());
+            double sum = 0;
+            for (double v : ms) sum += v;
+            if (!ms.empty())
+                std::printf("%s: %zu frames scrolling, mean %.2f ms, median %.2f, p95 %.2f, max %.2f\n",
+                            me.name.c_str(), ms.size(), sum / ms.size(), ms[ms.size() / 2],
+                            ms[ms.size() * 95 / 100], ms.back());
+        }
     } else if (c.verb == "shot") {
         need(1, "NAME shot FILE");
         shot(client, a[0]);

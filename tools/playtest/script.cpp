@@ -11,9 +11,9 @@ namespace {
 
 // Verbs that follow a client's name.
 const std::set<std::string> kActorVerbs = {
-    "start", "quit",   "pause", "resume", "drop",  "reconnect", "login",    "host",  "join",
-    "leave", "tap",    "type",  "hold",   "stick", "look",      "approach", "grant", "see",
-    "miss",  "expect", "shot",  "texts",  "wear",  "speak",     "press",    "write", "drag"};
+    "start", "quit",  "pause", "resume", "drop",  "reconnect", "login", "host", "join",      "leave",
+    "tap",   "type",  "hold",  "stick",  "look",  "approach",  "grant", "see",  "miss",      "expect",
+    "shot",  "texts", "wear",  "speak",  "press", "write",     "drag",  "seed", "scrolltime"};
 
 }  // namespace
 

@@ -324,7 +324,11 @@ void MessagesScreen::ShowUserMsg(const std::string& msg, const std::string& send
         bubble = made ? made->get<ChatListObject>() : nullptr;
         if (!bubble) return;
         chatListObjects.push_back(bubble);
+        avatarShown_.push_back(0);
+        drawn_.push_back(1);
     }
+    size_t index = 0;
+    while (index < chatListObjects.size() && chatListObjects[index].get() != bubble) ++index;
     Object& row = bubble->object();
     row.setActive(true);
     row.setSiblingIndex(row.parent() ? row.parent()->children().size() : 0);
@@ -401,6 +405,11 @@ void MessagesScreen::ShowUserMsg(const std::string& msg, const std::string& send
         rt->anchoredPosition = {0, 0};
         bubble->avatar->setActive(showAvatar);
     }
+    if (index < avatarShown_.size()) {
+        avatarShown_[index] = showAvatar;
+        drawn_[index] = 1;
+        if (bubble->chatbarImage) bubble->chatbarImage->object().setActive(true);
+    }
     if (bubble->userImage) {
         auto* avatars = world().services().find<AvatarManager>();
         std::shared_ptr<const Image> picture;
@@ -414,12 +423,39 @@ void MessagesScreen::ShowUserMsg(const std::string& msg, const std::string& send
     if (needToReplace) scrollToEnd(true);
 }
 
+void MessagesScreen::cullBubbles() {
+    if (!scroll || !content || !content->object().activeInHierarchy()) return;
+    auto* viewRect = scroll->object().get<RectTransform>();
+    if (!viewRect) return;
+    const Rect& v = viewRect->rect();
+    // A screen's height of margin on each side keeps a fast swipe from showing empty rows.
+    float top = v.y - v.h, bottom = v.y + 2 * v.h;
+    for (size_t i = 0; i < chatListObjects.size() && i < drawn_.size(); ++i) {
+        ChatListObject* b = chatListObjects[i].get();
+        if (!b || !b->object().activeSelf()) continue;
+        auto* rt = b->object().get<RectTransform>();
+        if (!rt) continue;
+        const Rect& r = rt->rect();
+        bool near = r.y + r.h >= top && r.y <= bottom;
+        if (near == static_cast<bool>(drawn_[i])) continue;
+        drawn_[i] = near;
+        if (b->chatbarImage) b->chatbarImage->object().setActive(near);
+        if (b->avatar) b->avatar->setActive(near && avatarShown_[i]);
+    }
+}
+
 void MessagesScreen::scrollToEnd(bool animated) {
     // The list is laid out at the next frame; the view follows once it has its new height.
     Handle<ScrollRect> view = scroll;
-    menu_.after(0, [view, animated, this] {
+    // A list drawn anew takes a frame or two to reach its height: the view follows twice.
+    if (!animated)
+        for (float delay : {0.0f, 0.1f})
+            menu_.after(delay, [view] {
+                if (view) view->scrollToEnd();
+            });
+    if (!animated) return;
+    menu_.after(0, [view, this] {
         if (!view) return;
-        if (!animated) return view->scrollToEnd();
         menu_
             .tween(kScrollSeconds,
                    [view](float) {

@@ -78,6 +78,8 @@ class MessagesScreen : public MenuPart {
 
     // Subscribes to the messenger once; called each frame, cheap when bound.
     void bind();
+    // Each frame: only the bubbles near the view are drawn, so a long dialog scrolls as a short one.
+    void cullBubbles();
 
     void LoadDialogsList();
     void AddDialogHeader(Dialog& d);
@@ -139,6 +141,8 @@ class MessagesScreen : public MenuPart {
     std::vector<Subscription> rowSubscriptions_;
     bool bound_ = false;
     int readTimer_ = -1;
+    // By bubble: whether its avatar shows, and whether its parts are drawn now.
+    std::vector<char> avatarShown_, drawn_;
 };
 
 }  // namespace hb
