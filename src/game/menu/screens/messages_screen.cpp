@@ -367,7 +367,8 @@ void MessagesScreen::ShowUserMsg(const std::string& msg, const std::string& send
                     size = t.preferredSize(ui->font(), limit);
                 }
             }
-            width = std::clamp(size.x + 8, minimalWidth, limit + 8);
+            // Drawn at the screen's pixel size a line runs a little wider than measured: room for that.
+            width = std::clamp(size.x * 1.05f + 12, minimalWidth, limit * 1.05f + 12);
             height = size.y;
         }
         if (bubble->sticker) bubble->sticker->object().setActive(false);

@@ -1,5 +1,6 @@
 #include "game/menu/screens/profile_screen.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -138,7 +139,10 @@ void ProfileScreen::SetPlayerProfile() {
     SetProfileCountry(b.GetPlayerLocation());
     avatarLoaded_ = {};
     avatarUrl_.clear();
-    if (profileAvatar) profileAvatar->picture = b.playerAvatar;
+    if (profileAvatar) {
+        auto* avatars = world().services().find<AvatarManager>();
+        profileAvatar->picture = b.playerAvatar ? b.playerAvatar : avatars ? avatars->emptyAvatar : nullptr;
+    }
     SetProfileLevel(b.GetXP());
     SetProfileStatusInfo(tr(kEmptyStatus));
     SetProfileReferrals(0);
@@ -243,7 +247,10 @@ void ProfileScreen::SetProfileRegisterDate(int64_t unixSeconds) {
 }
 
 void ProfileScreen::SetProfileCountry(const std::string& code) {
-    setText(profileCountry, code.empty() ? "-" : tr(code));
+    // Only a country code names a country; the account's origination may hold other values.
+    bool country = code.size() == 2 && std::isalpha(static_cast<unsigned char>(code[0])) &&
+                   std::isalpha(static_cast<unsigned char>(code[1]));
+    setText(profileCountry, country ? tr(code) : "-");
 }
 
 void ProfileScreen::SetProfileLevel(int64_t xp) {
