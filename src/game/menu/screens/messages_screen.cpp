@@ -155,11 +155,17 @@ std::string MessagesScreen::dayCaption(const std::string& date) const {
 
 void MessagesScreen::LoadDialogsList() {
     auto* messenger = world().services().find<Messenger>();
+    // The messenger reads its dialogs anew (on every connection): the ones held so far are gone.
     for (auto& row : dialogHeaders)
-        if (row) row->object().setActive(false);
+        if (row) {
+            row->object().setActive(false);
+            row->dialog = nullptr;
+        }
     currentDialogHeader = nullptr;
+    currentDialog = nullptr;
     if (messenger)
         for (auto& d : messenger->dialogs) AddDialogHeader(*d);
+    if (menu_.leftBar().currentMainPanel == LeftBar::kMessages) OpenDialog(currentDialogId);
     show(noDialogsPanel, !messenger || messenger->dialogs.empty());
     UpdateNewMessagesCount();
 }
