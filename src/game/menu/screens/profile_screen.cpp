@@ -240,6 +240,10 @@ void ProfileScreen::refreshAvatar() {
 void ProfileScreen::SetProfileInfo(const std::string& name, const std::string& lastActivity) {
     setText(profileName, name);
     setText(profileLastActivity, lastActivity);
+    // Green says "here now"; a last login date reads as a plain detail.
+    if (profileLastActivity)
+        profileLastActivity->color =
+            ownProfile ? Color{0.44f, 0.86f, 0.55f, 1} : Color{0.72f, 0.76f, 0.85f, 1};
 }
 
 void ProfileScreen::SetProfileRegisterDate(int64_t unixSeconds) {
