@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <sstream>
 
 #include "engine/audio/audio_device.h"
+#include "engine/device/date_text.h"
 #include "engine/device/display.h"
 #include "engine/device/localization.h"
 #include "engine/input/input_controls.h"
@@ -46,8 +48,10 @@
 #include "game/match/room_multiplayer_menu.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/connection_screen.h"
+#include "game/menu/screens/friends_screen.h"
 #include "game/menu/screens/games_screen.h"
 #include "game/menu/screens/login_screen.h"
+#include "game/menu/screens/messages_screen.h"
 #include "game/menu/screens/parent_control.h"
 #include "game/menu/screens/referrals_screen.h"
 #include "game/menu/screens/room_browser.h"
@@ -874,6 +878,14 @@ std::string Runner::readKey(Player& p, const std::string& key) {
             for (const auto& n : friends->GetFriendsNames()) names += (names.empty() ? "" : ",") + n;
         return names.empty() ? "-" : names;
     }
+    // The badges of the social screens: unread messages, friends online; "-" outside the menu.
+    if (key == "unread" || key == "online") {
+        auto* main = MainInterface::instance(world);
+        if (!main) return "-";
+        if (key == "unread") return std::to_string(main->messages().unreadCount());
+        return std::to_string(main->friends().onlineFriendsId.size() +
+                              main->friends().inGameFriendsId.size());
+    }
     if (key == "chat") {
         auto* messenger = world.services().find<Messenger>();
         auto* chat = messenger ? messenger->chatClient() : nullptr;
@@ -1038,6 +1050,13 @@ void Runner::execute(const Command& c) {
     if (c.verb == "wait") {
         need(1, "wait S");
         pass(number(c, 0, 0));
+        return;
+    }
+    // The social screens: the calendar moves on by whole days (older messages, date captions).
+    if (c.verb == "days") {
+        need(1, "days N");
+        clock_.shiftCalendar(static_cast<int64_t>(number(c, 0, 0)) * 86400);
+        pass(1);
         return;
     }
     if (c.verb == "alias") {
@@ -1218,6 +1237,61 @@ void Runner::execute(const Command& c) {
         std::string code = theirs->referrals().myReferralsCode->text;
         if (code.empty()) fail(a[1] + "'s referral code is empty; open the referrals panel first");
         typeInto(client, a[0], code);
+    } else if (c.verb == "seed" || c.verb == "scrolltime") {
+        // The social screens' measuring aids. `seed OTHER N` files N messages of today into the
+        // dialog with OTHER, as if they had come; `scrolltime S` draws the messages view for S
+        // seconds while it scrolls, and prints the time each frame took.
+        auto* main = MainInterface::instance(world);
+        auto* messenger = world.services().find<Messenger>();
+        if (!main || !messenger) fail("not in the menu");
+        if (c.verb == "seed") {
+            need(2, "NAME seed OTHER N");
+            std::string own = messenger->userName(), other = a[0];
+            int n = static_cast<int>(number(c, 1, 0));
+            int64_t start = clock_.unixSeconds() - n;
+            for (int i = 0; i < n; ++i) {
+                Message m;
+                m.text = std::string(1, Message::kMessagePrefix) + "message " + std::to_string(i + 1) +
+                         (i % 3 ? "" : ", a longer one that runs over more than a single line of the bubble");
+                m.sender = i % 2 ? own : other;
+                m.time = isoDate(start + i);
+                messenger->AddDialogMessage(m, own + ":" + other);
+            }
+            main->messages().LoadDialogsList();
+            pass(kFrameSeconds * 2);
+        } else {
+            need(1, "NAME scrolltime S");
+            if (!window_) {
+                WindowOptions wo;
+                wo.width = options_.width;
+                wo.height = options_.height;
+                wo.hidden = true;
+                wo.resizable = false;
+                window_ = std::make_unique<Window>(wo);
+                renderer_ = std::make_unique<Renderer>(*window_);
+            }
+            auto view = main->messages().scroll;
+            if (!view) fail("the messages view has no scroll");
+            std::vector<double> ms;
+            int frames = static_cast<int>(number(c, 0, 1) / kFrameSeconds);
+            for (int i = 0; i < frames; ++i) {
+                auto t0 = std::chrono::steady_clock::now();
+                if (view) view->scrollBy({0, (i / 90) % 2 ? 60.0f : -60.0f});
+                pass(kFrameSeconds);
+                window_->makeCurrent();
+                renderer_->render(world, &client.interface().drawList());
+                window_->present();
+                ms.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            }
+            std::sort(ms.begin(), ms.end());
+            double sum = 0;
+            for (double v : ms) sum += v;
+            if (!ms.empty())
+                std::printf("%s: %zu frames scrolling, mean %.2f ms, median %.2f, p95 %.2f, max %.2f\n",
+                            me.name.c_str(), ms.size(), sum / ms.size(), ms[ms.size() / 2],
+                            ms[ms.size() * 95 / 100], ms.back());
+        }
     } else if (c.verb == "shot") {
         need(1, "NAME shot FILE");
         shot(client, a[0]);

@@ -11,9 +11,9 @@ namespace {
 
 // Verbs that follow a client's name.
 const std::set<std::string> kActorVerbs = {
-    "start", "quit",  "pause", "resume", "drop",  "reconnect", "login", "host",    "join", "leave",
-    "tap",   "type",  "hold",  "stick",  "look",  "approach",  "grant", "see",     "miss", "expect",
-    "shot",  "texts", "wear",  "speak",  "press", "write",     "drag",  "typecode"};
+    "start", "quit",  "pause", "resume", "drop",  "reconnect", "login", "host",     "join", "leave",
+    "tap",   "type",  "hold",  "stick",  "look",  "approach",  "grant", "see",      "miss", "expect",
+    "shot",  "texts", "wear",  "speak",  "press", "write",     "drag",  "typecode", "seed", "scrolltime"};
 
 }  // namespace
 
@@ -53,7 +53,7 @@ Script parseScript(const std::string& text, const std::string& file) {
         if (words.empty()) continue;
         Command c;
         c.line = number;
-        if (words[0] == "wait" || words[0] == "alias") {
+        if (words[0] == "wait" || words[0] == "alias" || words[0] == "days") {
             c.verb = words[0];
             c.args.assign(words.begin() + 1, words.end());
         } else {

@@ -27,6 +27,8 @@ class VirtualClock final : public Clock {
     double now() const override { return now_; }
     int64_t unixSeconds() const override { return unixStart_ + static_cast<int64_t>(now_); }
     void advance(double seconds) { now_ += seconds; }
+    // Moves the calendar on without the time between: dates change, timers and timeouts do not.
+    void shiftCalendar(int64_t seconds) { unixStart_ += seconds; }
 
   private:
     double now_ = 0;

@@ -247,7 +247,37 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .op("LoadReferral", &M::referrals, &ReferralsScreen::LoadReferral)
         .op("RedeemReferralCode", &M::referrals, &ReferralsScreen::RedeemReferralCode)
         .op("ShareReferralCode", &M::referrals, &ReferralsScreen::ShareReferralCode)
-        .op("LoadReferralsProfiles", &M::referrals, &ReferralsScreen::LoadReferralsProfiles);
+        .op("LoadReferralsProfiles", &M::referrals, &ReferralsScreen::LoadReferralsProfiles)
+        // The profile, leaderboard, friends and messages screens.
+        .op("LoadFriendProfile", &M::profile, &ProfileScreen::LoadFriendProfile)
+        .op("ProfileFriendshipButton", &M::profile, &ProfileScreen::ProfileFriendshipButton)
+        .op("SelectProfileItem", &M::profile, &ProfileScreen::SelectProfileItem)
+        .op("OpenLeaderboardTab", &M::leaderboard, &LeaderboardScreen::OpenLeaderboard)
+        .op("ReloadLeaderboard", &M::leaderboard, &LeaderboardScreen::ReloadLeaderboard)
+        .op("DrawFriendsList", &M::friends, &FriendsScreen::DrawFriendsList)
+        .op("OpenFriendsListButton", &M::friends, &FriendsScreen::OpenFriendsListButton)
+        .op("OpenRequestsListButton", &M::friends, &FriendsScreen::OpenRequestsListButton)
+        .op("OpenAddFriendPanel", &M::friends, &FriendsScreen::OpenAddFriendPanel)
+        .op("CloseAddFriendPanel", &M::friends, &FriendsScreen::CloseAddFriendPanel)
+        .op("SearchFriendButton", &M::friends, &FriendsScreen::SearchFriendButton)
+        .op("OpenAddFriendProfile", &M::friends, &FriendsScreen::OpenAddFriendProfile)
+        .op("SendAddFriendRequest", &M::friends, &FriendsScreen::SendAddFriendRequest)
+        .op("ConfirmDeleteFriend", &M::friends, &FriendsScreen::DeleteFriend)
+        .op("CloseDeleteFriendPopup", &M::friends, &FriendsScreen::CloseDeleteFriendPopup)
+        .op("SendPrivateMessage", &M::messages, &MessagesScreen::SendPrivateMessage)
+        .op("SendSticker", &M::messages, &MessagesScreen::SendSticker)
+        .op("SendPM", &M::messages, &MessagesScreen::SendPM)
+        .op("ClosePMPanel", &M::messages, &MessagesScreen::ClosePMPanel)
+        .op("OpenProfileSendMessage", &M::messages, &MessagesScreen::OpenProfileSendMessage)
+        .op("OpenDialogProfile", &M::messages, &MessagesScreen::OpenDialogProfile)
+        .op("LoadOldMessages", &M::messages, &MessagesScreen::LoadOldMessages)
+        .op("StickerButton", &M::messages, &MessagesScreen::StickerButton)
+        .op("DialogSettings", &M::messages, &MessagesScreen::DialogSettings)
+        .op("DialogCloseFader", &M::messages, &MessagesScreen::DialogCloseFader)
+        .op("ClearDialog", &M::messages, &MessagesScreen::ClearDialog)
+        .op("DeleteDialog", &M::messages, &MessagesScreen::DeleteDialog)
+        .op("SetFavoriteDialog", &M::messages, &MessagesScreen::SetFavoriteDialog)
+        .op("CloseMessagesPanel", &M::messages, &MessagesScreen::CloseMessagesPanel);
 }
 
 MainInterface::MainInterface()
@@ -447,7 +477,12 @@ void MainInterface::returnFromMatch() {
 }
 
 void MainInterface::update() {
-    if (online()) roomBrowser().bind(session().rooms());
+    if (!online()) return;
+    roomBrowser().bind(session().rooms());
+    // The friends badge and the unread badge follow the room service and the messenger from the start.
+    friends().bind(session().rooms());
+    messages().bind();
+    messages().cullBubbles();
 }
 
 void MainInterface::UpdateUI() {

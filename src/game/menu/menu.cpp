@@ -7,9 +7,12 @@
 #include "game/menu/objects_switcher.h"
 #include "game/menu/practice_routines.h"
 #include "game/menu/screens/cases_screen.h"
-#include "game/menu/screens/inventory_screen.h"
 #include "game/menu/screens/customization_screen.h"
 #include "game/menu/screens/equipment_screen.h"
+#include "game/menu/screens/friends_screen.h"
+#include "game/menu/screens/inventory_screen.h"
+#include "game/menu/screens/leaderboard_screen.h"
+#include "game/menu/screens/profile_screen.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/menu/tutorial.h"
 #include "game/menu/tutorial_rifle.h"
@@ -38,6 +41,12 @@ void registerMenuComponents(ComponentRegistry& registry) {
     registry.add<CustomizationListElement>();
     registry.add<EquipmentListElement>();
     registry.add<ObjectsSwitcher>();
+    // The rows of the profile, leaderboard and friends screens.
+    registry.add<ProfileItemCell>();
+    registry.add<LeaderboardListElement>();
+    registry.add<LeaderboardPlayersListElement>();
+    registry.add<FriendListElement>();
+    registry.add<RequestListElement>();
 }
 
 }  // namespace hb

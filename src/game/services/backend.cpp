@@ -13,7 +13,7 @@ namespace hb {
 namespace {
 
 using nlohmann::json;
-constexpr int kLeaderboardMax = 50;
+constexpr int kLeaderboardMax = 20;  // the top shown
 constexpr float kLevelPerXp = 0.001f;
 constexpr int kXpPerLevel = 1000;
 constexpr size_t kDealFields = 6;
@@ -281,11 +281,59 @@ void Backend::LoadDealsList() {
 void Backend::LoadLeaderboard(const std::string& statistic) {
     client_.leaderboard(nullptr, {statistic, 0, kLeaderboardMax},
                         guarded(alive_, [this](const online::BackendResult<wire::LeaderboardResult>& r) {
-                            if (!r.ok()) return world_.log().error("Get leaderboard error");
+                            if (!r.ok()) {
+                                world_.log().error("Get leaderboard error");
+                                return OnErrorLoadLeaderboard.raise();
+                            }
                             getLeaderboardResult = r.value;
                             OnCompleteLoadLeaderboard.raise();
                             world_.log().info("Get leaderboard");
                         }));
+}
+
+void Backend::GetPlayerProfile(Component* owner, const std::string& backendId,
+                               std::function<void(std::optional<wire::CombinedPlayerInfo>)> done) {
+    wire::GetPlayerProfileArgs args;
+    args.request.backendId = backendId;
+    args.request.infoRequestParameters = {{"getUserVirtualCurrency", true},
+                                          {"getPlayerProfile", true},
+                                          {"getUserReadOnlyData", true},
+                                          {"getUserInventory", true},
+                                          {"titleDataKeys", {"ConsumedDeals", "Referrals"}},
+                                          {"profileConstraints",
+                                           {{"showCreated", true},
+                                            {"showAvatarUrl", true},
+                                            {"showBannedUntil", true},
+                                            {"showDisplayName", true},
+                                            {"showLastLogin", true},
+                                            {"showLocations", true}}}};
+    client_.executeFunction(owner, wire::fn::GetPlayerProfile, json(args),
+                            [this, done = std::move(done)](const online::BackendResult<json>& r) {
+                                if (!r.ok()) {
+                                    world_.log().error("Get player profile error: {}", r.message);
+                                    return done(std::nullopt);
+                                }
+                                // The result may come as the record or as its JSON text.
+                                try {
+                                    json value = r.value.is_string() ? json::parse(r.value.get<std::string>())
+                                                                     : r.value;
+                                    done(value.get<wire::CombinedPlayerInfo>());
+                                } catch (const json::exception& e) {
+                                    world_.log().error("Get player profile: unreadable result: {}", e.what());
+                                    done(std::nullopt);
+                                }
+                            });
+}
+
+void Backend::FindAccountByDisplayName(Component* owner, const std::string& displayName,
+                                       std::function<void(std::optional<wire::AccountInfo>)> done) {
+    wire::AccountInfoRequest request;
+    request.displayName = displayName;
+    client_.accountInfo(owner, request,
+                        [done = std::move(done)](const online::BackendResult<wire::AccountInfo>& r) {
+                            if (!r.ok()) return done(std::nullopt);
+                            done(r.value);
+                        });
 }
 
 }  // namespace hb

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 namespace hb {
 
 class World;
+class Component;
 namespace online {
 class BackendClient;
 }
@@ -107,6 +109,15 @@ class Backend {
     void LoadDealsList();
     void LoadLeaderboard(const std::string& statistic);
 
+    // --- Other players, for the profile and friends screens ---
+    // Answers are delivered only while `owner` lives (the menu that asked).
+    // Another player's combined information, by the server-side function "GetPlayerProfile".
+    void GetPlayerProfile(Component* owner, const std::string& backendId,
+                          std::function<void(std::optional<wire::CombinedPlayerInfo>)> done);
+    // The account of that shown name; none when there is no such player or the request failed.
+    void FindAccountByDisplayName(Component* owner, const std::string& displayName,
+                                  std::function<void(std::optional<wire::AccountInfo>)> done);
+
     online::BackendClient& client() { return client_; }
 
     // Events for the menu.
@@ -116,7 +127,7 @@ class Backend {
     Signal<> OnCompleteLoadInventory;
     Signal<> OnCompleteLoadDeals;
     Signal<> OnCompleteLoadLeaderboard;
-    Signal<> OnErrorLoadLeaderboard;  // nothing raises it: a failed leaderboard is only logged
+    Signal<> OnErrorLoadLeaderboard;
     // The answer to SetNewName: whether the backend took the name.
     Signal<bool> OnSetNewName;
 

@@ -62,7 +62,10 @@ void Friends::RemoveFriendRequest(const std::string& newFriendId) {
     backend_.client().executeFunction(
         nullptr, wire::fn::RemoveFriend, json(wire::RemoveFriendArgs{newFriendId}),
         [this, alive](const online::BackendResult<json>& r) {
-            if (!alive.expired() && r.ok()) LoadFriends();
+            if (alive.expired()) return;
+            // A failure ends the menu's waiting as any failed friendship change does.
+            if (!r.ok()) return OnFriendRequestError.raise();
+            LoadFriends();
         },
         true);
 }

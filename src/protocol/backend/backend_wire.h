@@ -321,11 +321,12 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetPlayerProfileArgs, request)
 // The combined player information that "GetPlayerProfile" returns.
 struct CombinedPlayerInfo {
     PlayerProfile profile;
+    std::string username;  // the account's user name, which the chat service knows the player by
     std::vector<ItemInstance> inventory;
     std::map<std::string, int64_t> currencies;  // only "XP" of another player
     std::map<std::string, std::string> readOnlyData;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(CombinedPlayerInfo, profile, inventory, currencies,
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(CombinedPlayerInfo, profile, username, inventory, currencies,
                                                 readOnlyData)
 
 struct RedeemPromoCodeArgs {

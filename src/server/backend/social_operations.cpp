@@ -159,6 +159,7 @@ json SocialOperations::playerProfile(const json& args) {
     UserRow u = userByBackendId(request.request.backendId);
     wire::CombinedPlayerInfo info;
     info.profile = c_.profile(u, false);
+    info.username = u.username;
     info.inventory = c_.db.items(u.id);
     info.currencies["XP"] = c_.db.balance(u.id, "XP");  // another player's gold and silver stay private
     for (const char* key : {"Referrals", "Activity", "Status"})

@@ -77,6 +77,7 @@ TEST_F(BackendFixture, ResultsPayTheStatedAmountsAndFeedTheLeaderboards) {
     auto profile = a->function(wire::fn::GetPlayerProfile, {{"request", {{"backendId", a->backendId()}}}});
     auto info = profile.data["result"].get<wire::CombinedPlayerInfo>();
     EXPECT_EQ(info.currencies.count("SC"), 0u) << "another player's silver stays private";
+    EXPECT_EQ(info.username, "Alice") << "messages reach a player by the account's user name";
     EXPECT_EQ(json::parse(info.readOnlyData["Activity"]), json({{"MD", 1}, {"DM", 1}}));
 }
 

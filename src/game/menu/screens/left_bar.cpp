@@ -6,11 +6,15 @@
 #include "engine/scene/world.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/customization_screen.h"
-#include "game/menu/screens/equipment_screen.h"
 #include "game/menu/screens/deals_screen.h"
+#include "game/menu/screens/equipment_screen.h"
+#include "game/menu/screens/friends_screen.h"
 #include "game/menu/screens/games_screen.h"
 #include "game/menu/screens/inventory_screen.h"
+#include "game/menu/screens/leaderboard_screen.h"
+#include "game/menu/screens/messages_screen.h"
 #include "game/menu/screens/parent_control.h"
+#include "game/menu/screens/profile_screen.h"
 #include "game/menu/screens/referrals_screen.h"
 #include "game/menu/screens/shop_screen.h"
 #include "game/player/ui_controller.h"
@@ -79,7 +83,10 @@ void LeftBar::ClosePanel(int id) {
 }
 
 void LeftBar::OpenProfileButton() {
+    // The bar's entry always leads to the player's own profile.
+    menu_.profile().ownProfile = true;
     activatePanel(kProfile);
+    if (currentMainPanel == kProfile) menu_.profile().LoadPlayerProfile();
 }
 
 void LeftBar::ThirdPanel() {
@@ -159,12 +166,24 @@ void LeftBar::OnPanelOpened(int id) {
             if (ObjectRotator* rotator = characterRotator.get()) rotator->Enabled = true;
             menu_.games().OpenGamesListPanel();
             break;
+        case kProfile:
+            // A friend's profile opens this panel itself; the bar's entry shows the own one.
+            if (!menu_.profile().nowLoadingProfile && menu_.profile().ownProfile)
+                menu_.profile().LoadPlayerProfile();
+            break;
         case kFriends:
+            // Requests made by others since the last look come with a fresh list.
+            menu_.friends().LoadFriends();
+            menu_.friends().OpenFriendsListButton();
             break;
         case kReferrals:
             menu_.referrals().LoadReferral();
             break;
         case kMessages:
+            menu_.messages().OpenDialog(menu_.messages().currentDialogId);
+            break;
+        case kLeaderboard:
+            menu_.leaderboard().OpenLeaderboard(0);
             break;
         case kCustomization:
             menu_.customization().OpenCustomization();
