@@ -2,6 +2,7 @@
 
 #include "engine/device/localization.h"
 #include "engine/scene/world.h"
+#include "engine/ui/localized_text.h"
 
 #include "game/menu/main_interface.h"
 
@@ -17,6 +18,16 @@ const Localization& MenuPart::texts() const {
 
 std::string MenuPart::tr(const std::string& key) const {
     return menu_.GetTranslate(key);
+}
+
+void MenuPart::setCaption(const Handle<Text>& label, const std::string& key, const std::string& translated) {
+    if (!label) return;
+    if (auto* l = label->object().get<LocalizedText>()) {
+        l->key = key;
+        l->refresh();
+        return;
+    }
+    label->text = translated;
 }
 
 }  // namespace hb

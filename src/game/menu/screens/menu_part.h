@@ -34,6 +34,9 @@ class MenuPart {
     static void setText(const Handle<Text>& t, std::string text) {
         if (t) t->text = std::move(text);
     }
+    // A caption that follows the language: its key, where the label translates itself (a template's
+    // label does, and would put its own key back each time it is shown); else the translated text.
+    static void setCaption(const Handle<Text>& label, const std::string& key, const std::string& translated);
 
     MainInterface& menu_;
 };

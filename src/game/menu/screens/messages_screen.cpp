@@ -24,18 +24,6 @@ namespace hb {
 
 namespace {
 
-// A caption that follows the language: its key, where the label translates itself (a template's
-// label does, and would put its own key back each time it is shown).
-void setCaption(const Handle<Text>& label, const std::string& key, const std::string& translated) {
-    if (!label) return;
-    if (auto* l = label->object().get<LocalizedText>()) {
-        l->key = key;
-        l->refresh();
-        return;
-    }
-    label->text = translated;
-}
-
 // Days since 1970-01-01 of a civil date.
 int64_t daysFromCivil(int y, unsigned m, unsigned d) {
     y -= m <= 2;

@@ -18,21 +18,7 @@
 
 namespace hb {
 
-namespace {
-
-// A caption that follows the language: its key, where the label translates itself (a template's
-// label does, and would put its own key back each time it is shown).
-void setCaption(const Handle<Text>& label, const std::string& key, const std::string& translated) {
-    if (!label) return;
-    if (auto* l = label->object().get<LocalizedText>()) {
-        l->key = key;
-        l->refresh();
-        return;
-    }
-    label->text = translated;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 HB_DEFINE_COMPONENT(ProfileItemCell, "ProfileItemCell") {
     t.field("background", &ProfileItemCell::background)
