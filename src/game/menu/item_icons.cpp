@@ -11,6 +11,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene_library.h"
 #include "engine/scene/world.h"
+#include "game/match/player/player_appearance.h"
 #include "game/menu/item_looks.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/customization_screen.h"

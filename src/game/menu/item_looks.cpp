@@ -4,13 +4,9 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/object.h"
+#include "game/match/player/player_appearance.h"
 
 namespace hb {
-
-void collectRenderers(Object& model, std::vector<MeshRenderer*>& out) {
-    if (auto* r = model.get<MeshRenderer>()) out.push_back(r);
-    for (Object* child : model.children()) collectRenderers(*child, out);
-}
 
 ModelTint::ModelTint(Object& model) {
     std::vector<MeshRenderer*> found;
@@ -21,11 +17,7 @@ ModelTint::ModelTint(Object& model) {
 void ModelTint::apply(const Material* look) {
     for (Box& b : boxes_) {
         if (!b.renderer) continue;
-        Material& m = b.renderer->material;
-        m.color = look ? Color(b.color.r * look->color.r, b.color.g * look->color.g,
-                               b.color.b * look->color.b, b.color.a)
-                       : b.color;
-        m.emission = look ? look->emission : b.emission;
+        tintWithLook(b.renderer->material, b.color, b.emission, look);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/render/material.h"
 #include "engine/scene/handle.h"
+#include "game/match/player/player_appearance.h"  // collectRenderers, tintWithLook
 
 namespace hb {
 
@@ -34,8 +35,5 @@ class ModelTint {
 // The boxes of a character body that a clothing material dresses ("skin", "body", "pants",
 // "shoes"); none for any other name.
 std::vector<MeshRenderer*> characterSlot(Object& body, std::string_view material);
-
-// Every mesh renderer of a model and its children.
-void collectRenderers(Object& model, std::vector<MeshRenderer*>& out);
 
 }  // namespace hb

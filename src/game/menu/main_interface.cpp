@@ -406,7 +406,15 @@ void MainInterface::loadDeployment() {
             leftBar().socialLinks.clear();
             for (const Data& link : links->items()) leftBar().socialLinks.push_back(link.text());
         }
-        if (const Data* store = d.find("storeLink")) account().storeLink = store->text();
+        if (const Data* store = d.find("storeLink")) {
+            account().storeLink = store->text();
+            deals().storePage = store->text();
+        }
+        if (const Data* list = d.find("dealServices"); list && list->isList()) {
+            deals().serviceAddresses.clear();
+            for (const Data& a : list->items()) deals().serviceAddresses.push_back(a.text());
+        }
+        if (const Data* privacy = d.find("privacyPolicyLink")) shop().privacyPolicyLink = privacy->text();
     } catch (const DataError& e) {
         // A faulty file leaves the links unset: their buttons stay hidden.
         world().log().warning("menu: {}", e.what());

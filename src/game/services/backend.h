@@ -30,7 +30,7 @@ class BackendClient;
 // One deal of the deals panel. Its title-data text is six fields joined by ",":
 // id, currency by name, award, link, type, description ("7,GC,50,channel,2,4").
 struct Deal {
-    enum class Type { vk, facebook, youtube, insta, discord, telegram, all };
+    enum class Type { community, friendsPage, video, photos, chatServer, channel, all };
     enum class Currency { SC, GC };
     enum class Description { subscribe, like, repost, add, watch, post };
 

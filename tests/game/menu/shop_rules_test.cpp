@@ -67,18 +67,18 @@ TEST(Deals, ALinkStaysOnePieceOfItsServicesAddress) {
         std::optional<std::string> want;
     };
     const std::vector<Case> cases = {
-        {deal(Deal::Type::youtube, "abc_D-1"), "https://video.example/watch?v=abc_D-1/"},
-        {deal(Deal::Type::insta, "hubbub.game"), "https://photo.example/hubbub.game/"},
-        {deal(Deal::Type::discord, "xyz"), "https://chat.example/invite/xyz"},
-        {deal(Deal::Type::telegram, "hubbub"), "http://t.example/hubbub"},
+        {deal(Deal::Type::video, "abc_D-1"), "https://video.example/watch?v=abc_D-1/"},
+        {deal(Deal::Type::photos, "hubbub.game"), "https://photo.example/hubbub.game/"},
+        {deal(Deal::Type::chatServer, "xyz"), "https://chat.example/invite/xyz"},
+        {deal(Deal::Type::channel, "hubbub"), "http://t.example/hubbub"},
         // A link cannot leave its place: no new path, query, host or scheme.
-        {deal(Deal::Type::youtube, "x&list=1"), "https://video.example/watch?v=x%26list%3D1/"},
-        {deal(Deal::Type::insta, "../../evil.example/"), "https://photo.example/..%2F..%2Fevil.example%2F/"},
-        {deal(Deal::Type::telegram, "@evil.example"), "http://t.example/%40evil.example"},
-        {deal(Deal::Type::discord, "a b\n"), "https://chat.example/invite/a%20b%0A"},
+        {deal(Deal::Type::video, "x&list=1"), "https://video.example/watch?v=x%26list%3D1/"},
+        {deal(Deal::Type::photos, "../../evil.example/"), "https://photo.example/..%2F..%2Fevil.example%2F/"},
+        {deal(Deal::Type::channel, "@evil.example"), "http://t.example/%40evil.example"},
+        {deal(Deal::Type::chatServer, "a b\n"), "https://chat.example/invite/a%20b%0A"},
         // These open nothing.
-        {deal(Deal::Type::vk, "x"), std::nullopt},
-        {deal(Deal::Type::facebook, "x"), std::nullopt},
+        {deal(Deal::Type::community, "x"), std::nullopt},
+        {deal(Deal::Type::friendsPage, "x"), std::nullopt},
         {deal(Deal::Type::all, "x"), std::nullopt},
     };
     for (const auto& c : cases) {
@@ -90,7 +90,7 @@ TEST(Deals, ALinkStaysOnePieceOfItsServicesAddress) {
          {"", "file:///etc/passwd", "javascript:alert(1)//", "mailto:a@b.c?x=", "ftp://x/"}) {
         SCOPED_TRACE(service);
         std::vector<std::string> only(6, service);
-        EXPECT_EQ(DealsScreen::DealAddress(deal(Deal::Type::telegram, "x"), only), std::nullopt);
+        EXPECT_EQ(DealsScreen::DealAddress(deal(Deal::Type::channel, "x"), only), std::nullopt);
     }
 }
 

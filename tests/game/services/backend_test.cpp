@@ -91,7 +91,7 @@ TEST_P(BackendFacade, LoadsTheAccountAndReportsResults) {
     ASSERT_EQ(b.deals.size(), 5u) << "a reload replaces the list";
     EXPECT_EQ(b.deals[3].GetId(), 4);
     EXPECT_EQ(b.deals[3].GetAwardType(), Deal::Currency::SC);
-    EXPECT_EQ(b.deals[3].GetDealType(), Deal::Type::youtube);
+    EXPECT_EQ(b.deals[3].GetDealType(), Deal::Type::video);
     EXPECT_EQ(b.deals[3].GetDescription(), Deal::Description::watch);
     int boards = 0;
     auto sub5 = b.OnCompleteLoadLeaderboard.subscribe([&] { ++boards; });

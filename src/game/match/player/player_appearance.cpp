@@ -15,16 +15,23 @@ namespace hb {
 namespace {
 constexpr int kTeamWithSecondClothes = 2;
 
-void collectRenderers(Object& o, std::vector<MeshRenderer*>& out) {
-    if (auto* r = o.get<MeshRenderer>()) out.push_back(r);
-    for (Object* child : o.children()) collectRenderers(*child, out);
-}
-
 void colourHands(Object& o, Color color) {
     if (auto* r = o.get<MeshRenderer>(); r && o.name() == "Hand") r->material.color = color;
     for (Object* child : o.children()) colourHands(*child, color);
 }
 }  // namespace
+
+void collectRenderers(Object& model, std::vector<MeshRenderer*>& out) {
+    if (auto* r = model.get<MeshRenderer>()) out.push_back(r);
+    for (Object* child : model.children()) collectRenderers(*child, out);
+}
+
+void tintWithLook(Material& m, Color modelled, Color glow, const Material* look) {
+    m.color = look ? Color(modelled.r * look->color.r, modelled.g * look->color.g, modelled.b * look->color.b,
+                           modelled.a)
+                   : modelled;
+    m.emission = look ? look->emission : glow;
+}
 
 std::vector<Handle<MeshRenderer>>* CharacterSlots::slot(CustomizationType type) {
     switch (type) {
@@ -212,11 +219,7 @@ void PlayerAppearance::skinWeapon(int weaponId, int skinId) {
     weaponSkins_[static_cast<size_t>(weaponId)] = skinId;
     for (Tinted& t : tinted(weaponId)) {
         if (!t.renderer) continue;
-        Material& m = t.renderer->material;
-        m.color = look ? Color(t.modelled.r * look->color.r, t.modelled.g * look->color.g,
-                               t.modelled.b * look->color.b, t.modelled.a)
-                       : t.modelled;
-        m.emission = look ? look->emission : t.glow;
+        tintWithLook(t.renderer->material, t.modelled, t.glow, look);
     }
 }
 

@@ -38,6 +38,12 @@ struct Customizations {
     static void fields(RecordBuilder<Customizations>& b);
 };
 
+// Every box of a model, its own and its children's.
+void collectRenderers(Object& model, std::vector<MeshRenderer*>& out);
+// A skin's look over a box as modelled: the colours multiplied, the look's glow; no look is the box
+// as modelled.
+void tintWithLook(Material& m, Color modelled, Color glow, const Material* look);
+
 class PlayerAppearance {
   public:
     static constexpr int kCharacterClass = 1;

@@ -100,27 +100,7 @@ int64_t DealsScreen::now() const {
     return world().clock().unixSeconds();
 }
 
-void DealsScreen::readDeployment() {
-    SceneLibrary* library = world().sceneLibrary();
-    if (!library) return;
-    std::string path = library->dataRoot() + "/deployment.yaml";
-    if (!std::filesystem::exists(path)) return;
-    try {
-        Data d = Data::parseFile(path);
-        if (const Data* list = d.find("dealServices"); list && list->isList()) {
-            serviceAddresses.clear();
-            for (const Data& a : list->items()) serviceAddresses.push_back(a.text());
-        }
-        if (const Data* store = d.find("storeLink")) storePage = store->text();
-        if (const Data* privacy = d.find("privacyPolicyLink"))
-            menu_.shop().privacyPolicyLink = privacy->text();
-    } catch (const DataError& e) {
-        world().log().warning("deals: {}", e.what());
-    }
-}
-
 void DealsScreen::start() {
-    readDeployment();
     UpdateName();
     SetupPromotion();
     // The texts this screen sets follow a change of the language.
@@ -182,7 +162,7 @@ void DealsScreen::LoadDeals() {
     for (const Deal& d : deals) {
         if (std::count(consumedDeals->begin(), consumedDeals->end(), d.id)) continue;
         // A deal that starting does nothing for would be a row whose button does nothing.
-        if (d.type == Deal::Type::vk || d.type == Deal::Type::all) continue;
+        if (d.type == Deal::Type::community || d.type == Deal::Type::all) continue;
         if (currentDealType == static_cast<int>(Deal::Type::all) ||
             static_cast<int>(d.type) == currentDealType)
             filteredDeals.push_back(d);
@@ -243,13 +223,13 @@ std::optional<std::string> DealsScreen::DealAddress(const Deal& d, const std::ve
     if (type >= services.size() || !webAddress(services[type])) return std::nullopt;
     std::string link = escaped(d.link);
     switch (d.type) {
-        case Deal::Type::youtube:
+        case Deal::Type::video:
             return services[type] + "watch?v=" + link + "/";
-        case Deal::Type::insta:
+        case Deal::Type::photos:
             return services[type] + link + "/";
-        case Deal::Type::discord:
+        case Deal::Type::chatServer:
             return services[type] + "invite/" + link;
-        case Deal::Type::telegram:
+        case Deal::Type::channel:
             return services[type] + link;
         default:
             return std::nullopt;
@@ -260,12 +240,12 @@ void DealsScreen::StartDeal(int id) {
     if (id < 0 || id >= static_cast<int>(deals.size())) return;
     const Deal& d = deals[id];
     switch (d.type) {
-        case Deal::Type::facebook:
+        case Deal::Type::friendsPage:
             return ConsumeDeal(d.id);
-        case Deal::Type::youtube:
-        case Deal::Type::insta:
-        case Deal::Type::discord:
-        case Deal::Type::telegram:
+        case Deal::Type::video:
+        case Deal::Type::photos:
+        case Deal::Type::chatServer:
+        case Deal::Type::channel:
             // A service whose address the deployment does not set opens nothing; the deal still pays,
             // since the client does not check the task.
             if (auto address = DealAddress(d, serviceAddresses)) world().service<LinkOpener>().open(*address);

@@ -121,7 +121,6 @@ class DealsScreen : public MenuPart {
     // deal that opens nothing or whose address is not an http or https one.
     static std::optional<std::string> DealAddress(const Deal& deal, const std::vector<std::string>& services);
     // The deployment's settings of this screen.
-    void readDeployment();
 
   private:
     void OpenConsumeDeal();
