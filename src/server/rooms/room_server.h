@@ -40,7 +40,7 @@ struct RoomServerConfig {
     // out. Everything is stamped with the room's time on arrival, so the wait does not skew it.
     // Players in the lobby get their answers at the end of each pass.
     double roomSendSeconds = 0.05;
-    double maxReliableWaitSeconds = 0.03;
+    double maxReliableWaitSeconds = 0.01;
     RoomRules rules;
 };
 
