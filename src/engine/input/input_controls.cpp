@@ -20,6 +20,9 @@ InputControls::InputControls() {
         {std::string(controls::kRun), Key::LeftShift, -1},
         {std::string(controls::kPickUp), Key::E, -1},
         {std::string(controls::kAction), Key::Q, -1},
+        {std::string(controls::kZoom), Key::Unknown, kMouseRight},
+        {std::string(controls::kNextWeapon), Key::X, -1},
+        {std::string(controls::kTalk), Key::V, -1},
     };
 }
 

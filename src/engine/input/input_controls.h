@@ -1,7 +1,8 @@
 // The named controls that game code reads: the axes "Joystick" (move) and "Touchpad" (look) and the
-// actions Jump, Reload, Fire, Fire2, Crouch, Run and PickUp. On-screen controls feed them (each touch
-// its own control, so moving, looking and firing work at once); on a desktop the keys and the
-// captured mouse feed the same names, each only while its on-screen control is offered.
+// actions Jump, Reload, Fire, Fire2, Crouch, Run, PickUp, Action, Zoom, NextWeapon and Talk.
+// On-screen controls feed them (each touch its own control, so moving, looking and firing work at
+// once); on a desktop the keys and the captured mouse feed the same names, each only while its
+// on-screen control is offered.
 #pragma once
 
 #include <map>
@@ -24,6 +25,9 @@ inline constexpr std::string_view kCrouch = "Crouch";
 inline constexpr std::string_view kRun = "Run";
 inline constexpr std::string_view kPickUp = "PickUp";
 inline constexpr std::string_view kAction = "Action";  // a second contextual action
+inline constexpr std::string_view kZoom = "Zoom";
+inline constexpr std::string_view kNextWeapon = "NextWeapon";
+inline constexpr std::string_view kTalk = "Talk";  // push-to-talk, held
 }  // namespace controls
 
 struct KeyBinding {
