@@ -14,6 +14,7 @@ export DISPLAY=${DISPLAY:-:98}
 
 if ! xdpyinfo >/dev/null 2>&1 && ! xdotool getmouselocation >/dev/null 2>&1; then
     Xvfb "$DISPLAY" -screen 0 2600x800x24 >/dev/null 2>&1 &
+    xvfb=$!
     sleep 1
 fi
 
@@ -22,7 +23,8 @@ mkdir -p "$shots" "$work/server" "$work/anna" "$work/boris"
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+    if [ -n "${xvfb:-}" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -111,9 +113,17 @@ both 03-parental-lock
 click "$anna" 0.5 0.582       # no PIN for now
 click "$boris" 0.5 0.582
 sleep 2
+both 04-adverts-question
+click "$anna" 0.5 0.625       # adverts not chosen by interests
+click "$boris" 0.5 0.625
+sleep 2
 both 04-games
 click "$anna" 0.427 0.4       # the Deathmatch tile
 sleep 2
+shot "$anna" 05-advert-anna
+sleep 4                       # the house advert of the first room list counts down, then closes
+click "$anna" 0.881 0.911
+sleep 1
 click "$anna" 0.871 0.914     # a new room
 sleep 1.5
 click "$anna" 0.81 0.757      # with a password
@@ -122,7 +132,9 @@ shot "$anna" 05-create-anna
 click "$anna" 0.81 0.858
 sleep 8
 click "$boris" 0.427 0.4
-sleep 3
+sleep 6
+click "$boris" 0.881 0.911
+sleep 2
 shot "$boris" 05-browser-boris
 click "$boris" 0.871 0.804    # join the room in the list
 sleep 1.5

@@ -13,6 +13,7 @@ export DISPLAY=${DISPLAY:-:99}
 
 if ! xdpyinfo >/dev/null 2>&1 && ! xdotool getmouselocation >/dev/null 2>&1; then
     Xvfb "$DISPLAY" -screen 0 1600x900x24 >/dev/null 2>&1 &
+    xvfb=$!
     sleep 1
 fi
 
@@ -22,6 +23,8 @@ mkdir -p "$shots"
 game=$!
 cleanup() {
     kill "$game" 2>/dev/null || true
+    wait "$game" 2>/dev/null || true
+    if [ -n "${xvfb:-}" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
     rm -rf "$profile"
 }
 trap cleanup EXIT
