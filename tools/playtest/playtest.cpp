@@ -664,9 +664,10 @@ void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool hos
 void Runner::leave(Player& p) {
     World& world = p.client->world();
     if (!RoomMultiplayerMenu::instance(world)) fail(p.name + " is in no match");
-    // Through the in-match menu, as a player leaves, once the match shows its controls.
+    // Through the in-match menu, as a player leaves, once the match shows its controls (the board
+    // at the end of a round covers them for the mode's time after the round, up to 20 s).
     InterfaceSystem& ui = p.client->interface();
-    passUntil(kDefaultWithin * 2, [&] {
+    passUntil(kDefaultWithin * 5, [&] {
         ui.refresh();
         TapTarget t;
         std::string why;

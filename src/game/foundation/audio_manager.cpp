@@ -75,6 +75,7 @@ void AudioManager::SetVolume() {
 Sound* AudioManager::findSound(const std::string& name) {
     for (Sound& s : sounds)
         if (s.name == name) return &s;
+    world().log().warning("sound bank: no sound named \"{}\"", name);
     return nullptr;
 }
 
@@ -106,6 +107,7 @@ void AudioManager::PlayMusic(const std::string& name) {
         backgroundMusic->play();
         return;
     }
+    world().log().warning("sound bank: no music named \"{}\"", name);
 }
 
 }  // namespace hb

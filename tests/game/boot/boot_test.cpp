@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/app/client.h"
@@ -7,7 +8,9 @@
 #include "engine/scene/scene_library.h"
 #include "engine/ui/interface_system.h"
 #include "game/boot/game.h"
+#include "game/foundation/audio_manager.h"
 #include "game/foundation/settings.h"
+#include "game/menu/main_interface.h"
 
 namespace hb {
 namespace {
@@ -52,6 +55,34 @@ TEST(Boot, EveryShippedSceneLoadsWithoutErrors) {
         SCOPED_TRACE(stem);
         EXPECT_NO_THROW(client->world().loadSceneNow(stem));
     }
+}
+
+// The bank says nothing when a name is missing from it, so a mode without its tracks would keep the
+// waiting music through its rounds: every offered mode has both round tracks, and every named sound
+// of the match is there.
+TEST(Boot, TheSoundBankHasEveryModesRoundMusicAndTheMatchSounds) {
+    VirtualClock clock;
+    auto client = makeClient(clock, "listener", 1);
+    client->world().loadSceneNow("Launcher");
+    client->frame(1.0 / 60);
+    AudioManager* bank = AudioManager::instance(client->world());
+    ASSERT_NE(bank, nullptr);
+    auto has = [](const std::vector<Sound>& list, const std::string& name) {
+        return std::any_of(list.begin(), list.end(), [&](const Sound& s) { return s.name == name; });
+    };
+    Object* ui = client->world().find("Interface");
+    ASSERT_NE(ui, nullptr);
+    auto* menu = ui->get<MainInterface>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->gameModes.size(), 12u);
+    for (const auto& mode : menu->gameModes)
+        for (const char* phase : {" Start Round", " Play Round"})
+            EXPECT_TRUE(has(bank->music, mode.tag + phase)) << mode.tag + phase;
+    for (const char* name : {"Main Menu", "Shop Menu", "Wait Players", "Finish Round"})
+        EXPECT_TRUE(has(bank->music, name)) << name;
+    for (const char* name :
+         {"Menu Button", "List Button", "Panel In", "Panel Out", "Catch", "Evidence", "Disguise"})
+        EXPECT_TRUE(has(bank->sounds, name)) << name;
 }
 
 TEST(Boot, TenClientsShareNothingAndOneSeedGivesOneRun) {
