@@ -490,7 +490,7 @@ void MainInterface::update() {
     // The friends badge and the unread badge follow the room service and the messenger from the start.
     friends().bind(session().rooms());
     messages().bind();
-    messages().cullBubbles();
+    messages().layoutRows();
 }
 
 void MainInterface::UpdateUI() {
