@@ -224,6 +224,7 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         // The shop, the deals and the referrals.
         .op("LoadShop", &M::shop, &ShopScreen::LoadShop)
         .op("SelectShopButton", &M::shop, &ShopScreen::SelectShopButton)
+        .op("SnapTo", &M::shop, &ShopScreen::SnapTo)
         .op("BuyItemForVC", &M::shop, &ShopScreen::BuyItemForVC)
         .op("BuyItem", &M::shop, &ShopScreen::BuyItem)
         .op("RedeemPromoCode", &M::shop, &ShopScreen::RedeemPromoCode)
