@@ -20,6 +20,7 @@
 #include "game/menu/screens/friends_screen.h"
 #include "game/menu/screens/games_screen.h"
 #include "game/menu/screens/inventory_screen.h"
+#include "game/menu/screens/item_panel.h"
 #include "game/menu/screens/launcher_skins.h"
 #include "game/menu/screens/leaderboard_screen.h"
 #include "game/menu/screens/left_bar.h"
@@ -95,6 +96,7 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .part("leftBar", &M::leftBar)
         .part("inventory", &M::inventory)
         .part("cases", &M::cases)
+        .part("itemPanel", &M::itemPanel)
         .part("customization", &M::customization)
         .part("equipment", &M::equipment)
         .part("shop", &M::shop)
@@ -207,7 +209,7 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .op("AciveFilterCloathes", &M::inventory, &InventoryScreen::AciveFilterCloathes)
         .op("SelectInventoryItem", &M::inventory, &InventoryScreen::SelectInventoryItem)
         .op("InvetoryActionButton", &M::cases, &CasesScreen::InvetoryActionButton)
-        .op("CloseItemPanel", &M::cases, &CasesScreen::CloseItemPanel)
+        .op("CloseItemPanel", &M::itemPanel, &ItemPanel::CloseItemPanel)
         .op("OpenNextCase", &M::cases, &CasesScreen::OpenNextCase)
         .op("CloseContractPanel", &M::cases, &CasesScreen::CloseContractPanel)
         .op("CraftItems", &M::cases, &CasesScreen::CraftItems)
@@ -222,6 +224,7 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         // The shop, the deals and the referrals.
         .op("LoadShop", &M::shop, &ShopScreen::LoadShop)
         .op("SelectShopButton", &M::shop, &ShopScreen::SelectShopButton)
+        .op("SnapTo", &M::shop, &ShopScreen::SnapTo)
         .op("BuyItemForVC", &M::shop, &ShopScreen::BuyItemForVC)
         .op("BuyItem", &M::shop, &ShopScreen::BuyItem)
         .op("RedeemPromoCode", &M::shop, &ShopScreen::RedeemPromoCode)
@@ -248,6 +251,8 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .op("RedeemReferralCode", &M::referrals, &ReferralsScreen::RedeemReferralCode)
         .op("ShareReferralCode", &M::referrals, &ReferralsScreen::ShareReferralCode)
         .op("LoadReferralsProfiles", &M::referrals, &ReferralsScreen::LoadReferralsProfiles)
+        .op("LoadMyReferralProfile", &M::referrals, &ReferralsScreen::LoadMyReferralProfile)
+        .op("OpenProfile", &M::referrals, &ReferralsScreen::OpenProfile)
         // The profile, leaderboard, friends and messages screens.
         .op("LoadFriendProfile", &M::profile, &ProfileScreen::LoadFriendProfile)
         .op("ProfileFriendshipButton", &M::profile, &ProfileScreen::ProfileFriendshipButton)
@@ -295,6 +300,7 @@ MainInterface::MainInterface()
       leftBar_(std::make_unique<LeftBar>(*this)),
       inventory_(std::make_unique<InventoryScreen>(*this)),
       cases_(std::make_unique<CasesScreen>(*this)),
+      itemPanel_(std::make_unique<ItemPanel>(*this)),
       customization_(std::make_unique<CustomizationScreen>(*this)),
       equipment_(std::make_unique<EquipmentScreen>(*this)),
       shop_(std::make_unique<ShopScreen>(*this)),
@@ -490,7 +496,7 @@ void MainInterface::update() {
     // The friends badge and the unread badge follow the room service and the messenger from the start.
     friends().bind(session().rooms());
     messages().bind();
-    messages().cullBubbles();
+    messages().layoutRows();
 }
 
 void MainInterface::UpdateUI() {

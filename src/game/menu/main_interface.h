@@ -49,6 +49,7 @@ class ProfileScreen;
 class LeaderboardScreen;
 class FriendsScreen;
 class MessagesScreen;
+class ItemPanel;
 
 class MainInterface : public Component {
     HB_COMPONENT(MainInterface)
@@ -140,6 +141,7 @@ class MainInterface : public Component {
     LeftBar& leftBar() { return *leftBar_; }
     InventoryScreen& inventory() { return *inventory_; }
     CasesScreen& cases() { return *cases_; }
+    ItemPanel& itemPanel() { return *itemPanel_; }
     CustomizationScreen& customization() { return *customization_; }
     EquipmentScreen& equipment() { return *equipment_; }
     ShopScreen& shop() { return *shop_; }
@@ -214,6 +216,7 @@ class MainInterface : public Component {
     std::unique_ptr<LeftBar> leftBar_;
     std::unique_ptr<InventoryScreen> inventory_;
     std::unique_ptr<CasesScreen> cases_;
+    std::unique_ptr<ItemPanel> itemPanel_;
     std::unique_ptr<CustomizationScreen> customization_;
     std::unique_ptr<EquipmentScreen> equipment_;
     std::unique_ptr<ShopScreen> shop_;

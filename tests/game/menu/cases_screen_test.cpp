@@ -14,6 +14,7 @@
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/cases_screen.h"
 #include "game/menu/screens/inventory_screen.h"
+#include "game/menu/screens/item_panel.h"
 #include "game/menu/screens/left_bar.h"
 #include "game/services/backend.h"
 #include "game/session/online_session.h"
@@ -149,7 +150,7 @@ TEST_F(CasesScreenTest, ASecondPressWhileACaseOpensSendsNothingAndThePrizeIsTheG
         if (auto* s = cases.caseOpenAudioSource.get();
             s && s->isPlaying() && (heard.empty() || heard.back() != s->clip))
             heard.push_back(s->clip);
-        return shown(cases.wonItemPanel);
+        return menu.itemPanel().open();
     }));
     EXPECT_EQ(heard, (std::vector<std::string>{"Case Start", "Case Spin", "Case Stop"}));
     EXPECT_FALSE(cases.busy());
@@ -160,7 +161,7 @@ TEST_F(CasesScreenTest, ASecondPressWhileACaseOpensSendsNothingAndThePrizeIsTheG
     EXPECT_NE(prizeId, "00000");
     auto prize = menu.itemsDatabase.SerializeItem(prizeId);
     ASSERT_TRUE(prize);
-    EXPECT_EQ(cases.wonItemName->text, menu.itemsDatabase.GetItemName(*prize).value_or("?"));
+    EXPECT_EQ(menu.itemPanel().wonItemName->text, menu.itemsDatabase.GetItemName(*prize).value_or("?"));
     EXPECT_EQ(menu.inventory().itemsCount, 2);
     EXPECT_TRUE(client_->world().errors().empty()) << client_->world().errors().front();
 }

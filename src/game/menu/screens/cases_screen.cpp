@@ -14,6 +14,7 @@
 #include "game/menu/item_icons.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/inventory_screen.h"
+#include "game/menu/screens/item_panel.h"
 #include "game/menu/screens/left_bar.h"
 #include "game/services/backend.h"
 #include "online/backend/backend_client.h"
@@ -81,11 +82,6 @@ void CasesScreen::fields(RecordBuilder<CasesScreen>& b) {
         .field("caseOpenDelayBeforeObject", &S::caseOpenDelayBeforeObject)
         .field("caseOpenTime", &S::caseOpenTime)
         .field("reelTravel", &S::reelTravel)
-        .field("wonItemPanel", &S::wonItemPanel)
-        .field("wonItemIcon", &S::wonItemIcon)
-        .field("wonItemQuality", &S::wonItemQuality)
-        .field("wonItemName", &S::wonItemName)
-        .field("wonItemSign", &S::wonItemSign)
         .field("itemsUsedInContract", &S::itemsUsedInContract)
         .field("contractItemsListElement", &S::contractItemsListElement)
         .field("contractItemsListParent", &S::contractItemsListParent)
@@ -156,15 +152,7 @@ std::optional<SerializedItem> CasesScreen::GetRandomTableItem(const DropTable& t
 
 void CasesScreen::showItem(const Handle<UiImage>& icon, const Handle<Text>& sign,
                            const SerializedItem& item) {
-    auto picture = menu_.itemIcons().icon(item);
-    if (icon) {
-        icon->picture = picture;
-        icon->object().setActive(picture != nullptr);
-    }
-    if (sign) {
-        sign->text = InventoryScreen::classSign(item._class);
-        sign->object().setActive(picture == nullptr);
-    }
+    menu_.itemPanel().showItem(icon, sign, item);
 }
 
 void CasesScreen::FillCases(const std::string& dropTableId) {
@@ -190,7 +178,7 @@ void CasesScreen::SetupWonItem(const SerializedItem& item) {
 void CasesScreen::OpenCase(const std::string& itemInstance) {
     if (busy_ || itemInstance.empty() || !menu_.online()) return;
     busy_ = true;
-    show(wonItemPanel, false);
+    menu_.itemPanel().CloseItemPanel();
     show(casePanel, true);
     show(caseLoading, true);
     show(caseFill, false);
@@ -242,7 +230,7 @@ void CasesScreen::finishCase(std::optional<SerializedItem> prize) {
     inventory.DrawItemsList();
     show(casePanel, false);
     busy_ = false;
-    if (prize) OpenItemPanel(*prize);
+    if (prize) menu_.itemPanel().OpenItemPanel(*prize, true);
 }
 
 int CasesScreen::GetAudioByRare(QualityName quality) {
@@ -294,17 +282,6 @@ void CasesScreen::PlayOpenCaseSound(QualityName quality) {
     });
 }
 
-void CasesScreen::OpenItemPanel(const SerializedItem& item) {
-    setText(wonItemName, menu_.itemsDatabase.GetItemName(item).value_or(""));
-    if (wonItemQuality) wonItemQuality->color = menu_.itemsDatabase.GetItemQualityColor(item);
-    showItem(wonItemIcon, wonItemSign, item);
-    show(wonItemPanel, true);
-}
-
-void CasesScreen::CloseItemPanel() {
-    show(wonItemPanel, false);
-}
-
 std::optional<std::string> CasesScreen::GetNextCaseInstance() const {
     const SerializedItem* any = nullptr;
     for (const SerializedItem& i : menu_.myItems) {
@@ -327,7 +304,7 @@ std::optional<std::string> CasesScreen::GetNextCaseId() const {
 
 void CasesScreen::OpenNextCase() {
     if (busy_) return;
-    CloseItemPanel();
+    menu_.itemPanel().CloseItemPanel();
     if (auto instance = GetNextCaseInstance()) {
         if (auto id = GetNextCaseId(); id && !id->empty()) FillCases(*id);
         OpenCase(*instance);

@@ -59,9 +59,6 @@ class CasesScreen : public MenuPart {
     std::vector<std::string> caseOpenAudioClips;
     float caseOpenDelayBeforeFinish = 3, caseOpenDelayBeforeObject = 0.2f, caseOpenTime = 5;
     float reelTravel = 0;  // how far the strip moves to bring the prize under the marker
-    Handle<Object> wonItemPanel;
-    Handle<UiImage> wonItemIcon, wonItemQuality;
-    Handle<Text> wonItemName, wonItemSign;
     // Contracts.
     std::vector<Handle<ContractElement>> itemsUsedInContract;
     std::string contractItemsListElement;
@@ -84,8 +81,6 @@ class CasesScreen : public MenuPart {
     void InvetoryActionButton();
     void FillCases(const std::string& dropTableId);
     void OpenCase(const std::string& itemInstance);
-    void OpenItemPanel(const SerializedItem& item);
-    void CloseItemPanel();
     void OpenNextCase();
     std::optional<std::string> GetNextCaseInstance() const;
     std::optional<std::string> GetNextCaseId() const;

@@ -80,6 +80,8 @@ void MessagesScreen::fields(RecordBuilder<MessagesScreen>& b) {
         .field("maxTextWidth", &M::maxTextWidth)
         .field("avatarSpace", &M::avatarSpace)
         .field("stickerSide", &M::stickerSide)
+        .field("rowSpacing", &M::rowSpacing)
+        .field("listPadding", &M::listPadding)
         .field("stickers", &M::stickers)
         .field("message", &M::message)
         .field("personalMessage", &M::personalMessage)
@@ -236,229 +238,407 @@ void MessagesScreen::DrawDialogMessages() {
     // The marker indexes a message of its own day, the newest one unless the store says otherwise.
     std::string markerDay = d.GetFirstNewMessageDate();
     if (markerDay.empty() && !d.history.empty()) markerDay = d.history.back().date;
+    const auto& context = world().service<Messenger>().dialogContext();
     for (size_t day = 0; day < d.history.size(); ++day) {
         const Dialog::History& h = d.history[day];
         lastUser.clear();
         if (!h.loaded() || h.messages.empty()) continue;
         AddDialogDate(dayCaption(h.GetHeaderDate()));
+        rows_.back().day = h.date;
         for (size_t i = 0; i < h.messages.size(); ++i) {
             const Message& m = h.messages[i];
             if (hasNew && static_cast<int>(i) == first && h.date == markerDay && newMessagesPanel) {
                 lastUser.clear();
+                Row separator;
+                separator.kind = Row::Kind::Separator;
+                separator.day = h.date;
+                separator.measured = true;
+                separator.extent = rowHeight(newMessagesPanel, 56);
+                rows_.push_back(separator);
                 newMessagesPanel->setActive(true);
-                newMessagesPanel->setSiblingIndex(newMessagesPanel->parent()->children().size());
-                Handle<Object> separator = newMessagesPanel;
-                readTimer_ = menu_.after(kReadSeconds, [this, separator] {
+                readTimer_ = menu_.after(kReadSeconds, [this] {
                     readTimer_ = -1;
-                    show(separator, false);
+                    hideSeparator();
                 });
             }
-            ShowUserMsg(m.text, m.sender, m.GetLocalTime(world().service<Messenger>().dialogContext()),
-                        false);
+            addBubble(m.text, m.sender, m.GetLocalTime(context), h.date, static_cast<int>(i));
         }
     }
-    if (loadOldMessages) {
-        bool older = d.HaveHistoryToLoad();
-        loadOldMessages->setActive(older);
-        if (older) loadOldMessages->setSiblingIndex(0);
-    }
+    if (loadOldMessages) loadOldMessages->setActive(d.HaveHistoryToLoad());
     if (hasNew) d.ResetNewMesages();
     UpdateNewMessagesCount();
     if (currentDialogHeader) currentDialogHeader->UpdateData();
+    // A dialog opens on its newest message.
     scrollToEnd(false);
 }
 
 void MessagesScreen::AddDialogDate(const std::string& date) {
-    Text* caption = nullptr;
-    for (auto& t : dialogDate)
-        if (t && t->object().parent() && !t->object().parent()->activeSelf()) {
-            caption = t.get();
-            break;
-        }
-    if (!caption) {
-        if (!content || messagesDate.empty()) return;
-        Object* made = world().instantiate(messagesDate, Vec3(0), Quat(1, 0, 0, 0), &content->object());
-        if (!made) return;
-        caption = made->getInChildren<Text>(true);
-        if (!caption) return;
-        dialogDate.push_back(caption);
-    }
-    caption->text = date;
-    Object& holder = *caption->object().parent();
-    holder.setActive(true);
-    holder.setSiblingIndex(holder.parent() ? holder.parent()->children().size() : 0);
+    Row caption;
+    caption.kind = Row::Kind::Caption;
+    caption.text = date;
+    if (currentDialog && !currentDialog->history.empty()) caption.day = currentDialog->history.back().date;
+    rows_.push_back(caption);
+    placed_ = false;
 }
 
 void MessagesScreen::ClearDialogDates() {
     for (auto& t : dialogDate)
-        if (t && t->object().parent()) t->object().parent()->setActive(false);
+        if (Object* holder = t ? captionHolder(*t) : nullptr) holder->setActive(false);
+    std::fill(captionRow_.begin(), captionRow_.end(), -1);
+    std::erase_if(rows_, [](const Row& r) { return r.kind == Row::Kind::Caption; });
+    placed_ = false;
+    bindAll_ = true;
 }
 
 void MessagesScreen::ClearChatList() {
     for (auto& b : chatListObjects)
         if (b) b->object().setActive(false);
+    std::fill(bubbleRow_.begin(), bubbleRow_.end(), -1);
+    rows_.clear();
+    show(newMessagesPanel, false);
     lastUser.clear();
+    placed_ = false;
+    bindAll_ = true;
 }
 
 void MessagesScreen::ShowUserMsg(const std::string& msg, const std::string& sender, const std::string& time,
                                  bool needToReplace) {
+    std::string day;
+    int index = -1;
+    if (currentDialog && !currentDialog->history.empty()) {
+        day = currentDialog->history.back().date;
+        index = static_cast<int>(currentDialog->history.back().messages.size()) - 1;
+    }
+    // A player reading further up keeps the place; one at the newest message follows the new one.
+    bool follow = pendingEnd_ || viewOffset() >= maxOffset() - kFollowSlack;
+    addBubble(msg, sender, time, day, index);
+    if (needToReplace && follow) scrollToEnd(true);
+}
+
+void MessagesScreen::addBubble(const std::string& msg, const std::string& sender, const std::string& time,
+                               const std::string& day, int index) {
     auto shownMessage = readMessage(msg);
     if (!shownMessage) return;
-    bool isSticker = shownMessage->sticker;
-    const std::string& body = shownMessage->body;
-    ChatListObject* bubble = nullptr;
-    for (auto& b : chatListObjects)
-        if (b && !b->object().activeSelf()) {
-            bubble = b.get();
-            break;
-        }
-    if (!bubble) {
-        if (!content || chatBarPrefab.empty()) return;
-        Object* made = world().instantiate(chatBarPrefab, Vec3(0), Quat(1, 0, 0, 0), &content->object());
-        bubble = made ? made->get<ChatListObject>() : nullptr;
-        if (!bubble) return;
-        chatListObjects.push_back(bubble);
-        avatarShown_.push_back(0);
-        drawn_.push_back(1);
-    }
-    size_t index = 0;
-    while (index < chatListObjects.size() && chatListObjects[index].get() != bubble) ++index;
-    Object& row = bubble->object();
-    row.setActive(true);
-    row.setSiblingIndex(row.parent() ? row.parent()->children().size() : 0);
-    if (bubble->time) bubble->time->text = time;
-
+    Row row;
+    row.kind = Row::Kind::Bubble;
+    row.day = day;
+    row.index = index;
+    row.sticker = shownMessage->sticker;
+    row.text = std::move(shownMessage->body);
+    row.time = time;
     std::string own = menu_.online() ? menu_.backend().GetUserName().value_or(std::string()) : std::string();
     std::string side = sender != own ? "0" : "1";
-    bool showAvatar = lastUser != side;
+    row.avatar = lastUser != side;
     lastUser = side;
-    bool mine = side == "1";
+    row.mine = side == "1";
+    rows_.push_back(std::move(row));
+    placed_ = false;
+}
 
-    // The text's size, measured once here so that the list never measures it again.
-    float width = stickerSide, height = stickerSide;
-    if (!isSticker) {
-        if (bubble->childText) {
-            Text& t = *bubble->childText;
+float MessagesScreen::rowHeight(const Handle<Object>& o, float fallback) const {
+    if (!o) return fallback;
+    if (auto* e = o->get<LayoutElement>(); e && e->preferredHeight > 0) return e->preferredHeight;
+    if (auto* rt = o->get<RectTransform>(); rt && rt->sizeDelta.y > 0) return rt->sizeDelta.y;
+    return fallback;
+}
+
+Object* MessagesScreen::captionHolder(Text& caption) const {
+    // The caption's own object in the list, of which the text is a part.
+    Object* o = &caption.object();
+    while (o && o->parent() && (!content || o->parent() != &content->object())) o = o->parent();
+    return o && content && o->parent() == &content->object() ? o : nullptr;
+}
+
+Text* MessagesScreen::makeCaption() {
+    if (!content || messagesDate.empty()) return nullptr;
+    Object* made = world().instantiate(messagesDate, Vec3(0), Quat(1, 0, 0, 0), &content->object());
+    if (!made) return nullptr;
+    Text* caption = made->getInChildren<Text>(true);
+    if (!caption) return nullptr;
+    made->setActive(false);
+    dialogDate.push_back(caption);
+    captionRow_.push_back(-1);
+    if (captionHeight_ < 0) captionHeight_ = rowHeight(made, 64);
+    return caption;
+}
+
+ChatListObject* MessagesScreen::makeBubble() {
+    if (!content || chatBarPrefab.empty()) return nullptr;
+    Object* made = world().instantiate(chatBarPrefab, Vec3(0), Quat(1, 0, 0, 0), &content->object());
+    ChatListObject* bubble = made ? made->get<ChatListObject>() : nullptr;
+    if (!bubble) return nullptr;
+    made->setActive(false);
+    chatListObjects.push_back(bubble);
+    bubbleRow_.push_back(-1);
+    return bubble;
+}
+
+void MessagesScreen::measureRow(Row& row, float width) {
+    row.measured = true;
+    if (row.kind == Row::Kind::Caption) {
+        if (captionHeight_ < 0) makeCaption();
+        row.extent = captionHeight_ > 0 ? captionHeight_ : 64;
+        return;
+    }
+    if (row.kind != Row::Kind::Bubble) return;
+    row.width = row.height = stickerSide;
+    if (!row.sticker) {
+        // The text is measured on a pooled bubble's text, which the next binding writes again.
+        if (chatListObjects.empty() || !chatListObjects.front()) makeBubble();
+        Text* t = !chatListObjects.empty() && chatListObjects.front()
+                      ? chatListObjects.front()->childText.get()
+                      : nullptr;
+        auto* ui = world().services().find<InterfaceSystem>();
+        row.width = minimalWidth;
+        row.height = static_cast<float>(fontSize);
+        if (t && ui) {
+            float limit = std::max(std::min(maxTextWidth, width * 0.72f - avatarSpace), minimalWidth * 2);
+            t->fontSize = static_cast<float>(fontSize);
+            t->text = row.text;
+            t->wrap = true;
+            // A text that fits on one line keeps to it; a longer one wraps at the limit.
+            Vec2 line = t->preferredSize(ui->font(), 0);
+            Vec2 size = line;
+            row.wrap = line.x > limit;
+            if (row.wrap) size = t->preferredSize(ui->font(), limit);
+            // Drawn at the screen's pixel size a line runs a little wider than measured: room for that.
+            row.width = std::clamp(size.x * 1.05f + 12, minimalWidth, limit * 1.05f + 12);
+            row.height = size.y;
+        }
+    }
+    row.extent = timeOfset + row.height + static_cast<float>(hightM) + kBubbleGap;
+}
+
+void MessagesScreen::placeRows() {
+    float y = listPadding.top;
+    if (shown(loadOldMessages)) {
+        float h = rowHeight(loadOldMessages, 88);
+        placeObject(*loadOldMessages, y, h);
+        y += h + rowSpacing;
+    }
+    for (Row& row : rows_) {
+        row.top = y;
+        if (row.extent > 0) y += row.extent + rowSpacing;
+    }
+    listHeight_ = std::max(0.0f, y - (rows_.empty() ? 0 : rowSpacing)) + listPadding.bottom;
+    if (content) content->sizeDelta.y = listHeight_;
+    placed_ = true;
+    bindAll_ = true;
+}
+
+void MessagesScreen::placeObject(Object& o, float top, float height) {
+    auto* rt = o.get<RectTransform>();
+    if (!rt) return;
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 0};
+    rt->pivot = {0.5f, 0};
+    rt->sizeDelta = {-(listPadding.left + listPadding.right), height};
+    rt->anchoredPosition = {(listPadding.left - listPadding.right) / 2, top};
+}
+
+float MessagesScreen::viewOffset() const {
+    return content ? std::max(0.0f, -content->anchoredPosition.y) : 0;
+}
+
+float MessagesScreen::maxOffset() const {
+    return std::max(0.0f, listHeight_ - viewHeight_);
+}
+
+void MessagesScreen::setViewOffset(float offset) {
+    if (content) content->anchoredPosition.y = -std::clamp(offset, 0.0f, maxOffset());
+}
+
+std::optional<MessagesScreen::Anchor> MessagesScreen::anchorAtTop() const {
+    float offset = viewOffset();
+    for (const Row& row : rows_)
+        if (row.extent > 0 && row.top + row.extent > offset)
+            return Anchor{row.kind, row.day, row.index, offset - row.top};
+    return std::nullopt;
+}
+
+void MessagesScreen::hideSeparator() {
+    if (!anchor_ && !pendingEnd_) anchor_ = anchorAtTop();
+    show(newMessagesPanel, false);
+    for (Row& row : rows_)
+        if (row.kind == Row::Kind::Separator) row.extent = 0;
+    placed_ = false;
+}
+
+void MessagesScreen::layoutRows() {
+    if (!scroll || !content || !content->object().activeInHierarchy()) return;
+    auto* viewRect = scroll->object().get<RectTransform>();
+    if (!viewRect) return;
+    // Sizes in canvas units; until the view has been laid out once there is nothing to fit.
+    float scale = content->scale() > 0 ? content->scale() : 1;
+    float width = content->rect().w / scale - listPadding.left - listPadding.right;
+    viewHeight_ = viewRect->rect().h / scale;
+    if (width <= 0 || viewHeight_ <= 0) return;
+    if (std::abs(width - measuredWidth_) > 0.5f) {
+        // A new width wraps the texts anew: the view stays on the row it showed.
+        if (!anchor_ && !pendingEnd_ && measuredWidth_ > 0) anchor_ = anchorAtTop();
+        for (Row& row : rows_) row.measured = false;
+        measuredWidth_ = width;
+    }
+    for (Row& row : rows_)
+        if (!row.measured) {
+            measureRow(row, width);
+            placed_ = false;
+        }
+    if (!placed_) placeRows();
+    if (pendingEnd_) {
+        setViewOffset(maxOffset());
+        pendingEnd_ = false;
+        anchor_.reset();
+    } else if (anchor_) {
+        for (const Row& row : rows_)
+            if (row.kind == anchor_->kind && row.day == anchor_->day && row.index == anchor_->index) {
+                setViewOffset(row.top + anchor_->into);
+                break;
+            }
+        anchor_.reset();
+    } else {
+        setViewOffset(viewOffset());
+    }
+    bindWindow(bindAll_);
+    bindAll_ = false;
+}
+
+void MessagesScreen::bindWindow(bool force) {
+    float offset = viewOffset();
+    // A screen's height of margin on each side keeps a fast swipe from showing empty rows.
+    float top = offset - viewHeight_, bottom = offset + 2 * viewHeight_;
+    auto firstIt = std::partition_point(rows_.begin(), rows_.end(),
+                                        [top](const Row& r) { return r.top + r.extent < top; });
+    auto lastIt =
+        std::partition_point(firstIt, rows_.end(), [bottom](const Row& r) { return r.top <= bottom; });
+    int first = static_cast<int>(firstIt - rows_.begin()), last = static_cast<int>(lastIt - rows_.begin());
+    if (!force && first == boundFirst_ && last == boundLast_) return;
+    boundFirst_ = first;
+    boundLast_ = last;
+    // Pooled objects already on a row that stays near the view keep it; the others take the rows
+    // that came in.
+    std::vector<char> covered(static_cast<size_t>(last - first), 0);
+    std::vector<size_t> freeBubbles, freeCaptions;
+    auto sort = [&](std::vector<int>& rowOf, size_t i, bool alive, std::vector<size_t>& free) {
+        int r = rowOf[i];
+        if (alive && !force && r >= first && r < last) {
+            covered[static_cast<size_t>(r - first)] = 1;
+        } else {
+            rowOf[i] = -1;
+            if (alive) free.push_back(i);
+        }
+    };
+    for (size_t i = 0; i < chatListObjects.size(); ++i)
+        sort(bubbleRow_, i, static_cast<bool>(chatListObjects[i]), freeBubbles);
+    for (size_t i = 0; i < dialogDate.size(); ++i)
+        sort(captionRow_, i, dialogDate[i] && captionHolder(*dialogDate[i]), freeCaptions);
+    std::reverse(freeBubbles.begin(), freeBubbles.end());
+    std::reverse(freeCaptions.begin(), freeCaptions.end());
+    for (int r = first; r < last; ++r) {
+        if (covered[static_cast<size_t>(r - first)]) continue;
+        const Row& row = rows_[static_cast<size_t>(r)];
+        if (row.kind == Row::Kind::Separator) {
+            if (newMessagesPanel && row.extent > 0) placeObject(*newMessagesPanel, row.top, row.extent);
+        } else if (row.kind == Row::Kind::Caption) {
+            if (freeCaptions.empty() && makeCaption()) freeCaptions.push_back(dialogDate.size() - 1);
+            if (freeCaptions.empty()) continue;
+            size_t i = freeCaptions.back();
+            freeCaptions.pop_back();
+            captionRow_[i] = r;
+            dialogDate[i]->text = row.text;
+            Object& holder = *captionHolder(*dialogDate[i]);
+            placeObject(holder, row.top, row.extent);
+            holder.setActive(true);
+        } else {
+            if (freeBubbles.empty() && makeBubble()) freeBubbles.push_back(chatListObjects.size() - 1);
+            if (freeBubbles.empty()) continue;
+            size_t i = freeBubbles.back();
+            freeBubbles.pop_back();
+            bubbleRow_[i] = r;
+            bindBubble(*chatListObjects[i], row);
+        }
+    }
+    for (size_t i : freeBubbles) chatListObjects[i]->object().setActive(false);
+    for (size_t i : freeCaptions) captionHolder(*dialogDate[i])->setActive(false);
+}
+
+void MessagesScreen::bindBubble(ChatListObject& bubble, const Row& row) {
+    Object& o = bubble.object();
+    placeObject(o, row.top, row.extent);
+    o.setActive(true);
+    if (bubble.time) {
+        bubble.time->text = row.time;
+        bubble.time->color = row.mine ? user2TextColor : user1TextColor;
+    }
+    if (!row.sticker) {
+        if (bubble.childText) {
+            Text& t = *bubble.childText;
             t.fontSize = static_cast<float>(fontSize);
             t.color = textColor;
-            t.text = body;
+            t.text = row.text;
+            t.wrap = row.wrap;
             t.object().setActive(true);
-            float limit = maxTextWidth;
-            if (content && content->size().x > 0) {
-                float s = content->scale() > 0 ? content->scale() : 1;
-                limit = std::min(limit, content->size().x / s * 0.72f - avatarSpace);
-            }
-            limit = std::max(limit, minimalWidth * 2);
-            Vec2 size{minimalWidth, static_cast<float>(fontSize)};
-            t.wrap = true;
-            if (auto* ui = world().services().find<InterfaceSystem>()) {
-                // A text that fits on one line keeps to it; a longer one wraps at the limit.
-                Vec2 line = t.preferredSize(ui->font(), 0);
-                if (line.x <= limit) {
-                    size = line;
-                    t.wrap = false;
-                } else {
-                    size = t.preferredSize(ui->font(), limit);
-                }
-            }
-            // Drawn at the screen's pixel size a line runs a little wider than measured: room for that.
-            width = std::clamp(size.x * 1.05f + 12, minimalWidth, limit * 1.05f + 12);
-            height = size.y;
         }
-        if (bubble->sticker) bubble->sticker->object().setActive(false);
+        if (bubble.sticker) bubble.sticker->object().setActive(false);
     } else {
-        if (bubble->childText) bubble->childText->object().setActive(false);
-        auto id = number(body);
+        if (bubble.childText) bubble.childText->object().setActive(false);
+        auto id = number(row.text);
         bool known = id && *id >= 0 && *id < static_cast<int>(stickers.size());
-        if (bubble->sticker) {
-            bubble->sticker->object().setActive(known);
+        if (bubble.sticker) {
+            bubble.sticker->object().setActive(known);
             if (known) {
-                bubble->sticker->color = stickers[*id].color;
-                if (auto* glyph = bubble->sticker->object().getInChildren<Text>(true))
+                bubble.sticker->color = stickers[*id].color;
+                if (auto* glyph = bubble.sticker->object().getInChildren<Text>(true))
                     glyph->text = "<icon=" + stickers[*id].icon + ">";
             }
         }
     }
-    float bubbleW = width + static_cast<float>(mine ? wiedhgM : wiedhgT);
-    float bubbleH = timeOfset + height + static_cast<float>(hightM);
-    if (auto* e = row.get<LayoutElement>()) e->preferredHeight = bubbleH + 12;
-    if (auto* image = bubble->chatbarImage.get()) {
+    float bubbleW = row.width + static_cast<float>(row.mine ? wiedhgM : wiedhgT);
+    float bubbleH = timeOfset + row.height + static_cast<float>(hightM);
+    if (auto* image = bubble.chatbarImage.get()) {
         auto* rt = image->object().get<RectTransform>();
-        float x = mine ? 1.0f : 0.0f;
+        float x = row.mine ? 1.0f : 0.0f;
         rt->anchorMin = rt->anchorMax = {x, 0};
         rt->pivot = {x, 0};
         rt->sizeDelta = {bubbleW, bubbleH};
-        rt->anchoredPosition = {mine ? -avatarSpace : avatarSpace, 0};
-        image->color = mine ? user2ImageColor : user1ImageColor;
+        rt->anchoredPosition = {row.mine ? -avatarSpace : avatarSpace, 0};
+        image->color = row.mine ? user2ImageColor : user1ImageColor;
+        image->object().setActive(true);
     }
-    if (bubble->time) bubble->time->color = mine ? user2TextColor : user1TextColor;
-    if (bubble->avatar) {
-        auto* rt = bubble->avatar->get<RectTransform>();
-        float x = mine ? 1.0f : 0.0f;
+    if (bubble.avatar) {
+        auto* rt = bubble.avatar->get<RectTransform>();
+        float x = row.mine ? 1.0f : 0.0f;
         rt->anchorMin = rt->anchorMax = {x, 0};
         rt->pivot = {x, 0};
         rt->anchoredPosition = {0, 0};
-        bubble->avatar->setActive(showAvatar);
+        bubble.avatar->setActive(row.avatar);
     }
-    if (index < avatarShown_.size()) {
-        avatarShown_[index] = showAvatar;
-        drawn_[index] = 1;
-        if (bubble->chatbarImage) bubble->chatbarImage->object().setActive(true);
-    }
-    if (bubble->userImage) {
+    if (bubble.userImage && row.avatar) {
         auto* avatars = world().services().find<AvatarManager>();
         std::shared_ptr<const Image> picture;
-        if (mine)
+        if (row.mine)
             picture = menu_.online() ? menu_.backend().playerAvatar : nullptr;
         else if (currentDialogHeader && currentDialogHeader->avatar)
             picture = currentDialogHeader->avatar->picture;
         if (!picture && avatars) picture = avatars->emptyAvatar;
-        bubble->userImage->picture = picture;
-    }
-    if (needToReplace) scrollToEnd(true);
-}
-
-void MessagesScreen::cullBubbles() {
-    if (!scroll || !content || !content->object().activeInHierarchy()) return;
-    auto* viewRect = scroll->object().get<RectTransform>();
-    if (!viewRect) return;
-    const Rect& v = viewRect->rect();
-    // A screen's height of margin on each side keeps a fast swipe from showing empty rows.
-    float top = v.y - v.h, bottom = v.y + 2 * v.h;
-    for (size_t i = 0; i < chatListObjects.size() && i < drawn_.size(); ++i) {
-        ChatListObject* b = chatListObjects[i].get();
-        if (!b || !b->object().activeSelf()) continue;
-        auto* rt = b->object().get<RectTransform>();
-        if (!rt) continue;
-        const Rect& r = rt->rect();
-        bool near = r.y + r.h >= top && r.y <= bottom;
-        if (near == static_cast<bool>(drawn_[i])) continue;
-        drawn_[i] = near;
-        if (b->chatbarImage) b->chatbarImage->object().setActive(near);
-        if (b->avatar) b->avatar->setActive(near && avatarShown_[i]);
+        bubble.userImage->picture = picture;
     }
 }
 
 void MessagesScreen::scrollToEnd(bool animated) {
-    // The list is laid out at the next frame; the view follows once it has its new height.
-    Handle<ScrollRect> view = scroll;
-    // A list drawn anew takes a frame or two to reach its height: the view follows twice.
-    if (!animated)
-        for (float delay : {0.0f, 0.1f})
-            menu_.after(delay, [view] {
-                if (view) view->scrollToEnd();
-            });
-    if (!animated) return;
-    menu_.after(0, [view, this] {
-        if (!view) return;
-        menu_
-            .tween(kScrollSeconds,
-                   [view](float) {
-                       if (view) view->scrollBy({0, 40});
-                   })
-            .onComplete([view] {
-                if (view) view->scrollToEnd();
-            });
+    ++scrollGeneration_;
+    anchor_.reset();
+    if (!animated || !placed_) {
+        // Placed at the next layout, once the rows are measured.
+        pendingEnd_ = true;
+        return;
+    }
+    float from = viewOffset();
+    int generation = scrollGeneration_;
+    menu_.tween(kScrollSeconds, [this, from, generation](float t) {
+        if (generation != scrollGeneration_) return;
+        // The end is read each step: rows measured meanwhile make the list longer.
+        setViewOffset(from + (maxOffset() - from) * t);
     });
 }
 
@@ -525,13 +705,13 @@ void MessagesScreen::UpdateNewMessagesCount() {
 
 void MessagesScreen::LoadOldMessages() {
     if (!currentDialog) return;
+    // The older day goes above what the view shows, which stays where it is.
+    std::optional<Anchor> kept = anchorAtTop();
     currentDialog->LoadOneHistory();
     OpenDialog(currentDialogId);
-    // The older day is read from its top.
-    Handle<ScrollRect> view = scroll;
-    menu_.after(0.05f, [view] {
-        if (view) view->scrollToStart();
-    });
+    ++scrollGeneration_;
+    pendingEnd_ = false;
+    anchor_ = kept;
 }
 
 void MessagesScreen::SendPrivateMessage() {
@@ -680,10 +860,9 @@ void MessagesScreen::CloseMessagesPanel() {
     }
 }
 
-int MessagesScreen::shownBubbles() const {
-    int n = 0;
-    for (const auto& b : chatListObjects) n += b && b->object().activeSelf();
-    return n;
+int MessagesScreen::messageRows() const {
+    return static_cast<int>(
+        std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.kind == Row::Kind::Bubble; }));
 }
 
 }  // namespace hb

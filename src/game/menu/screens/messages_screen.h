@@ -3,7 +3,9 @@
 // 10 seconds) and the control that loads an older day; sending texts and stickers from the view and
 // from the small send pop-up; the dialog settings (clear, delete, favourite) and the unread badge of
 // the left bar. Messages reach a player by the account's user name, which a rename leaves as it is.
-// Captions and bubbles are made once and reused, so a long dialog draws without making new objects.
+// The open dialog is kept as a list of rows (captions, the separator, bubbles) with their measured
+// heights, so the view has its whole height; pooled captions and bubbles sit only on the rows near
+// the view and move on to others as it scrolls, so a dialog of a thousand messages scrolls as one of ten.
 #pragma once
 
 #include <optional>
@@ -14,6 +16,7 @@
 #include "engine/scene/field_codec.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/menu/screens/menu_part.h"
 
@@ -50,6 +53,8 @@ class MessagesScreen : public MenuPart {
     float maxTextWidth = 760;  // the widest a text bubble's text runs
     float avatarSpace = 110;   // room beside a bubble for the avatar
     float stickerSide = 190;
+    float rowSpacing = 4;  // between the rows of the open dialog
+    Padding listPadding{8, 8, 8, 16};
     std::vector<Sticker> stickers;
     // The controls.
     Handle<InputField> message, personalMessage;
@@ -66,6 +71,8 @@ class MessagesScreen : public MenuPart {
 
     static constexpr float kReadSeconds = 10;
     static constexpr float kScrollSeconds = 0.5f;
+    static constexpr float kFollowSlack = 40;  // canvas units from the end that still count as at the end
+    static constexpr float kBubbleGap = 12;    // below each bubble
 
     Dialog* currentDialog = nullptr;
     DialogHeader* currentDialogHeader = nullptr;
@@ -78,8 +85,9 @@ class MessagesScreen : public MenuPart {
 
     // Subscribes to the messenger once; called each frame, cheap when bound.
     void bind();
-    // Each frame: only the bubbles near the view are drawn, so a long dialog scrolls as a short one.
-    void cullBubbles();
+    // Each frame: measures and places the rows that need it and puts the pooled captions and bubbles
+    // on the rows near the view; cheap when nothing moved.
+    void layoutRows();
 
     void LoadDialogsList();
     void AddDialogHeader(Dialog& d);
@@ -121,8 +129,21 @@ class MessagesScreen : public MenuPart {
     void OnEmptyDialog(bool empty);
     void CloseMessagesPanel();
 
-    // Counts for checks: bubbles and captions shown.
-    int shownBubbles() const;
+    // One row of the open dialog.
+    struct Row {
+        enum class Kind { Caption, Separator, Bubble };
+        Kind kind = Kind::Bubble;
+        std::string day;  // the stored day it belongs to
+        int index = -1;   // the message's place in its day; -1 for a caption and the separator
+        std::string text, time;
+        bool sticker = false, mine = false, avatar = false;
+        bool measured = false, wrap = false;
+        float width = 0, height = 0;  // of the text (or the sticker) in the bubble
+        float top = 0, extent = 0;    // place and height in the list
+    };
+    const std::vector<Row>& rows() const { return rows_; }
+    // The message rows of the open dialog.
+    int messageRows() const;
     int unreadCount() const;
     // What a stored message shows: a sticker (its id) or a text, without the type mark; none when
     // nothing is left to show.
@@ -135,14 +156,45 @@ class MessagesScreen : public MenuPart {
     std::string dayCaption(const std::string& date) const;
 
   private:
+    void addBubble(const std::string& msg, const std::string& sender, const std::string& time,
+                   const std::string& day, int index);
+    void measureRow(Row& row, float width);
+    void placeRows();
+    void bindWindow(bool force);
+    void bindBubble(ChatListObject& bubble, const Row& row);
+    void placeObject(Object& o, float top, float height);
+    float rowHeight(const Handle<Object>& o, float fallback) const;
+    Text* makeCaption();
+    Object* captionHolder(Text& caption) const;
+    ChatListObject* makeBubble();
+    float viewOffset() const;
+    void setViewOffset(float offset);
+    float maxOffset() const;
+    // The row at the top of the view and how far into it the view starts, to keep the view on it
+    // when the rows above change.
+    struct Anchor {
+        Row::Kind kind;
+        std::string day;
+        int index;
+        float into;
+    };
+    std::optional<Anchor> anchorAtTop() const;
+    void hideSeparator();
     void scrollToEnd(bool animated);
     std::string shownNameOf(const std::string& userName) const;
     std::vector<Subscription> subscriptions_;
     std::vector<Subscription> rowSubscriptions_;
     bool bound_ = false;
     int readTimer_ = -1;
-    // By bubble: whether its avatar shows, and whether its parts are drawn now.
-    std::vector<char> avatarShown_, drawn_;
+    std::vector<Row> rows_;
+    float listHeight_ = 0, viewHeight_ = 0, measuredWidth_ = -1;
+    bool placed_ = false, bindAll_ = true, pendingEnd_ = false;
+    std::optional<Anchor> anchor_;
+    int scrollGeneration_ = 0;  // a newer scroll ends the animation of an older one
+    // The row each pooled bubble and caption is on (-1 for none), and the rows bound last.
+    std::vector<int> bubbleRow_, captionRow_;
+    int boundFirst_ = -1, boundLast_ = -1;
+    float captionHeight_ = -1;
 };
 
 }  // namespace hb

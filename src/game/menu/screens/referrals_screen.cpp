@@ -7,9 +7,12 @@
 #include "engine/device/picture_downloader.h"
 #include "engine/device/share.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "game/foundation/statistics.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/deals_screen.h"
+#include "game/menu/screens/item_panel.h"
+#include "game/menu/screens/profile_screen.h"
 #include "game/services/avatar_manager.h"
 #include "game/services/backend.h"
 #include "online/backend/backend_client.h"
@@ -92,6 +95,7 @@ void ReferralsScreen::OnRedeemReferralCodeCallback(const json& result) {
     world().service<Statistics>().ReferralCodeEntered();
     LoadMyReferral();
     if (!result.is_array()) return;
+    size_t before = menu_.myItems.size();
     for (const json& item : result) {
         if (!item.is_object()) continue;
         try {
@@ -100,8 +104,19 @@ void ReferralsScreen::OnRedeemReferralCodeCallback(const json& result) {
             // An entry that is not an item is left out.
         }
     }
+    // The reward that was added last heads the owned items; the badge alone is no item to show.
+    if (menu_.myItems.size() > before) menu_.itemPanel().OpenItemPanel(menu_.myItems.front());
     // The reward's currencies show with the balances reloaded.
     menu_.GetInventory();
+}
+
+void ReferralsScreen::LoadMyReferralProfile() {
+    if (!referralCode.empty()) menu_.profile().LoadFriendProfile(referralCode);
+}
+
+void ReferralsScreen::OpenProfile(int id) {
+    if (id < 0 || id >= static_cast<int>(referralsInfo.size())) return;
+    menu_.profile().LoadFriendProfile(referralsInfo[static_cast<size_t>(id)].backendId);
 }
 
 void ReferralsScreen::StartRedemenigReferal() {
@@ -207,6 +222,8 @@ void ReferralsScreen::CreateListElement(const wire::AccountInfo& info) {
         world().instantiate(referralsListElement, Vec3(0), Quat(1, 0, 0, 0), referralsListRoot.get());
     if (!row) return;
     rows_.push_back(row);
+    // The row opens the profile of its player, whose place in the loaded list is its number less one.
+    if (auto* button = row->get<Button>()) button->onClick.arg = Value(currentReferralId);
     ++currentReferralId;
     if (Object* o = row->find("Name"))
         if (auto* t = o->get<Text>()) t->text = info.title.displayName;

@@ -51,6 +51,9 @@ class ReferralsScreen : public MenuPart {
     void LoadReferalsCount();
     void LoadReferralsProfiles();
     void ShareReferralCode();
+    // The profile of the player who brought this one, and of the player on referral row `id`.
+    void LoadMyReferralProfile();
+    void OpenProfile(int id);
 
   private:
     void OnRedeemReferralCodeCallback(const nlohmann::json& result);

@@ -7,6 +7,7 @@
 #include "engine/device/display.h"
 #include "engine/device/link_opener.h"
 #include "engine/scene/world.h"
+#include "engine/ui/interface_system.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/save_manager.h"
 #include "game/foundation/statistics.h"
@@ -51,6 +52,8 @@ void ShopScreen::fields(RecordBuilder<ShopScreen>& b) {
         .field("currentShopPanel", &ShopScreen::currentShopPanel)
         .field("shopItemsPurchased", &ShopScreen::shopItemsPurchased)
         .field("shopParticles", &ShopScreen::shopParticles)
+        .field("shopScrollRect", &ShopScreen::shopScrollRect)
+        .field("shopContentPanel", &ShopScreen::shopContentPanel)
         .field("purcasedItemPanel", &ShopScreen::purcasedItemPanel)
         .field("billingLoadPanel", &ShopScreen::billingLoadPanel)
         .field("purchaseErrorPanel", &ShopScreen::purchaseErrorPanel)
@@ -110,6 +113,28 @@ void ShopScreen::LoadShop(int id) {
     SelectShopButton(id);
     LoadAdsCount();
     LoadPrices();
+}
+
+void ShopScreen::SnapTo(const std::string& target) {
+    if (!shopScrollRect || !shopContentPanel) return;
+    Object* part = shopContentPanel->object().find(target);
+    auto* view = shopScrollRect->object().get<RectTransform>();
+    auto* to = part ? part->get<RectTransform>() : nullptr;
+    if (!view || !to) return;
+    // The places are read from a fresh layout, in the view's units from its left edge.
+    if (auto* ui = world().services().find<InterfaceSystem>()) ui->refresh();
+    float s = view->scale() > 0 ? view->scale() : 1;
+    float contentX = (shopContentPanel->rect().x - view->rect().x) / s;
+    float targetX = (to->rect().x - view->rect().x) / s;
+    float x = contentX - targetX + kSnapMargin;
+    // The list never leaves the view, even for a part near its end.
+    float hidden = std::max(0.0f, (shopContentPanel->rect().w - view->rect().w) / s);
+    x = std::clamp(x, -hidden, 0.0f);
+    Handle<RectTransform> content = shopContentPanel;
+    Vec2 from = content->anchoredPosition;
+    menu_.tween(kSnapSeconds, [content, from, x](float t) {
+        if (content) content->anchoredPosition = {from.x + (x - from.x) * t, 0};
+    });
 }
 
 void ShopScreen::SelectShopButton(int id) {

@@ -17,6 +17,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/scroll_rect.h"
 #include "game/menu/screens/menu_part.h"
 
 namespace hb {
@@ -71,6 +72,11 @@ class ShopScreen : public MenuPart {
     Handle<UiImage> purchasedItemIcon;
     int lastBoughtItemId = -1;
     int itemTryToBuy = -1;
+    // The list that the jump buttons move within, and the content that moves.
+    Handle<ScrollRect> shopScrollRect;
+    Handle<RectTransform> shopContentPanel;
+    static constexpr float kSnapSeconds = 0.5f;
+    static constexpr float kSnapMargin = 20;  // canvas units left of the target once there
 
     Handle<InputField> inputPromoCode;
     Handle<Object> loadingPromoCode;
@@ -97,6 +103,8 @@ class ShopScreen : public MenuPart {
 
     void LoadShop(int id);
     void SelectShopButton(int id);
+    // Moves the list so that its part named `target` starts at the view's left edge.
+    void SnapTo(const std::string& target);
     void LoadPrices();
     void BuyItemForVC(int id);
     void BuyItem(int id);
