@@ -850,6 +850,12 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         auto* backend = world.services().find<Backend>();
         return backend ? std::to_string(backend->serializedInventory.size()) : "0";
     }
+    // The text an object of the interface shows, by its path ("text.Interface/Main/.../Value").
+    if (key.starts_with("text.")) {
+        Object* o = world.find(key.substr(5));
+        auto* text = o ? o->get<Text>() : nullptr;
+        return text ? stripMarkup(text->text) : "-";
+    }
     // A map object as this client draws it: "true" when it is active and its renderer on.
     if (key.starts_with("shown.")) {
         Object* o = world.find(key.substr(6));

@@ -12,6 +12,7 @@
 #include "game/menu/item_icons.h"
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/left_bar.h"
+#include "game/menu/screens/referrals_screen.h"
 #include "game/services/avatar_manager.h"
 #include "game/services/backend.h"
 #include "game/services/friends.h"
@@ -131,7 +132,13 @@ void ProfileScreen::SetPlayerProfile() {
     }
     SetProfileLevel(b.GetXP());
     SetProfileStatusInfo(tr(kEmptyStatus));
-    SetProfileReferrals(0);
+    // The count the referrals screen keeps, then the backend's own once it answers.
+    ReferralsScreen& referrals = menu_.referrals();
+    SetProfileReferrals(referrals.referralsCount);
+    referralsLoaded_ = referrals.OnReferralsCountLoaded.subscribe([this] {
+        if (ownProfile) SetProfileReferrals(menu_.referrals().referralsCount);
+    });
+    referrals.LoadReferalsCount();
     SetProfileAwardsInfo(0);
     auto* friends = world().services().find<Friends>();
     SetProfileFriends(friends ? friends->GetFriendsCount() : 0);

@@ -105,6 +105,7 @@ class ProfileScreen : public MenuPart {
     void refreshAvatar();
     std::string avatarUrl_;
     Subscription avatarLoaded_;
+    Subscription referralsLoaded_;
 };
 
 }  // namespace hb

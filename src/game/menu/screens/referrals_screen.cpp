@@ -172,6 +172,7 @@ void ReferralsScreen::OnReferalsCountLoaded(const wire::DataResult& result) {
     referralsIds = std::move(ids);
     referralsCount = static_cast<int>(referralsIds.size());
     setText(myReferralsCount, std::to_string(referralsCount));
+    OnReferralsCountLoaded.raise();
     show(referralsListEmpty, referralsIds.empty());
     if (!referralsIds.empty()) LoadReferralsProfiles();
 }

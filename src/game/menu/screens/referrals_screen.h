@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/signal.h"
 #include "engine/scene/field_codec.h"
 #include "engine/scene/routine.h"
 #include "engine/ui/image.h"
@@ -26,6 +27,7 @@ class ReferralsScreen : public MenuPart {
     std::string badgeName = "referralBadge";
     std::string referralCode;
     int referralsCount = 0;
+    Signal<> OnReferralsCountLoaded;               // the own profile shows the count too
     std::vector<std::string> referralsIds;         // not loaded yet
     std::vector<wire::AccountInfo> referralsInfo;  // loaded, in row order
     int currentReferralId = 0;
