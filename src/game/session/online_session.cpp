@@ -106,6 +106,14 @@ void OnlineSession::located(std::optional<ServiceLocation> where, const std::str
         setState(SessionState::LoggedOut);
 }
 
+namespace {
+// The account's user name as the backend spells it (names are unique regardless of letter case, so
+// "Anna" logs in to "anna"): the room and chat services know the player by that spelling.
+std::string accountName(const online::BackendResult<wire::LoginResult>& r, const std::string& typed) {
+    return r.ok() && !r.value.username.empty() ? r.value.username : typed;
+}
+}  // namespace
+
 void OnlineSession::Login(const std::string& userName, const std::string& password) {
     if (state_ == SessionState::LoggingIn) return;
     if (state_ == SessionState::Unreachable) Locate();
@@ -115,7 +123,7 @@ void OnlineSession::Login(const std::string& userName, const std::string& passwo
                    [this, alive, userName, password](const online::BackendResult<wire::LoginResult>& r) {
                        if (alive.expired()) return;
                        if (r.ok()) password_ = password;
-                       loggedIn(userName, r.error, r.message);
+                       loggedIn(accountName(r, userName), r.error, r.message);
                    });
 }
 
@@ -130,7 +138,7 @@ void OnlineSession::Register(const std::string& userName, const std::string& pas
         [this, alive, userName, password](const online::BackendResult<wire::LoginResult>& r) {
             if (alive.expired()) return;
             if (r.ok()) password_ = password;
-            loggedIn(userName, r.error, r.message);
+            loggedIn(accountName(r, userName), r.error, r.message);
         });
 }
 

@@ -83,11 +83,14 @@ struct RegisterRequest {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RegisterRequest, titleId, username, displayName, email,
                                                 password)
 
+// `username` is the account's own spelling, which may differ in letter case from what was typed:
+// the room and chat services know the player by it.
 struct LoginResult {
     std::string backendId, session;
     bool newlyCreated = false;
+    std::string username;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LoginResult, backendId, session, newlyCreated)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LoginResult, backendId, session, newlyCreated, username)
 
 struct RecoveryRequest {
     std::string email, titleId;

@@ -119,7 +119,7 @@ void AccountOperations::finishLogin(const UserRow& user, bool created, Done& don
     q.bind(2, user.id);
     q.exec();
     wire::LoginResult result{user.backendId, sessions_.create(user.id, user.username, c_.clock.now()),
-                             created};
+                             created, user.username};
     done({BackendError::None, {}, result});
 }
 

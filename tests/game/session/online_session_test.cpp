@@ -283,6 +283,27 @@ TEST_F(SessionTest, ATicketTheServerForgotIsRenewedByLoggingInAgain) {
     EXPECT_EQ(g.rooms().userName(), "dora");
 }
 
+// User names are unique regardless of letter case, so "ERIK" logs in to the account "erik"; the room
+// and chat services know him by the account's own spelling and would refuse the typed one.
+TEST_F(SessionTest, ALoginInOtherLetterCaseGoesOnlineAsTheAccount) {
+    rig_ = std::make_unique<InProcessRig>(data_, folder_ / "server");
+    Game& g = start("erik");
+    g.session().Register("erik", "erik-password", "erik@example.org");
+    ASSERT_TRUE(
+        until([&] { return g.session().state() == SessionState::Online && g.rooms().connected(); }, 20));
+    g.session().Login("ERIK", "erik-password");
+    auto* messenger = g.world().services().find<Messenger>();
+    ASSERT_NE(messenger, nullptr);
+    ASSERT_TRUE(until(
+        [&] {
+            return g.session().state() == SessionState::Online && g.rooms().connected() &&
+                   messenger->chatClient() && messenger->chatClient()->connected();
+        },
+        20))
+        << sessionStateName(g.session().state());
+    EXPECT_EQ(g.rooms().userName(), "erik");
+}
+
 TEST_F(SessionTest, AServerThatCannotBeReachedIsAStateAndTheLoginFails) {
     rig_ = std::make_unique<NoServerRig>();
     // Port 1 of this machine refuses; the second names no server at all.
