@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "engine/audio/audio_device.h"
+#include "engine/device/analytics.h"
 #include "engine/device/date_text.h"
 #include "engine/device/display.h"
 #include "engine/device/localization.h"
@@ -849,6 +850,11 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         // The owned catalogue items as the menu last decoded them.
         auto* backend = world.services().find<Backend>();
         return backend ? std::to_string(backend->serializedInventory.size()) : "0";
+    }
+    // Events the analytics client took this run (start-up and completed purchases).
+    if (key == "analytics") {
+        auto* analytics = world.services().find<AnalyticsClient>();
+        return analytics ? std::to_string(analytics->sent()) : "0";
     }
     // The text an object of the interface shows, by its path ("text.Interface/Main/.../Value").
     if (key.starts_with("text.")) {

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/settings.h"
+#include "game/foundation/statistics.h"
 #include "game/menu/item_icons.h"
 #include "game/menu/screens/account_screen.h"
 #include "game/menu/screens/cases_screen.h"
@@ -429,6 +430,7 @@ void MainInterface::loadDeployment() {
 
 void MainInterface::start() {
     settings().LoadLanguage();
+    if (auto* statistics = world().services().find<Statistics>()) statistics->Initialize();
     games().buildTiles();
     loadDeployment();
     leftBar().SetupSocials();
