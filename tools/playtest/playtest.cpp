@@ -856,6 +856,13 @@ std::string Runner::readKey(Player& p, const std::string& key) {
         auto* analytics = world.services().find<AnalyticsClient>();
         return analytics ? std::to_string(analytics->sent()) : "0";
     }
+    // Where a control of the interface stands, by its path: its anchored position's x or y.
+    if (key.starts_with("anchoredX.") || key.starts_with("anchoredY.")) {
+        Object* o = world.find(key.substr(10));
+        auto* rt = o ? o->get<RectTransform>() : nullptr;
+        if (!rt) return "-";
+        return std::to_string(key[8] == 'X' ? rt->anchoredPosition.x : rt->anchoredPosition.y);
+    }
     // The text an object of the interface shows, by its path ("text.Interface/Main/.../Value").
     if (key.starts_with("text.")) {
         Object* o = world.find(key.substr(5));

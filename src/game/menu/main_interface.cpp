@@ -398,6 +398,7 @@ void MainInterface::onEnable() {
 }
 
 void MainInterface::onDisable() {
+    leftBar().ServeLayoutEditor(false);
     subscriptions_.clear();
     roomBrowser().bind(nullptr);
 }
@@ -434,6 +435,7 @@ void MainInterface::start() {
     games().buildTiles();
     loadDeployment();
     leftBar().SetupSocials();
+    leftBar().ServeLayoutEditor(true);
     account().SetupUpdateButton();
     shop().start();
     deals().start();

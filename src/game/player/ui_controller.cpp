@@ -106,9 +106,13 @@ void UIController::SetUI(int gameModeId) {
     }
     currenGameMode = gameModeId;
     SetUI(tag);
+    // The menu's editor shows only the controls that the mode on show uses.
+    if (auto* host = world().services().find<LayoutEditorHost>())
+        SetActiveButtons(host->ButtonsFor(gameModeId));
 }
 
 int UIController::gameModeCount() const {
+    if (auto* host = world().services().find<LayoutEditorHost>()) return host->GameModeCount();
     return static_cast<int>(gameTags.size());
 }
 
@@ -201,10 +205,8 @@ Vec2 UIController::GetScale(int id) const {
 
 void UIController::SetUnsaved(bool unsaved) {
     haveNotSavedChanges = unsaved;
-    if (auto* host = world().services().find<LayoutEditorHost>())
-        host->ShowUnsaved(unsaved);
-    else if (unsavedMark)
-        unsavedMark->setActive(unsaved);
+    if (auto* host = world().services().find<LayoutEditorHost>()) host->ShowUnsaved(unsaved);
+    if (unsavedMark) unsavedMark->setActive(unsaved);
     UnsavedChanged.raise(unsaved);
 }
 

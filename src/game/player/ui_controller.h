@@ -25,6 +25,9 @@ class LayoutEditorHost {
     virtual ~LayoutEditorHost() = default;
     // The tag of the menu's game mode with this index, or empty when there is none.
     virtual std::string GameTagFor(int gameModeId) const = 0;
+    // How many game modes the editor pages through, and the ids of the controls each one uses.
+    virtual int GameModeCount() const = 0;
+    virtual std::vector<int> ButtonsFor(int gameModeId) const = 0;
     virtual void ShowUnsaved(bool unsaved) = 0;
 };
 

@@ -23,6 +23,7 @@
 #include "game/match/network/room_network.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
+#include "game/player/layout_components.h"
 #include "game/player/player.h"
 #include "game/services/item_database.h"
 #include "game/weapons/weapon_script.h"
@@ -68,6 +69,7 @@ struct ArenaFixture : ::testing::Test {
                                                std::make_unique<MemoryClipboard>(), [](Client& c) {
                                                    installFoundation(c.world());
                                                    registerPlayerComponents(c.world().registry());
+                                                   registerLayoutComponents(c.world().registry());
                                                    registerWeaponComponents(c.world().registry());
                                                    registerMatchComponents(c.world().registry());
                                                    installItemCatalogue(c.world(), c.options().dataRoot);

@@ -43,6 +43,7 @@ void MatchDisplay::fields(RecordBuilder<MatchDisplay>& b) {
     b.field("health", &D::health)
         .field("healthPanel", &D::healthPanel)
         .field("pane", &D::pane)
+        .field("gameUIController", &D::gameUIController)
         .field("damageElement", &D::damageElement)
         .field("damageParent", &D::damageParent)
         .field("killerInfoPanel", &D::killerInfoPanel)
@@ -395,6 +396,7 @@ void MatchDisplay::LoadSettings() {
     if (music) music->setValueWithoutNotify(settings->GetMusicVolume());
     if (sound) sound->setValueWithoutNotify(settings->GetSoundsVolume());
     if (sensitivity) sensitivity->setValueWithoutNotify(settings->GetSensitivity());
+    if (gameUIController) gameUIController->SetUI(std::string(enumName(menu_.gameType())));
 }
 
 void MatchDisplay::SaveSettings() {

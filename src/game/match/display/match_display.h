@@ -12,6 +12,7 @@
 #include "engine/scene/field_codec.h"
 #include "engine/scene/handle.h"
 #include "game/match/display/element_pool.h"
+#include "game/player/ui_controller.h"
 #include "game/weapons/weapon_hooks.h"
 
 namespace hb {
@@ -41,6 +42,8 @@ class MatchDisplay : public WeaponDisplay {
     Handle<Object> fireButton, fireButton2, reloadButton, changeNewWeaponButton;
     std::string reloadSprite = "refresh", viewSprite = "visibility";  // icons of the reload button
     Handle<Object> zoomButton, croshair, scope;
+    // The touch-control layout of the match: the player's arrangement for this game mode.
+    Handle<UIController> gameUIController;
     Handle<CanvasGroup> screenFader;
     float fadeDuration = 0.3f;
     Handle<Object> spectateAnotherPanel;

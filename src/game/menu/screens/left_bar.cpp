@@ -232,8 +232,33 @@ void LeftBar::OpenChangeButtonsMenu() {
     show(saveButtonsPopup, false);
     show(changeButtonsPanel, true);
     if (!changeButtonsPanel) return;
+    // The editor opens on the mode chosen in the menu, showing that mode's controls.
     if (auto* editor = changeButtonsPanel->getInChildren<UIController>(true))
-        if (auto* mode = menu_.currentMode()) editor->SetUI(mode->tag);
+        if (menu_.currentMode()) editor->SetUI(menu_.currentGameMode);
+}
+
+void LeftBar::ServeLayoutEditor(bool on) {
+    if (on)
+        world().services().refer<LayoutEditorHost>(editorHost_);
+    else if (world().services().find<LayoutEditorHost>() == &editorHost_)
+        world().services().remove<LayoutEditorHost>();
+}
+
+std::string LeftBar::EditorHost::GameTagFor(int gameModeId) const {
+    const auto& modes = menu_.gameModes;
+    return gameModeId >= 0 && gameModeId < static_cast<int>(modes.size())
+               ? modes[static_cast<size_t>(gameModeId)].tag
+               : std::string();
+}
+
+int LeftBar::EditorHost::GameModeCount() const {
+    return static_cast<int>(menu_.gameModes.size());
+}
+
+std::vector<int> LeftBar::EditorHost::ButtonsFor(int gameModeId) const {
+    const auto& modes = menu_.gameModes;
+    if (gameModeId < 0 || gameModeId >= static_cast<int>(modes.size())) return {};
+    return modes[static_cast<size_t>(gameModeId)].availableButtonsId;
 }
 
 void LeftBar::CloseChangeButtonsMenu() {

@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/screens/menu_part.h"
+#include "game/player/ui_controller.h"
 
 namespace hb {
 
@@ -86,11 +87,28 @@ class LeftBar : public MenuPart {
     void CloseChangeButtonsMenu();
     void SaveChangedButtons(bool save);
 
+    // The layout editor pages through the menu's game modes while the menu is up.
+    void ServeLayoutEditor(bool on);
+
   private:
+    // The menu's game modes as the layout editor sees them.
+    class EditorHost final : public LayoutEditorHost {
+      public:
+        explicit EditorHost(MainInterface& menu) : menu_(menu) {}
+        std::string GameTagFor(int gameModeId) const override;
+        int GameModeCount() const override;
+        std::vector<int> ButtonsFor(int gameModeId) const override;
+        void ShowUnsaved(bool) override {}
+
+      private:
+        MainInterface& menu_;
+    };
+
     void OnPanelOpened(int id);
     void OnPanelClosed(int id);
     void colourIcon(int id, Color to);
     Object* panel(int id) const;
+    EditorHost editorHost_{menu_};
 };
 
 }  // namespace hb
