@@ -7,10 +7,12 @@ build=${1:-build}
 shots=${2:-shots}
 script=$(dirname "$0")/menu_screens.play
 turkish=$(mktemp)
-trap 'rm -f "$turkish"' EXIT
-sed 's/^# (Turkish is chosen here.*/anna tap SetLanguage\nanna tap "Türkçe"/' "$script" >"$turkish"
+russian=$(mktemp)
+trap 'rm -f "$turkish" "$russian"' EXIT
+sed -e '/# consent/d' -e 's/^anna tap "CLOSE"/anna tap "ЗАКРЫТЬ"/' "$script" >"$russian"
+sed -e 's/^# (Turkish is chosen here.*/anna tap OpenSettingsPopup\nanna tap SetLanguage\nanna tap "Türkçe"\nanna tap CloseSettingsPopup/' -e 's/^anna tap "CLOSE"/anna tap "KAPAT"/' "$script" >"$turkish"
 for size in 1024x768 2400x1080; do
     "$build/hubbub-playtest" "$script" --size "$size" --shots "$shots/en-$size"
-    "$build/hubbub-playtest" "$script" --size "$size" --language ru --shots "$shots/ru-$size"
+    "$build/hubbub-playtest" "$russian" --size "$size" --language ru --shots "$shots/ru-$size"
     "$build/hubbub-playtest" "$turkish" --size "$size" --shots "$shots/tr-$size"
 done
