@@ -62,7 +62,7 @@ std::string DialogHeader::LastMessageText(const std::string& message, const std:
     std::string shown = message.front() == '*' ? translate(kStickerKey) : message.substr(1);
     const auto* backend = world().services().find<Backend>();
     if (backend && !sender.empty() && sender == backend->GetUserName().value_or(std::string()))
-        shown = translate(kYouKey) + " : " + shown;
+        shown = translate(kYouKey) + ": " + shown;
     return shown;
 }
 

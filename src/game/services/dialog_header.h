@@ -48,7 +48,7 @@ class DialogHeader : public Component {
     void OpenProfile();
 
     // The text a last message shows as: a sticker's label, else the message without its type prefix,
-    // with "You : " in front when the player sent it.
+    // with "You: " in front when the player sent it.
     std::string LastMessageText(const std::string& message, const std::string& sender) const;
 
     // The menu opens the dialog with this index, or loads the profile of this backend id.

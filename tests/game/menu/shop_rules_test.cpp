@@ -46,9 +46,11 @@ TEST(AdCounter, TextsOfTheCountAndThePause) {
 
 TEST(SpecialDeal, CountdownReadsDaysThenTheTimeOfDay) {
     EXPECT_EQ(DealsScreen::GetTimer(3 * 3600 + 4 * 60 + 5), "03:04:05");
-    EXPECT_EQ(DealsScreen::GetTimer(2 * 86400 + 3 * 3600 + 4 * 60 + 5), "2д.  03:04:05");
+    EXPECT_EQ(DealsScreen::GetTimer(2 * 86400 + 3 * 3600 + 4 * 60 + 5), "2d 03:04:05");
+    // The day mark is the language's; Russian puts its abbreviation after the number.
+    EXPECT_EQ(DealsScreen::GetTimer(2 * 86400 + 5, "{0}д."), "2д. 00:00:05");
     // Four days less one hour before the end of a five-day offer: 1 March 10:00 to 5 March 09:00.
-    EXPECT_EQ(DealsScreen::GetTimer(DealsScreen::kDealSeconds - (4 * 86400 - 3600)), "1д.  01:00:00");
+    EXPECT_EQ(DealsScreen::GetTimer(DealsScreen::kDealSeconds - (4 * 86400 - 3600)), "1d 01:00:00");
     EXPECT_EQ(DealsScreen::GetTimer(1), "00:00:01");
 }
 

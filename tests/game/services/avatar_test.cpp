@@ -203,7 +203,7 @@ TEST(DialogRow, ShowsTheLastMessageItsTimeAndTheUnreadBadge) {
     header.favorite = &p.world->createObject("Favorite", &row);
 
     for (auto [message, sender, shown] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"/hello", "joanna", "hello"}, {"*3", "joanna", "Sticker"}, {"/hi", "anna", "You : hi"}})
+             {"/hello", "joanna", "hello"}, {"*3", "joanna", "Sticker"}, {"/hi", "anna", "You: hi"}})
         EXPECT_EQ(header.LastMessageText(message, sender), shown) << message;
 
     Dialog& dialog = p.messenger->CreateDialog("joanna");

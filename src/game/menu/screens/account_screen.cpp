@@ -26,6 +26,7 @@ Color mix(Color a, Color b, float t) {
 void AccountScreen::fields(RecordBuilder<AccountScreen>& b) {
     b.field("profileNewNamePanel", &AccountScreen::profileNewNamePanel)
         .field("profileNewNameLoading", &AccountScreen::profileNewNameLoading)
+        .field("profileNewNameError", &AccountScreen::profileNewNameError)
         .field("profileNewNameField", &AccountScreen::profileNewNameField)
         .field("changeAvatarPanel", &AccountScreen::changeAvatarPanel)
         .field("newAvatarLink", &AccountScreen::newAvatarLink)
@@ -43,6 +44,7 @@ void AccountScreen::fields(RecordBuilder<AccountScreen>& b) {
 
 void AccountScreen::ActiveChangeNamePanel(bool active) {
     show(profileNewNamePanel, active);
+    show(profileNewNameError, false);
     if (active && profileNewNameField) {
         const auto& name = menu_.backend().GetPlayerDisplayName();
         profileNewNameField->setText(name ? *name : std::string());
@@ -55,11 +57,13 @@ void AccountScreen::SetNewName() {
 
 void AccountScreen::RequestSetNewName(const std::string& name) {
     show(profileNewNameLoading, true);
+    show(profileNewNameError, false);
     menu_.backend().SetNewName(name);
 }
 
 void AccountScreen::ResponseSetNewName(bool accepted) {
     show(profileNewNameLoading, false);
+    show(profileNewNameError, !accepted);
     if (accepted) {
         ActiveChangeNamePanel(false);
         menu_.upperBar().UpdatePlayerName();

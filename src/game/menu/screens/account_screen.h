@@ -21,6 +21,8 @@ class AccountScreen : public MenuPart {
     using MenuPart::MenuPart;
 
     Handle<Object> profileNewNamePanel, profileNewNameLoading;
+    // Says why a new name was turned down; hidden while the panel is fresh or a request runs.
+    Handle<Object> profileNewNameError;
     Handle<InputField> profileNewNameField;
     Handle<Object> changeAvatarPanel;
     Handle<InputField> newAvatarLink;

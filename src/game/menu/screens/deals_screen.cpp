@@ -410,8 +410,9 @@ void DealsScreen::EnableDeal(bool active) {
 bool DealsScreen::UpdateTimer() {
     int64_t remaining = whenDealEnd - now();
     if (remaining > 0) {
-        setText(specialDealTimer, GetTimer(remaining));
-        setText(specialDealTimerInPanel, GetTimer(remaining));
+        std::string dayMark = tr("timerDays");
+        setText(specialDealTimer, GetTimer(remaining, dayMark));
+        setText(specialDealTimerInPanel, GetTimer(remaining, dayMark));
         return true;
     }
     EnableDeal(false);
@@ -422,16 +423,19 @@ Routine DealsScreen::DealTimer() {
     while (UpdateTimer()) co_await wait(1);
 }
 
-std::string DealsScreen::GetTimer(int64_t seconds) {
+std::string DealsScreen::GetTimer(int64_t seconds, const std::string& dayMark) {
     char text[48];
     int64_t days = seconds / 86400, rest = seconds % 86400;
     int h = static_cast<int>(rest / 3600), m = static_cast<int>(rest / 60 % 60),
         s = static_cast<int>(rest % 60);
-    if (days < 1)
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
+    if (days < 1) return text;
+    std::string mark = dayMark, count = std::to_string(days);
+    if (auto at = mark.find("{0}"); at != std::string::npos)
+        mark.replace(at, 3, count);
     else
-        std::snprintf(text, sizeof text, "%lldд.  %02d:%02d:%02d", static_cast<long long>(days), h, m, s);
-    return text;
+        mark = count + mark;
+    return mark + " " + text;
 }
 
 void DealsScreen::UpdateName() {

@@ -115,8 +115,8 @@ class DealsScreen : public MenuPart {
     void SelectPromotion(int id);
 
     static std::string getDescription(int description);
-    // "03:04:05" under a day, "2д.  03:04:05" from a day up.
-    static std::string GetTimer(int64_t seconds);
+    // "03:04:05" under a day, "2d 03:04:05" from a day up; `dayMark` is the language's "{0}d".
+    static std::string GetTimer(int64_t seconds, const std::string& dayMark = "{0}d");
     // The page a deal opens: its service's address with the deal's link escaped into it; none for a
     // deal that opens nothing or whose address is not an http or https one.
     static std::optional<std::string> DealAddress(const Deal& deal, const std::vector<std::string>& services);

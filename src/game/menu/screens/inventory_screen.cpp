@@ -328,7 +328,7 @@ void InventoryScreen::SelectInventoryItem(int itemId) {
     setText(itemName, db.GetItemName(item).value_or(""));
     setText(itemClass, db.GetItemClass(item));
     setText(itemType, db.GetItemType(item).value_or(""));
-    setText(itemQuality, db.GetItemQuality(item).value_or(""));
+    setText(itemQuality, tr(db.GetItemQuality(item).value_or("")));
     if (itemQualityIcon) itemQualityIcon->color = db.GetItemQualityColor(item);
     auto picture = menu_.itemIcons().icon(item);
     if (itemIcon) {

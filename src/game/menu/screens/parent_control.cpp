@@ -22,6 +22,7 @@ void ParentControl::fields(RecordBuilder<ParentControl>& b) {
         .field("elementsListToggles", &ParentControl::elementsListToggles)
         .field("enterPasswordPanel", &ParentControl::enterPasswordPanel)
         .field("wrongPin", &ParentControl::wrongPin)
+        .field("pinMismatch", &ParentControl::pinMismatch)
         .field("disableControlPassword", &ParentControl::disableControlPassword)
         .field("menuButtons", &ParentControl::menuButtons)
         .field("disabledColor", &ParentControl::disabledColor)
@@ -88,6 +89,7 @@ void ParentControl::OpenParentControl() {
     show(enableButton, !isEnabled);
     show(disableButton, isEnabled);
     show(blockSettings, isEnabled);
+    show(pinMismatch, false);
     if (settingsPasword) settingsPasword->setText({});
     if (settingsPaswordRepeat) settingsPaswordRepeat->setText({});
 }
@@ -99,7 +101,9 @@ void ParentControl::CloseParentControl() {
 void ParentControl::EnableParentControl() {
     if (!settingsPasword || !settingsPaswordRepeat) return;
     const std::string& pin = settingsPasword->text;
-    if (pin.empty() || pin != settingsPaswordRepeat->text) return;
+    bool differ = pin.empty() || pin != settingsPaswordRepeat->text;
+    show(pinMismatch, differ);
+    if (differ) return;
     std::string digest = digestPin(pin);
     if (digest.empty()) return;
     isEnabled = isActive = true;

@@ -27,6 +27,8 @@ class ParentControl : public MenuPart {
     std::string gameToggle;  // the template of a game's toggle row
     std::vector<Handle<Toggle>> elementsListToggles;
     Handle<Object> enterPasswordPanel, wrongPin;
+    // Shown under the two PIN fields when they differ or are empty, so that LOCK never does nothing.
+    Handle<Object> pinMismatch;
     Handle<InputField> disableControlPassword;
     std::vector<Handle<Text>> menuButtons;  // the labels of the elements, by element
     Color disabledColor{0.5f, 0.53f, 0.6f, 1}, darkTextColor{1, 1, 1, 1};

@@ -52,6 +52,7 @@ void RoomBrowser::fields(RecordBuilder<RoomBrowser>& b) {
         .field("serverMapPreview", &RoomBrowser::serverMapPreview)
         .field("serverMapPreviewBackground", &RoomBrowser::serverMapPreviewBackground)
         .field("createServerButtonImage", &RoomBrowser::createServerButtonImage)
+        .field("joinServerButton", &RoomBrowser::joinServerButton)
         .field("serverPasswordPanel", &RoomBrowser::serverPasswordPanel)
         .field("serverPasswordError", &RoomBrowser::serverPasswordError)
         .field("serverPasswordInput", &RoomBrowser::serverPasswordInput)
@@ -125,6 +126,7 @@ void RoomBrowser::rebuildRows() {
     show(serverListEmpty, !any);
     show(serverListInfoEmpty, !any);
     show(serverListInfo, any);
+    if (joinServerButton) joinServerButton->setInteractable(any);
     // With no room to join, creating one is the way on: its button stands out.
     if (createServerButtonImage) {
         createServerButtonImage->color = any ? whiteColor : greenColor;

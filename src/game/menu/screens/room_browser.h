@@ -11,6 +11,7 @@
 #include "engine/core/signal.h"
 #include "engine/scene/component.h"
 #include "engine/scene/field_codec.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
@@ -43,6 +44,8 @@ class RoomBrowser : public MenuPart {
     Handle<Text> serverName, serverMap, serverPlayers, serverMode, serverDuration, serverLanguage, allServers;
     Handle<Text> serverMapPreview;
     Handle<UiImage> serverMapPreviewBackground, createServerButtonImage;
+    // JOIN, which has nothing to join while the list is empty.
+    Handle<Button> joinServerButton;
     Handle<Object> serverPasswordPanel, serverPasswordError;
     Handle<InputField> serverPasswordInput;
     Handle<Object> errorPanel;
