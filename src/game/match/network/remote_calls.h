@@ -1,6 +1,7 @@
 // Remote calls as a component declares them: each receiver once, with its typed arguments and who
 // may send it. Dispatch drops a call from the wrong sender or with arguments of the wrong types or
-// numbers that are not finite, so a receiver only ever sees what it declared.
+// numbers that are not finite, so a receiver only ever sees what it declared; and a call that
+// anyone may send but that came to one client alone, which would leave the copies disagreeing.
 //
 //     const RemoteCallTable& Door::remoteCalls() const {
 //         static const auto table = RemoteCallTable::of<Door>()
@@ -115,6 +116,9 @@ class RemoteCallTable {
         std::vector<room::ValueType> kinds;  // of the arguments, in order
         // False when the arguments do not fit the receiver's declaration.
         std::function<bool(Component&, const std::vector<room::Value>&, const CallInfo&)> invoke;
+        // A call that anyone may send goes to everyone, so that every copy of the object hears the
+        // same; the few that a client asks of the master or of one player are marked.
+        bool toOne = false;
     };
 
     template <class C>
@@ -214,6 +218,11 @@ class RemoteCallTable::Builder {
                                                                 Reach reach, void (P::*fn)(A...)) {
         table_.add<P>(
             std::move(method), sender, [reach](Component& c) -> P& { return reach(static_cast<C&>(c)); }, fn);
+        return *this;
+    }
+    // The call declared last may also come addressed to the master or to one player alone.
+    Builder& alsoToOne() {
+        table_.entries_.back().toOne = true;
         return *this;
     }
     operator RemoteCallTable() const { return table_; }  // NOLINT: the builder reads as the table
