@@ -209,4 +209,8 @@ bool LocalServer::cut(const std::string& client) const {
     return it != cuts_.end() && *it->second;
 }
 
+const char* LocalServer::roomAddress() {
+    return kRoomAddress;
+}
+
 }  // namespace hb::playtest

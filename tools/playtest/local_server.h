@@ -45,6 +45,12 @@ class LocalServer {
     void setCut(const std::string& client, bool cut);
     bool cut(const std::string& client) const;
 
+    // A bare connection to the room service, for traffic that the game's client never sends; and the
+    // service's address and key for it.
+    std::unique_ptr<room::Host> rawRoomHost() { return network_.client(); }
+    static const char* roomAddress();
+    const room::Key& roomKey() const { return roomKey_; }
+
     rooms::RoomServer& rooms() { return *rooms_; }
     LocalBackend& backend() { return *backend_; }
 

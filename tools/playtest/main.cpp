@@ -1,5 +1,6 @@
 // hubbub-playtest FILE [--seed N] [--shots DIR] [--size WxH] [--language en|ru|tr] [--lag MS] [--loss
 // PERCENT]
+// hubbub-playtest --soak MINUTES [--seed N] [--lag MS] [--loss PERCENT] [--clients N] [--honest]
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,14 @@ int main(int argc, char** argv) {
     CLI::App cli{"Plays the game from a script"};
     std::string file, size = "1280x720";
     hb::playtest::Options o;
-    cli.add_option("file", file, "the script")->required();
+    double soakMinutes = 0;
+    hb::playtest::SoakOptions soak;
+    bool honest = false;
+    cli.add_option("file", file, "the script");
+    cli.add_option("--soak", soakMinutes,
+                   "instead of a script: clients play every mode at random for this many simulated minutes");
+    cli.add_option("--clients", soak.clients, "honest clients of the soak")->check(CLI::Range(2, 20));
+    cli.add_flag("--honest", honest, "a soak without the hostile client");
     cli.add_option("--seed", o.seed, "the run's seed");
     cli.add_option("--shots", o.shotsDir, "where `shot` writes its pictures");
     cli.add_option("--size", size, "the screen size, WxH");
@@ -35,6 +43,19 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
+    if (soakMinutes > 0) {
+        soak.minutes = soakMinutes;
+        soak.hostile = !honest;
+        hb::playtest::Runner runner(o);
+        auto failure = runner.soak(soak);
+        if (!failure) return 0;
+        std::printf("%s\n", failure->what.c_str());
+        return 1;
+    }
+    if (file.empty()) {
+        std::fprintf(stderr, "a script file, or --soak MINUTES\n");
+        return 2;
+    }
     hb::playtest::Script script;
     try {
         script = hb::playtest::loadScript(file);

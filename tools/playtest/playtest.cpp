@@ -104,10 +104,6 @@ constexpr float kFirstToneHz = 400, kToneStepHz = 150;
 constexpr int kTalkTouchId = kFirstTouchId + 2;  // the thumb on the push-to-talk button
 constexpr const char* kTalkButton = "Talk";
 
-struct LineFailed {
-    std::string what;
-};
-
 [[noreturn]] void fail(const std::string& what) {
     throw LineFailed{what};
 }
@@ -270,7 +266,7 @@ void Runner::checkErrors() {
     for (auto& [name, p] : players_) {
         if (!p.client) continue;
         const auto& errors = p.client->world().errors();
-        if (!errors.empty()) fail(name + ": " + errors.front());
+        if (!errors.empty()) throw GameFault{{name + ": " + errors.front()}};
     }
 }
 
@@ -476,13 +472,14 @@ void Runner::login(Player& p) {
         pass(kFrameSeconds * 2);
         tap(*p.client, "ExitTutorial");
     }
-    if (!passUntil(kDefaultWithin, [&] { return scene() == "Launcher" && MainInterface::instance(world); }))
+    if (!passUntil(patience_ * kDefaultWithin,
+                   [&] { return scene() == "Launcher" && MainInterface::instance(world); }))
         fail("the menu did not open; the scene is " + scene());
     MainInterface& menu = *MainInterface::instance(world);
     Settings& settings = world.service<Settings>();
     // A remembered account logs in by itself; otherwise the login screens open on the registration,
     // once the connection panel has gone.
-    bool ready = passUntil(kDefaultWithin * 3, [&] {
+    bool ready = passUntil(patience_ * kDefaultWithin * 3, [&] {
         return settings.logged || (menu.login().visible() && !menu.connection().connectionShown());
     });
     if (!ready) fail("the login screens did not open" + menuProblem(menu));
@@ -499,13 +496,14 @@ void Runner::login(Player& p) {
             typeInto(*p.client, "registerPassword", password);
             tap(*p.client, "Register");
         }
-        if (!passUntil(kDefaultWithin * 2, [&] { return settings.logged || !menu.login().waiting(); }) ||
+        if (!passUntil(patience_ * kDefaultWithin * 2,
+                       [&] { return settings.logged || !menu.login().waiting(); }) ||
             !settings.logged)
             fail("the login failed" + menuProblem(menu));
     }
     registered_.insert(p.name);
     auto& session = world.service<OnlineSession>();
-    bool online = passUntil(kDefaultWithin * 2, [&] {
+    bool online = passUntil(patience_ * kDefaultWithin * 2, [&] {
         auto* rooms = session.rooms();
         return session.state() == SessionState::Online && rooms && rooms->connected() &&
                !menu.connection().loadingShown();
@@ -605,8 +603,8 @@ void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool hos
     if (menu->shop().consentAsked()) tap(*p.client, "SetContest(false)");
     auto& session = world.service<OnlineSession>();
     online::RoomClient* rooms = session.rooms();
-    if (!rooms ||
-        !passUntil(kDefaultWithin, [&] { return rooms->connection() == online::RoomConnection::InLobby; }))
+    if (!rooms || !passUntil(patience_ * kDefaultWithin,
+                             [&] { return rooms->connection() == online::RoomConnection::InLobby; }))
         fail(p.name + " is not in the room service's lobby; log in first");
     std::string map;
     if (host) {
@@ -638,7 +636,7 @@ void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool hos
         // The list shows the lobby's last word; a player refreshes until the room is there.
         bool listed = false;
         for (int attempt = 0; attempt < 5 && !listed; ++attempt) {
-            listed = passUntil(1, [&] { return menu->roomBrowser().listed(roomName) != nullptr; });
+            listed = passUntil(patience_, [&] { return menu->roomBrowser().listed(roomName) != nullptr; });
             if (!listed) tap(*p.client, "UpdateServerListButton");
         }
         if (!listed) fail("the room browser does not list " + roomName);
@@ -646,7 +644,7 @@ void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool hos
         tap(*p.client, roomName);
         tap(*p.client, "ConnectToServer");
     }
-    bool loaded = passUntil(kDefaultWithin + 3, [&] {
+    bool loaded = passUntil(patience_ * kDefaultWithin + 3, [&] {
         return world.activeScene().name() == map && RoomMultiplayerMenu::instance(world);
     });
     if (!loaded) {
@@ -668,7 +666,7 @@ void Runner::leave(Player& p) {
     // Through the in-match menu, as a player leaves, once the match shows its controls (the board
     // at the end of a round covers them for the mode's time after the round, up to 20 s).
     InterfaceSystem& ui = p.client->interface();
-    passUntil(kDefaultWithin * 5, [&] {
+    passUntil(patience_ * kDefaultWithin * 5, [&] {
         ui.refresh();
         TapTarget t;
         std::string why;
@@ -677,7 +675,7 @@ void Runner::leave(Player& p) {
     tap(*p.client, "ActiveMenu(true)");
     tap(*p.client, "LoadMainMenu");
     // Back on the games page once the menu's short cover has gone.
-    bool back = passUntil(kDefaultWithin, [&] {
+    bool back = passUntil(patience_ * kDefaultWithin, [&] {
         auto* menu = MainInterface::instance(world);
         return world.activeScene().name() == "Launcher" && menu && menu->games().gamePanelShown() &&
                !(menu->mainUI.loadingMenu && menu->mainUI.loadingMenu->activeInHierarchy());

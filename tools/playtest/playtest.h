@@ -38,6 +38,20 @@ struct Options {
     double lossPercent = 0;
 };
 
+// A line that did not hold: thrown by the steps, caught where a line or a soak step ends.
+struct LineFailed {
+    std::string what;
+};
+// A fault of the game itself (an exception that escaped a callback): always ends the run.
+struct GameFault : LineFailed {};
+
+// The soak: clients play through every mode at random for a stretch of simulated time.
+struct SoakOptions {
+    double minutes = 10;
+    bool hostile = true;  // one client sends what no honest client would
+    int clients = 10;
+};
+
 // A failed line: what was expected and what was found.
 struct Failure {
     std::string client;
@@ -51,6 +65,8 @@ class Runner {
 
     // Runs the whole script; returns the failure of the first line that did not hold.
     std::optional<Failure> run(const Script& script);
+    // Plays the soak; its summary goes to standard output.
+    std::optional<Failure> soak(const SoakOptions& options);
     // The visible texts of a client, for the failure report.
     std::vector<std::string> visibleTexts(const std::string& name);
 
@@ -72,6 +88,8 @@ class Runner {
         Vec2 talkAt{0};
     };
 
+    struct Soak;
+    friend struct Soak;
     void execute(const Command& c);
     Player& player(const std::string& name);
     Client& running(const std::string& name);
@@ -139,6 +157,9 @@ class Runner {
     std::set<std::string> registered_;
     std::map<std::string, std::string> aliases_;  // alias -> client
     Random names_;
+    // How much longer the steps that go through the menu wait: the soak plays over networks worse
+    // than the scripts' and keeps going when a step does not work out.
+    double patience_ = 1;
 };
 
 }  // namespace hb::playtest

@@ -367,6 +367,7 @@ Scene& World::loadSceneNow(const std::string& name) {
     unloadActiveScene();
     active_ = std::make_unique<Scene>(*this, name, index);
     library_->build(*this, *active_, name);
+    log_.info("scene {} is open", name);
     return *active_;
 }
 

@@ -178,8 +178,10 @@ void RoomMultiplayerMenu::buildRemoteCalls() {
             .call("NetFinishRoundSettings", CallSender::Master, &M::round,
                   &RoundCycle::NetFinishRoundSettingsPlayer)
             .call("NetStartTimer", CallSender::Anyone, &M::round, &RoundCycle::NetStartTimer)
+            .alsoToOne()
             .call("NetUpdateTimer", CallSender::Master, &M::round, &RoundCycle::NetUpdateTimer)
             .call("NetCheckPlayers", CallSender::Anyone, &M::round, &RoundCycle::NetCheckPlayersCall)
+            .alsoToOne()
             .call("NetPlayerConnected", CallSender::Anyone, &M::NetPlayerConnected)
             .call("WhatToDoWhenConnected", CallSender::Master, &M::WhatToDoWhenConnected)
             .call("NetShowDeveloper", CallSender::Anyone, &M::NetShowDeveloper)

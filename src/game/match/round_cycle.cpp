@@ -198,6 +198,18 @@ void RoundCycle::StartAfterRoundTimer() {
 }
 
 void RoundCycle::NetStartTimer(float timeToAdd, const CallInfo& info) {
+    // Any client may start a phase timer, but only for one of the mode's phases: a timer of any
+    // other length would end a phase early for everyone or keep it going for ever.
+    const GameSettings& s = settings();
+    constexpr float kSameLength = 0.01f;
+    bool aPhase = false;
+    for (int length : {s.timeBeforeRound, s.roundTime, s.timeAfterRound})
+        aPhase = aPhase || (length > 0 && std::abs(timeToAdd - static_cast<float>(length)) < kSameLength);
+    if (!aPhase) {
+        menu_.world().log().warning("dropped a phase timer of {} s from player {}: no phase lasts that long",
+                                    timeToAdd, info.sender);
+        return;
+    }
     startTimerAt(info.timestamp + timeToAdd);
 }
 

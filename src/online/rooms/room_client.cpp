@@ -310,7 +310,7 @@ void RoomClient::dispatch(std::span<const uint8_t> plain) {
             CallMsg m;
             if (!decode(r, m)) return bad();
             return onCall.raise(
-                RoomCall{m.viewId, std::move(m.method), std::move(m.args), m.sender, m.timestamp});
+                RoomCall{m.viewId, std::move(m.method), std::move(m.args), m.sender, m.timestamp, m.target});
         }
         case MsgType::Instantiate: {
             InstantiateMsg m;
@@ -494,7 +494,7 @@ bool RoomClient::call(int viewId, const std::string& method, Target target, std:
         CallMsg m{actor_, viewId, method, target, targetActor, 0, args};
         if (!sendMessage(encode(m))) return false;
     }
-    if (runHere) onCall.raise(RoomCall{viewId, method, std::move(args), actor_, serverTimeFloat()});
+    if (runHere) onCall.raise(RoomCall{viewId, method, std::move(args), actor_, serverTimeFloat(), target});
     return true;
 }
 

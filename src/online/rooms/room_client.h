@@ -63,7 +63,8 @@ struct RoomCall {
     std::string method;
     std::vector<room::Value> args;
     int sender = 0;
-    float timestamp = 0;  // server time when the call was made, seconds
+    float timestamp = 0;                      // server time when the call was made, seconds
+    room::Target target = room::Target::All;  // whom the sender addressed
 };
 
 struct CreateRoomOptions {

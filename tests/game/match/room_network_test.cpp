@@ -33,6 +33,8 @@ class Crate : public Component, public RemoteReceiver {
     void NetPaint(std::string colour) { paint = std::move(colour); }
     void NetHeat(float degrees) { heat = degrees; }
     void NetMasterSays(int value) { masterSaid = value; }
+    int asked = 0;
+    void NetAsk(int value) { asked += value; }
 
     const RemoteCallTable& remoteCalls() const override {
         static const RemoteCallTable table =
@@ -40,7 +42,9 @@ class Crate : public Component, public RemoteReceiver {
                 .call("NetHit", CallSender::Anyone, &Crate::NetHit)
                 .call("NetPaint", CallSender::Owner, &Crate::NetPaint)
                 .call("NetHeat", CallSender::Anyone, &Crate::NetHeat)
-                .call("NetMasterSays", CallSender::Master, &Crate::NetMasterSays);
+                .call("NetMasterSays", CallSender::Master, &Crate::NetMasterSays)
+                .call("NetAsk", CallSender::Anyone, &Crate::NetAsk)
+                .alsoToOne();
         return table;
     }
 };
@@ -146,6 +150,25 @@ TEST_F(NetworkFixture, CallsReachReceiversOnlyFromThoseWhoMaySendThem) {
     bob.rooms->call(id, "NoSuchCall", room::Target::All, {});
     settle();
     EXPECT_GE(ann.network->unmatchedCalls(), 1);
+}
+
+// A call that anyone may send is meant for every copy: sent to one client alone it would leave the
+// copies disagreeing, so only the calls declared for it may come that way.
+TEST_F(NetworkFixture, ACallForEveryoneThatCameToOneClientAloneIsDropped) {
+    Object* mine = ann.network->Instantiate("NetCrate", {0, 0, 0}, Quat(1, 0, 0, 0));
+    int id = mine->get<NetworkView>()->viewId();
+    settle();
+    int annActor = ann.rooms->localActor();
+    bob.rooms->call(id, "NetHit", room::Target::Player, {5}, annActor);
+    bob.rooms->call(id, "NetHit", room::Target::Master, {5});
+    bob.rooms->call(id, "NetAsk", room::Target::Master, {2});
+    bob.rooms->call(id, "NetAsk", room::Target::Player, {3}, annActor);
+    settle();
+    EXPECT_EQ(ann.crate(id)->hits, 0);
+    EXPECT_EQ(ann.crate(id)->asked, 5);
+    bob.rooms->call(id, "NetHit", room::Target::Others, {4});
+    settle();
+    EXPECT_EQ(ann.crate(id)->hits, 4);
 }
 
 TEST(RemoteCallTable, ArgumentsMustMatchInNumberTypeAndFiniteness) {

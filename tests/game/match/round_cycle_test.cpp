@@ -84,6 +84,25 @@ TEST_F(MatchFixture, ATeamRoundRunsOnOneTimerAndEndsWhenASideIsGone) {
     EXPECT_EQ(RoomProperties(*ann.rooms).GetRound(), 3);
 }
 
+// Any client may start a phase timer, but a length that is no phase of the mode, sent by a client
+// that is not the master, neither ends the phase early nor holds it for ever.
+TEST_F(MatchFixture, APhaseTimerOfAWildLengthIsIgnored) {
+    auto& ann = join("ann", "TDM");
+    auto& bob = join("bob", "TDM");
+    play(6);
+    ASSERT_EQ(state("bob"), RoundState::StartRound);
+    float left = ann.menu()->round().GetRoundTime();
+    for (float wild : {-5.0f, 0.01f, 3.0f, 1e30f}) {
+        bob.rooms->call(bob.menu()->view().viewId(), "NetStartTimer", room::Target::All, {wild});
+        play(0.3);
+        EXPECT_NEAR(ann.menu()->round().GetRoundTime(), left - 0.3f, 0.05) << wild;
+        left = ann.menu()->round().GetRoundTime();
+    }
+    EXPECT_EQ(state("ann"), RoundState::StartRound);
+    play(left + 1);
+    EXPECT_EQ(state("bob"), RoundState::PlayRound);
+}
+
 TEST_F(MatchFixture, ALateJoinerSeesTheRunningRoundAndItsTimer) {
     auto& ann = join("ann", "TDM");
     join("bob", "TDM");

@@ -385,6 +385,7 @@ void HungerGamesRules::remoteCalls(RemoteCallTable::Builder<RoomMultiplayerMenu>
         .call("NetDestroyBox", CallSender::Anyone, rules, &HungerGamesRules::NetDestroyBox)
         .call("NetAskPickUpSpawnedWeapon", CallSender::Anyone, rules,
               &HungerGamesRules::NetAskPickUpSpawnedWeapon)
+        .alsoToOne()
         .call("NetPickUpSpawnedWeapon", CallSender::Master, rules, &HungerGamesRules::NetPickUpSpawnedWeapon)
         .call("NetChangeWeapon", CallSender::Anyone, rules, &HungerGamesRules::NetChangeWeapon)
         .call("NetSuncSpawnedBoxes", CallSender::Master, rules, &HungerGamesRules::NetSuncSpawnedBoxes);

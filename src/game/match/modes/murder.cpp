@@ -560,6 +560,7 @@ void MurderRules::remoteCalls(RemoteCallTable::Builder<RoomMultiplayerMenu>& tab
     // The master places the clues and settles who took one; the ids and places are checked on arrival.
     table.call("NetSpawnEvidenceObject", CallSender::Master, rules, &MurderRules::NetSpawnEvidenceObject)
         .call("NetAskPickUpEvidence", CallSender::Anyone, rules, &MurderRules::NetAskPickUpEvidence)
+        .alsoToOne()
         .call("NetEvidenceTaken", CallSender::Master, rules, &MurderRules::NetEvidenceTaken)
         .call("NetResetAllWeapons", CallSender::Master, rules, &MurderRules::NetResetAllWeapons)
         .call("NetDropWeapon", CallSender::Anyone, rules, &MurderRules::NetDropWeapon)

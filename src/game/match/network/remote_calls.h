@@ -1,6 +1,7 @@
 // Remote calls as a component declares them: each receiver once, with its typed arguments and who
 // may send it. Dispatch drops a call from the wrong sender or with arguments of the wrong types or
-// numbers that are not finite, so a receiver only ever sees what it declared.
+// numbers that are not finite, so a receiver only ever sees what it declared; and a call that
+// anyone may send but that came to one client alone, which would leave the copies disagreeing.
 //
 //     const RemoteCallTable& Door::remoteCalls() const {
 //         static const auto table = RemoteCallTable::of<Door>()
@@ -82,6 +83,21 @@ room::Value encode(T&& v) {
         return room::Value(U(std::forward<T>(v)));
 }
 
+// The wire type that a receiver's parameter takes.
+template <class T>
+constexpr room::ValueType kindOf() {
+    using U = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<U, bool>) return room::ValueType::Bool;
+    if constexpr (std::is_same_v<U, int>) return room::ValueType::Int;
+    if constexpr (std::is_same_v<U, float>) return room::ValueType::Float;
+    if constexpr (std::is_same_v<U, std::string>) return room::ValueType::Text;
+    if constexpr (std::is_same_v<U, Vec3>) return room::ValueType::Vector;
+    if constexpr (std::is_same_v<U, Quat>) return room::ValueType::Rotation;
+    if constexpr (std::is_same_v<U, room::IntArray>) return room::ValueType::IntArray;
+    if constexpr (std::is_same_v<U, room::PlayerRef>) return room::ValueType::Player;
+    return room::ValueType::Null;
+}
+
 template <class... A>
 struct LastIsInfo : std::false_type {};
 template <class A0, class... A>
@@ -97,8 +113,12 @@ class RemoteCallTable {
         std::string method;
         CallSender sender;
         size_t arity;
+        std::vector<room::ValueType> kinds;  // of the arguments, in order
         // False when the arguments do not fit the receiver's declaration.
         std::function<bool(Component&, const std::vector<room::Value>&, const CallInfo&)> invoke;
+        // A call that anyone may send goes to everyone, so that every copy of the object hears the
+        // same; the few that a client asks of the master or of one player are marked.
+        bool toOne = false;
     };
 
     template <class C>
@@ -119,26 +139,31 @@ class RemoteCallTable {
     // `reach` finds the receiving object from the component: the component itself, or one of its parts.
     template <class T, class Reach, class... A>
     void add(std::string method, CallSender sender, Reach reach, void (T::*fn)(A...)) {
+        std::vector<room::ValueType> kinds = {remote_detail::kindOf<A>()...};
         if constexpr (remote_detail::LastIsInfo<A...>::value) {
-            addWithInfo<T>(std::move(method), sender, reach, fn,
-                           std::make_index_sequence<sizeof...(A) - 1>{});
+            kinds.pop_back();
+            addWithInfo<T>(std::move(method), sender, reach, fn, std::make_index_sequence<sizeof...(A) - 1>{},
+                           std::move(kinds));
         } else {
-            addPlain<T>(std::move(method), sender, reach, fn, std::index_sequence_for<A...>{});
+            addPlain<T>(std::move(method), sender, reach, fn, std::index_sequence_for<A...>{},
+                        std::move(kinds));
         }
     }
 
     template <class T, class Reach, class Fn, size_t... I>
-    void addPlain(std::string method, CallSender sender, Reach reach, Fn fn, std::index_sequence<I...>) {
-        entries_.push_back({std::move(method), sender, sizeof...(I),
+    void addPlain(std::string method, CallSender sender, Reach reach, Fn fn, std::index_sequence<I...>,
+                  std::vector<room::ValueType> kinds) {
+        entries_.push_back({std::move(method), sender, sizeof...(I), std::move(kinds),
                             [reach, fn](Component& c, const std::vector<room::Value>& args, const CallInfo&) {
                                 return invoke<T>(reach(c), fn, args, std::index_sequence<I...>{});
                             }});
     }
 
     template <class T, class Reach, class Fn, size_t... I>
-    void addWithInfo(std::string method, CallSender sender, Reach reach, Fn fn, std::index_sequence<I...>) {
+    void addWithInfo(std::string method, CallSender sender, Reach reach, Fn fn, std::index_sequence<I...>,
+                     std::vector<room::ValueType> kinds) {
         entries_.push_back(
-            {std::move(method), sender, sizeof...(I),
+            {std::move(method), sender, sizeof...(I), std::move(kinds),
              [reach, fn](Component& c, const std::vector<room::Value>& args, const CallInfo& info) {
                  return invokeInfo<T>(reach(c), fn, args, info, std::index_sequence<I...>{});
              }});
@@ -193,6 +218,11 @@ class RemoteCallTable::Builder {
                                                                 Reach reach, void (P::*fn)(A...)) {
         table_.add<P>(
             std::move(method), sender, [reach](Component& c) -> P& { return reach(static_cast<C&>(c)); }, fn);
+        return *this;
+    }
+    // The call declared last may also come addressed to the master or to one player alone.
+    Builder& alsoToOne() {
+        table_.entries_.back().toOne = true;
         return *this;
     }
     operator RemoteCallTable() const { return table_; }  // NOLINT: the builder reads as the table

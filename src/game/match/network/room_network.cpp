@@ -144,6 +144,13 @@ void RoomNetwork::received(const online::RoomCall& call) {
                 handled = true;
                 break;
             }
+            if (entry.sender == CallSender::Anyone && !entry.toOne &&
+                (call.target == room::Target::Master || call.target == room::Target::Player)) {
+                world_.log().warning("dropped {} on '{}' from player {}: it goes to everyone, not to one",
+                                     call.method, object->name(), call.sender);
+                handled = true;
+                break;
+            }
             if (entry.arity == call.args.size()) {
                 try {
                     handled = entry.invoke(*c, call.args, info);
