@@ -27,6 +27,7 @@
 #include "game/match/round_cycle.h"
 #include "game/match/spawning.h"
 #include "game/match/voice/voice_manager.h"
+#include "game/player/input_controls.h"
 #include "game/player/orbit_camera.h"
 #include "game/services/backend.h"
 #include "game/weapons/weapon_script.h"
@@ -275,6 +276,9 @@ void RoomMultiplayerMenu::SetGameSettings() {
         if (s.UI) s.UI->setActive(false);
     }
     if (currentGameSettings.UI) currentGameSettings.UI->setActive(true);
+    // The run control's permission outlives a match (hide and seek's stamina and the tutorial set
+    // it), so every match starts from its own mode's setting.
+    game::InputControls::of(world()).canRun = currentGameSettings.enableRun;
 }
 
 int RoomMultiplayerMenu::GetCurrentGameId() const {
