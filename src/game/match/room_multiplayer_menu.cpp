@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/device/display.h"
 #include "engine/device/localization.h"
 #include "engine/scene/field_codec.h"
 #include "engine/scene/object.h"
@@ -328,6 +329,8 @@ void RoomMultiplayerMenu::start() {
         view().Call("NetPlayerConnected", room::Target::Others, room::PlayerRef{me});
     }
     if (isMaster() || !spawnsAtOnce()) CheckDeveloper();
+    // Nobody touches the screen while watching a round or chatting in a lounge: keep it awake.
+    if (auto* screen = world().services().find<Display>()) screen->setSleepTimeout(Display::kNeverSleep);
 }
 
 bool RoomMultiplayerMenu::valuesTampered() const {
@@ -472,6 +475,7 @@ void RoomMultiplayerMenu::leftRoom() {
     // take the player back into this room when it reconnects.
     rooms().leaveRoom();
     leaving_ = true;
+    display().OpenQuitFader();  // also when the room was lost, not left through the menu
     PlayMusic("Main Menu", false);
     after(0.15f, [this] { world().loadScene(kMenuScene); });
 }

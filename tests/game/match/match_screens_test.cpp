@@ -188,6 +188,19 @@ TEST_F(Duel, TheBoardReportsTheResultOnceARoundHoweverOftenItOpens) {
     EXPECT_EQ(finished(), 2);
 }
 
+TEST_F(Duel, TheScreenStaysAwakeAndALostRoomStillShowsTheQuittingScreen) {
+    auto& screen = dynamic_cast<HeadlessDisplay&>(clients.at("anna")->world().service<Display>());
+    EXPECT_EQ(screen.sleepTimeout(), Display::kNeverSleep);
+    // Boris's room is gone without the leave button (a removal vote, a lost connection, a pause).
+    MatchDisplay& boris = menu("boris").display();
+    ASSERT_TRUE(boris.initializationPanel);
+    ASSERT_FALSE(boris.initializationPanel->object().activeSelf());
+    rooms.at("boris")->leaveRoom();
+    play(0.1);
+    EXPECT_TRUE(boris.initializationPanel->object().activeSelf());
+    EXPECT_FALSE(boris.initializationMapName->object().activeSelf());
+}
+
 TEST(StatusColours, AreHexOfTheClampedParts) {
     EXPECT_EQ(StatusFeed::ToRGBHex({1, 0.5f, 0, 1}), "#FF7F00");
     EXPECT_EQ(StatusFeed::ToRGBHex({2, -1, 0.999f, 0.2f}), "#FF00FE");
