@@ -41,6 +41,8 @@ class ModeRules {
     virtual void killedPlayer(PlayerNetworkController& /*victim*/) {}
     // The local player became a spectator (after a death, or joining late).
     virtual void spectating() {}
+    // The local player's weapon in hand was shown or hidden: the holster button's picture follows.
+    virtual void HideShowWeaponSprite(bool /*shown*/) {}
     // On the master, before it divides the room's players (in the room's order) into the two sides.
     virtual void dividingTeams(const std::vector<int>& /*players*/) {}
     // The match scene's first run, after the local player's properties were set.

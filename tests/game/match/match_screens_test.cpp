@@ -11,6 +11,7 @@
 #include "game/match/display/match_display.h"
 #include "game/match/display/multiplayer_chat.h"
 #include "game/match/display/status_feed.h"
+#include "game/match/modes/traitor_hunt.h"
 #include "game/match/network/network_view.h"
 #include "game/match/network/player_properties.h"
 #include "game/match/player/player_health.h"
@@ -264,6 +265,23 @@ TEST_F(Duel, TheScopeNarrowsTheViewAndTheWayBackRestoresIt) {
     EXPECT_TRUE(d.croshair->activeSelf());
     EXPECT_FALSE(d.scope->activeSelf());
     EXPECT_TRUE(models());
+}
+
+TEST_F(ArenaFixture, TheTraitorHuntsHolsterButtonShowsWhetherTheWeaponIsOut) {
+    for (const char* n : {"anna", "boris", "carl"}) join(n, "TTT", "Mansion");
+    for (int i = 0; i < 400 && menu("anna").roundState != RoundState::PlayRound; ++i) play(0.1);
+    ASSERT_EQ(menu("anna").roundState, RoundState::PlayRound);
+    auto* hud = clients.at("anna")->world().findComponent<TTTCustomScript>();
+    ASSERT_TRUE(hud && hud->showHideWeaponIcon && menu("anna").Player);
+    ASSERT_TRUE(copy("anna", "anna")->weapons().HaveWeapons());
+    Text& icon = *hud->showHideWeaponIcon;
+    EXPECT_EQ(icon.text, hud->weaponShownIcon);
+    hud->ShowHideWeaponButton();
+    EXPECT_FALSE(copy("anna", "anna")->weapons().weaponVisibility);
+    EXPECT_EQ(icon.text, hud->weaponHiddenIcon);
+    shot("anna", "ttt-holstered");
+    hud->ShowHideWeaponButton();
+    EXPECT_EQ(icon.text, hud->weaponShownIcon);
 }
 
 TEST_F(ArenaFixture, TheVillageHostsATeamMatchOnItsOwnMap) {

@@ -172,7 +172,6 @@ void MurderRules::OnPlayerCreatedMurder() {
         } else {
             canPicUpWeapon = false;
             p->weapons().HideShowWeapon();
-            HideShowWeaponSprite(p->weapons().weaponVisibility);
             show(s->showHideWeaponButton, true);
         }
         switchInterface(true);
@@ -238,7 +237,6 @@ void MurderRules::ShowHideWeaponButton() {
     PlayerNetworkController* p = me();
     if (!p) return;
     p->weapons().HideShowWeapon();
-    HideShowWeaponSprite(p->weapons().weaponVisibility);
 }
 
 // --- Evidence ---

@@ -97,7 +97,7 @@ class MurderRules final : public ModeRules {
     void DropWeapon();
     // The local player's own alias and colour in his display.
     void SetPlayerUI(const std::string& name, int colorId);
-    void HideShowWeaponSprite(bool shown);
+    void HideShowWeaponSprite(bool shown) override;
 
     // Received on the controller's view.
     void NetSpawnEvidenceObject(int id, int pose);
