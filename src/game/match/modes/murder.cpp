@@ -122,6 +122,24 @@ const Color* MurderRules::fakeColor(int colorId) const {
     return &s->fakeColors[static_cast<size_t>(colorId)];
 }
 
+std::string MurderRules::GetFakeColor(int colorId) const {
+    const Color* c = fakeColor(colorId);
+    return StatusFeed::ToRGBHex(c ? *c : Color(1, 1, 1, 1));
+}
+
+std::string MurderRules::resultLine(int player, const std::string& dead) const {
+    const PlayerProperties& props = menu.players();
+    const auto& teams = menu.currentGameSettings.teams;
+    std::string line = "<size=45><b><color=" + GetFakeColor(props.GetColorId(player)) + ">" +
+                       escapeMarkup(menu.GetTranslate(props.GetSubName(player))) + "</color></b></size> " +
+                       dead + " | " + menu.GetTranslate("Evidences") + " : <b>" +
+                       std::to_string(props.GetEvidenceCount(player)) + "</b>";
+    if (teams.size() > kMurdererTeam && props.GetTeam(player) == teams[kMurdererTeam].teamName)
+        line +=
+            " | " + menu.GetTranslate("Kills") + " : <b>" + std::to_string(props.GetKills(player)) + "</b>";
+    return line;
+}
+
 // --- Spawn ---
 
 void MurderRules::OnPlayerCreatedMurder() {
