@@ -98,6 +98,15 @@ void StatusFeed::SendKillStatus(const std::string& killer, const std::string& de
     OnSendUIStatus(who + how + victim, false);
 }
 
+void StatusFeed::SendKillStatus(const std::string& killer, Color killerColor, const std::string& dead,
+                                Color deadColor, bool local) {
+    auto name = [](const std::string& text, Color c) {
+        return "<size=45><b><color=" + ToRGBHex(c) + ">" + escapeMarkup(text) + "</color></b></size>";
+    };
+    OnSendUIStatus(name(killer, killerColor) + " " + menu_.GetTranslate("kill") + " " + name(dead, deadColor),
+                   local);
+}
+
 void StatusFeed::SendColoredStatus(const std::string& text, Color color, bool bold, bool local) {
     std::string hex = ToRGBHex(color);
     OnSendUIStatus(bold ? "<size=45><b><color=" + hex + ">" + text + "</color></b></size>"

@@ -384,7 +384,7 @@ void MurderRules::UpdateMurder() {
                                      ? hit->object->root().get<EvidenceSettings>()
                                      : nullptr;
     if (evidence) evidenceIdToPickUp = evidence->id;
-    show(s->pickUpButton, evidence != nullptr && menu.roundState == RoundState::PlayRound);
+    show(s->pickUpButton, evidence != nullptr);
     if (canPicUpWeapon) {
         int gun = hit && hit->object && hit->object->tag() == kWeaponTag
                       ? indexNamed(hit->object->root().name())
@@ -509,13 +509,9 @@ void MurderRules::OnKillPlayer(bool isKilledMurder) {
     const GameSettings& g = menu.currentGameSettings;
     Color killerColor = p->murder().playerCurrentCustomColor;
     Color victimColor = g.teams.size() > 2 ? g.teams[isKilledMurder ? 2 : 1].teamColor : Color(1, 1, 1, 1);
-    auto coloured = [](const std::string& text, Color c) {
-        return "<color=" + StatusFeed::ToRGBHex(c) + ">" + escapeMarkup(text) + "</color>";
-    };
-    menu.OnSendUIStatus(
-        "<size=45><b>" + coloured(menu.GetTranslate(p->murder().subName), killerColor) + "  " +
-            coloured(menu.GetTranslate(isKilledMurder ? "Murdera" : "Innocent"), victimColor) + "</b></size>",
-        false);
+    menu.feed().SendKillStatus(menu.GetTranslate(p->murder().subName), killerColor,
+                               menu.GetTranslate(isKilledMurder ? "Murdera" : "Innocent"), victimColor,
+                               false);
     if (isKilledMurder) return;
     menu.stopRoutine(kKillBystanderRoutine);
     menu.startRoutine(onKillBystander(), kKillBystanderRoutine);
