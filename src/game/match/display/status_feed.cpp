@@ -11,6 +11,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/utf8.h"
 #include "game/match/network/network_view.h"
+#include "game/match/player/murder_player_state.h"
+#include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "online/rooms/room_client.h"
 
@@ -187,12 +189,21 @@ void StatusFeed::NetOnSendChat(std::string text, std::string color, const CallIn
     const online::RoomPlayer* sender = menu_.rooms().player(info.sender);
     if (!sender || text.empty()) return;
     std::string name = escapeMarkup(sender->name);
+    std::string shownColor = checkedColor(color);
+    // Past the waiting, a murder player speaks behind his disguise: its alias in its colour, as this
+    // client's copy of him wears it, so the line cannot tell who is behind it.
+    if (menu_.gameType() == GameType::Murder && menu_.roundState != RoundState::WaitPlayer)
+        for (auto* copy : menu_.world().findComponents<PlayerNetworkController>())
+            if (copy->owner() == info.sender && !copy->murder().subName.empty()) {
+                name = escapeMarkup(menu_.GetTranslate(copy->murder().subName));
+                shownColor = ToRGBHex(copy->murder().playerCurrentCustomColor);
+            }
     if (menu_.players().isDead(info.sender)) {
         // The dead talk among themselves.
         if (!menu_.players().isDead(menu_.localPlayer())) return;
         name = "*" + menu_.GetTranslate("DEAD") + "* " + name;
     }
-    OnNewChatLine(name, text, checkedColor(color));
+    OnNewChatLine(name, text, shownColor);
 }
 
 void StatusFeed::OnNewChatLine(const std::string& senderName, const std::string& text,
