@@ -189,6 +189,15 @@ TEST_F(Duel, TheBoardReportsTheResultOnceARoundHoweverOftenItOpens) {
     EXPECT_EQ(finished(), 2);
 }
 
+TEST_F(Duel, AChatLineCarriesTheSendersDisplayName) {
+    RoomMultiplayerMenu& boris = menu("boris");
+    boris.players().SetDisplayName(boris.localPlayer(), "Boris the Bold");
+    play(0.2);
+    boris.feed().OnSendChat("over here");
+    play(0.2);
+    EXPECT_TRUE(shows(*this, "anna", "Boris the Bold</color></b></size> : over here"));
+}
+
 TEST_F(Duel, TheScreenStaysAwakeAndALostRoomStillShowsTheQuittingScreen) {
     auto& screen = dynamic_cast<HeadlessDisplay&>(clients.at("anna")->world().service<Display>());
     EXPECT_EQ(screen.sleepTimeout(), Display::kNeverSleep);

@@ -188,7 +188,9 @@ void StatusFeed::OnSendChat(const std::string& text) {
 void StatusFeed::NetOnSendChat(std::string text, std::string color, const CallInfo& info) {
     const online::RoomPlayer* sender = menu_.rooms().player(info.sender);
     if (!sender || text.empty()) return;
-    std::string name = escapeMarkup(sender->name);
+    // The name every other screen shows for him, from his own properties, else the room's.
+    std::string display = menu_.players().GetDisplayName(info.sender);
+    std::string name = escapeMarkup(display.empty() ? sender->name : display);
     std::string shownColor = checkedColor(color);
     // Past the waiting, a murder player speaks behind his disguise: its alias in its colour, as this
     // client's copy of him wears it, so the line cannot tell who is behind it.
