@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/match/game_settings.h"
@@ -41,6 +42,11 @@ class ModeRules {
     virtual void killedPlayer(PlayerNetworkController& /*victim*/) {}
     // The local player became a spectator (after a death, or joining late).
     virtual void spectating() {}
+    // The end-of-round board's line for a player, beside his name, in a mode whose results are its
+    // own; `dead` is the board's marker for a player who died this round (empty when he did not).
+    virtual std::string resultLine(int /*player*/, const std::string& /*dead*/) const { return {}; }
+    // The local player's weapon in hand was shown or hidden: the holster button's picture follows.
+    virtual void HideShowWeaponSprite(bool /*shown*/) {}
     // On the master, before it divides the room's players (in the room's order) into the two sides.
     virtual void dividingTeams(const std::vector<int>& /*players*/) {}
     // The match scene's first run, after the local player's properties were set.

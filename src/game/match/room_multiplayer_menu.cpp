@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/device/display.h"
 #include "engine/device/localization.h"
 #include "engine/scene/field_codec.h"
 #include "engine/scene/object.h"
@@ -27,6 +28,7 @@
 #include "game/match/round_cycle.h"
 #include "game/match/spawning.h"
 #include "game/match/voice/voice_manager.h"
+#include "game/player/input_controls.h"
 #include "game/player/orbit_camera.h"
 #include "game/services/backend.h"
 #include "game/weapons/weapon_script.h"
@@ -277,6 +279,9 @@ void RoomMultiplayerMenu::SetGameSettings() {
         if (s.UI) s.UI->setActive(false);
     }
     if (currentGameSettings.UI) currentGameSettings.UI->setActive(true);
+    // The run control's permission outlives a match (hide and seek's stamina and the tutorial set
+    // it), so every match starts from its own mode's setting.
+    game::InputControls::of(world()).canRun = currentGameSettings.enableRun;
 }
 
 int RoomMultiplayerMenu::GetCurrentGameId() const {
@@ -326,6 +331,8 @@ void RoomMultiplayerMenu::start() {
         view().Call("NetPlayerConnected", room::Target::Others, room::PlayerRef{me});
     }
     if (isMaster() || !spawnsAtOnce()) CheckDeveloper();
+    // Nobody touches the screen while watching a round or chatting in a lounge: keep it awake.
+    if (auto* screen = world().services().find<Display>()) screen->setSleepTimeout(Display::kNeverSleep);
 }
 
 bool RoomMultiplayerMenu::valuesTampered() const {
@@ -470,6 +477,7 @@ void RoomMultiplayerMenu::leftRoom() {
     // take the player back into this room when it reconnects.
     rooms().leaveRoom();
     leaving_ = true;
+    display().OpenQuitFader();  // also when the room was lost, not left through the menu
     PlayMusic("Main Menu", false);
     after(0.15f, [this] { world().loadScene(kMenuScene); });
 }

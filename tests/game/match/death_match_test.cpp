@@ -42,6 +42,21 @@ TEST_F(DeathMatchFixture, ASpawnGivesALoadoutAndAProtectedMomentThatMovingEnds) 
     EXPECT_FALSE(copy("bob", "ann")->IsUnkillable);
 }
 
+TEST_F(MatchFixture, ARespawnWhileTheRoomWaitsIsNotProtectedOnceItStands) {
+    join("ann", "DeathMatch");
+    play(2);
+    ASSERT_EQ(state("ann"), RoundState::WaitPlayer);
+    PlayerNetworkController* ann = copy("ann", "ann");
+    ASSERT_TRUE(ann);
+    // A fall while waiting respawns her at once; the shop stays shut, and so must the protection.
+    ann->health().TotalDamage(100, "fell");
+    play(0.5);
+    ASSERT_FALSE(ann->health().IsDead());
+    ASSERT_EQ(players.at("ann").menu()->players().GetDeaths(players.at("ann").rooms->localActor()), 1);
+    EXPECT_FALSE(dynamic_cast<DeathMatchRules&>(players.at("ann").menu()->mode()).canShop);
+    EXPECT_FALSE(ann->IsUnkillable);
+}
+
 TEST_F(DeathMatchFixture, AKillEarnsTheWeaponsPointsAndTheBonusWeaponTwice) {
     for (auto name : {"ann", "bob"}) rules(name).DeActiveWeaponSelect();  // as moving would
     play(2.5);

@@ -71,6 +71,7 @@ objects:
                   roles: [{name: Runner, teamId: 1, health: 100, whatDoAfterDie: Respawn, spawnPointType: All,
                            weaponsId: [1, 2]}]
             - gameType: TDM
+              enableRun: true
               haveBeforeRoundTime: true
               timeBeforeRound: 10
               roundTime: 30

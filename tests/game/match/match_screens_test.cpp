@@ -11,6 +11,7 @@
 #include "game/match/display/match_display.h"
 #include "game/match/display/multiplayer_chat.h"
 #include "game/match/display/status_feed.h"
+#include "game/match/modes/traitor_hunt.h"
 #include "game/match/network/network_view.h"
 #include "game/match/network/player_properties.h"
 #include "game/match/player/player_health.h"
@@ -188,6 +189,28 @@ TEST_F(Duel, TheBoardReportsTheResultOnceARoundHoweverOftenItOpens) {
     EXPECT_EQ(finished(), 2);
 }
 
+TEST_F(Duel, AChatLineCarriesTheSendersDisplayName) {
+    RoomMultiplayerMenu& boris = menu("boris");
+    boris.players().SetDisplayName(boris.localPlayer(), "Boris the Bold");
+    play(0.2);
+    boris.feed().OnSendChat("over here");
+    play(0.2);
+    EXPECT_TRUE(shows(*this, "anna", "Boris the Bold</color></b></size> : over here"));
+}
+
+TEST_F(Duel, TheScreenStaysAwakeAndALostRoomStillShowsTheQuittingScreen) {
+    auto& screen = dynamic_cast<HeadlessDisplay&>(clients.at("anna")->world().service<Display>());
+    EXPECT_EQ(screen.sleepTimeout(), Display::kNeverSleep);
+    // Boris's room is gone without the leave button (a removal vote, a lost connection, a pause).
+    MatchDisplay& boris = menu("boris").display();
+    ASSERT_TRUE(boris.initializationPanel);
+    ASSERT_FALSE(boris.initializationPanel->object().activeSelf());
+    rooms.at("boris")->leaveRoom();
+    play(0.1);
+    EXPECT_TRUE(boris.initializationPanel->object().activeSelf());
+    EXPECT_FALSE(boris.initializationMapName->object().activeSelf());
+}
+
 TEST(StatusColours, AreHexOfTheClampedParts) {
     EXPECT_EQ(StatusFeed::ToRGBHex({1, 0.5f, 0, 1}), "#FF7F00");
     EXPECT_EQ(StatusFeed::ToRGBHex({2, -1, 0.999f, 0.2f}), "#FF00FE");
@@ -251,6 +274,23 @@ TEST_F(Duel, TheScopeNarrowsTheViewAndTheWayBackRestoresIt) {
     EXPECT_TRUE(d.croshair->activeSelf());
     EXPECT_FALSE(d.scope->activeSelf());
     EXPECT_TRUE(models());
+}
+
+TEST_F(ArenaFixture, TheTraitorHuntsHolsterButtonShowsWhetherTheWeaponIsOut) {
+    for (const char* n : {"anna", "boris", "carl"}) join(n, "TTT", "Mansion");
+    for (int i = 0; i < 400 && menu("anna").roundState != RoundState::PlayRound; ++i) play(0.1);
+    ASSERT_EQ(menu("anna").roundState, RoundState::PlayRound);
+    auto* hud = clients.at("anna")->world().findComponent<TTTCustomScript>();
+    ASSERT_TRUE(hud && hud->showHideWeaponIcon && menu("anna").Player);
+    ASSERT_TRUE(copy("anna", "anna")->weapons().HaveWeapons());
+    Text& icon = *hud->showHideWeaponIcon;
+    EXPECT_EQ(icon.text, hud->weaponShownIcon);
+    hud->ShowHideWeaponButton();
+    EXPECT_FALSE(copy("anna", "anna")->weapons().weaponVisibility);
+    EXPECT_EQ(icon.text, hud->weaponHiddenIcon);
+    shot("anna", "ttt-holstered");
+    hud->ShowHideWeaponButton();
+    EXPECT_EQ(icon.text, hud->weaponShownIcon);
 }
 
 TEST_F(ArenaFixture, TheVillageHostsATeamMatchOnItsOwnMap) {

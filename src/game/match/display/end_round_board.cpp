@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/match/display/match_display.h"
 #include "game/match/display/status_feed.h"
+#include "game/match/mode_rules.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/services/backend.h"
 
@@ -174,7 +175,7 @@ std::string EndRoundBoard::CustomInformation(int p) const {
         case GameType::Juggernaut:
             return dead + "  " + tr("Kills") + " : " + std::to_string(kills);
         default:
-            return {};
+            return m.mode().resultLine(p, dead);
     }
 }
 

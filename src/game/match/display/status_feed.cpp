@@ -11,6 +11,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/utf8.h"
 #include "game/match/network/network_view.h"
+#include "game/match/player/murder_player_state.h"
+#include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "online/rooms/room_client.h"
 
@@ -98,6 +100,15 @@ void StatusFeed::SendKillStatus(const std::string& killer, const std::string& de
     OnSendUIStatus(who + how + victim, false);
 }
 
+void StatusFeed::SendKillStatus(const std::string& killer, Color killerColor, const std::string& dead,
+                                Color deadColor, bool local) {
+    auto name = [](const std::string& text, Color c) {
+        return "<size=45><b><color=" + ToRGBHex(c) + ">" + escapeMarkup(text) + "</color></b></size>";
+    };
+    OnSendUIStatus(name(killer, killerColor) + " " + menu_.GetTranslate("kill") + " " + name(dead, deadColor),
+                   local);
+}
+
 void StatusFeed::SendColoredStatus(const std::string& text, Color color, bool bold, bool local) {
     std::string hex = ToRGBHex(color);
     OnSendUIStatus(bold ? "<size=45><b><color=" + hex + ">" + text + "</color></b></size>"
@@ -177,13 +188,24 @@ void StatusFeed::OnSendChat(const std::string& text) {
 void StatusFeed::NetOnSendChat(std::string text, std::string color, const CallInfo& info) {
     const online::RoomPlayer* sender = menu_.rooms().player(info.sender);
     if (!sender || text.empty()) return;
-    std::string name = escapeMarkup(sender->name);
+    // The name every other screen shows for him, from his own properties, else the room's.
+    std::string display = menu_.players().GetDisplayName(info.sender);
+    std::string name = escapeMarkup(display.empty() ? sender->name : display);
+    std::string shownColor = checkedColor(color);
+    // Past the waiting, a murder player speaks behind his disguise: its alias in its colour, as this
+    // client's copy of him wears it, so the line cannot tell who is behind it.
+    if (menu_.gameType() == GameType::Murder && menu_.roundState != RoundState::WaitPlayer)
+        for (auto* copy : menu_.world().findComponents<PlayerNetworkController>())
+            if (copy->owner() == info.sender && !copy->murder().subName.empty()) {
+                name = escapeMarkup(menu_.GetTranslate(copy->murder().subName));
+                shownColor = ToRGBHex(copy->murder().playerCurrentCustomColor);
+            }
     if (menu_.players().isDead(info.sender)) {
         // The dead talk among themselves.
         if (!menu_.players().isDead(menu_.localPlayer())) return;
         name = "*" + menu_.GetTranslate("DEAD") + "* " + name;
     }
-    OnNewChatLine(name, text, checkedColor(color));
+    OnNewChatLine(name, text, shownColor);
 }
 
 void StatusFeed::OnNewChatLine(const std::string& senderName, const std::string& text,

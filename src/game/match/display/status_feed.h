@@ -49,6 +49,9 @@ class StatusFeed {
     void OnNewStatusLine(const std::string& text);
     void SendKillStatus(const std::string& killer, const std::string& dead, const std::string& weapon,
                         const std::string& support);
+    // "killer kill dead", each name in its own colour; the weapon is not shown.
+    void SendKillStatus(const std::string& killer, Color killerColor, const std::string& dead,
+                        Color deadColor, bool local);
     void SendColoredStatus(const std::string& text, Color color, bool bold, bool local);
     void SendConnectionStatus(const std::string& name, bool connected);
 

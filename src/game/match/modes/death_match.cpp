@@ -7,6 +7,7 @@
 #include "engine/ui/toggle.h"
 #include "game/match/display/status_feed.h"
 #include "game/match/firing_aid.h"
+#include "game/match/modes/player_name_look.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
@@ -413,15 +414,19 @@ void DeathMatchRules::frame(float dt) {
     }
     auto controls = game::InputControls::of(menu.world());
     Vec2 stick = controls.MoveInput();
-    if (canShop &&
+    // A spawn while the room waits opens no shop, but protects all the same: both end alike.
+    PlayerNetworkController* p = me();
+    auto open = [&] { return canShop || (p && p->IsUnkillable); };
+    if (open() &&
         (controls.Fire() || std::abs(stick.x) > kStickDeadZone || std::abs(stick.y) > kStickDeadZone))
         DeActiveWeaponSelect();
     if (shopTime > 0) {
         shopTime -= dt;
         if (s && s->shopTimer) s->shopTimer->text = RoundCycle::FloatToTime(shopTime);
-    } else if (canShop) {
+    } else if (open()) {
         DeActiveWeaponSelect();
     }
+    if (auto* names = menu.object().get<PlayerNameLook>()) names->UpdateOtherPlayerName(menu);
     menu.firingAid().AutoShooting();
 }
 

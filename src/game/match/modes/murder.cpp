@@ -122,6 +122,24 @@ const Color* MurderRules::fakeColor(int colorId) const {
     return &s->fakeColors[static_cast<size_t>(colorId)];
 }
 
+std::string MurderRules::GetFakeColor(int colorId) const {
+    const Color* c = fakeColor(colorId);
+    return StatusFeed::ToRGBHex(c ? *c : Color(1, 1, 1, 1));
+}
+
+std::string MurderRules::resultLine(int player, const std::string& dead) const {
+    const PlayerProperties& props = menu.players();
+    const auto& teams = menu.currentGameSettings.teams;
+    std::string line = "<size=45><b><color=" + GetFakeColor(props.GetColorId(player)) + ">" +
+                       escapeMarkup(menu.GetTranslate(props.GetSubName(player))) + "</color></b></size> " +
+                       dead + " | " + menu.GetTranslate("Evidences") + " : <b>" +
+                       std::to_string(props.GetEvidenceCount(player)) + "</b>";
+    if (teams.size() > kMurdererTeam && props.GetTeam(player) == teams[kMurdererTeam].teamName)
+        line +=
+            " | " + menu.GetTranslate("Kills") + " : <b>" + std::to_string(props.GetKills(player)) + "</b>";
+    return line;
+}
+
 // --- Spawn ---
 
 void MurderRules::OnPlayerCreatedMurder() {
@@ -172,7 +190,6 @@ void MurderRules::OnPlayerCreatedMurder() {
         } else {
             canPicUpWeapon = false;
             p->weapons().HideShowWeapon();
-            HideShowWeaponSprite(p->weapons().weaponVisibility);
             show(s->showHideWeaponButton, true);
         }
         switchInterface(true);
@@ -238,7 +255,6 @@ void MurderRules::ShowHideWeaponButton() {
     PlayerNetworkController* p = me();
     if (!p) return;
     p->weapons().HideShowWeapon();
-    HideShowWeaponSprite(p->weapons().weaponVisibility);
 }
 
 // --- Evidence ---
@@ -368,7 +384,7 @@ void MurderRules::UpdateMurder() {
                                      ? hit->object->root().get<EvidenceSettings>()
                                      : nullptr;
     if (evidence) evidenceIdToPickUp = evidence->id;
-    show(s->pickUpButton, evidence != nullptr && menu.roundState == RoundState::PlayRound);
+    show(s->pickUpButton, evidence != nullptr);
     if (canPicUpWeapon) {
         int gun = hit && hit->object && hit->object->tag() == kWeaponTag
                       ? indexNamed(hit->object->root().name())
@@ -493,13 +509,9 @@ void MurderRules::OnKillPlayer(bool isKilledMurder) {
     const GameSettings& g = menu.currentGameSettings;
     Color killerColor = p->murder().playerCurrentCustomColor;
     Color victimColor = g.teams.size() > 2 ? g.teams[isKilledMurder ? 2 : 1].teamColor : Color(1, 1, 1, 1);
-    auto coloured = [](const std::string& text, Color c) {
-        return "<color=" + StatusFeed::ToRGBHex(c) + ">" + escapeMarkup(text) + "</color>";
-    };
-    menu.OnSendUIStatus(
-        "<size=45><b>" + coloured(menu.GetTranslate(p->murder().subName), killerColor) + "  " +
-            coloured(menu.GetTranslate(isKilledMurder ? "Murdera" : "Innocent"), victimColor) + "</b></size>",
-        false);
+    menu.feed().SendKillStatus(menu.GetTranslate(p->murder().subName), killerColor,
+                               menu.GetTranslate(isKilledMurder ? "Murdera" : "Innocent"), victimColor,
+                               false);
     if (isKilledMurder) return;
     menu.stopRoutine(kKillBystanderRoutine);
     menu.startRoutine(onKillBystander(), kKillBystanderRoutine);

@@ -78,6 +78,8 @@ class MurderRules final : public ModeRules {
     void spectating() override { OnSpectateMurder(); }
     void remoteCalls(RemoteCallTable::Builder<RoomMultiplayerMenu>& table) override;
     void pickUpWeapon(int index) override;
+    // Who was behind each alias: the alias in its colour, the clues found, the murderer's kills.
+    std::string resultLine(int player, const std::string& dead) const override;
 
     void OnPlayerCreatedMurder();
     void UpdateMurder();
@@ -97,7 +99,7 @@ class MurderRules final : public ModeRules {
     void DropWeapon();
     // The local player's own alias and colour in his display.
     void SetPlayerUI(const std::string& name, int colorId);
-    void HideShowWeaponSprite(bool shown);
+    void HideShowWeaponSprite(bool shown) override;
 
     // Received on the controller's view.
     void NetSpawnEvidenceObject(int id, int pose);
@@ -111,6 +113,8 @@ class MurderRules final : public ModeRules {
 
     // A colour of the disguise, or none for an unknown id.
     const Color* fakeColor(int colorId) const;
+    // The same as hex text for markup (white for an unknown id).
+    std::string GetFakeColor(int colorId) const;
     MurderSettings* settings() const;
 
     // State.

@@ -51,6 +51,9 @@ HB_DEFINE_COMPONENT(TTTCustomScript, "TTTCustomScript") {
         .field("deadIndentifyTime", &T::deadIndentifyTime)
         .field("showDeadInfoButton", &T::showDeadInfoButton)
         .field("showHideWeaponButton", &T::showHideWeaponButton)
+        .field("showHideWeaponIcon", &T::showHideWeaponIcon)
+        .field("weaponShownIcon", &T::weaponShownIcon)
+        .field("weaponHiddenIcon", &T::weaponHiddenIcon)
         .field("outlineDelay", &T::outlineDelay)
         .field("healthBands", &T::healthBands)
         .field("healthBandColors", &T::healthBandColors)
@@ -84,6 +87,7 @@ void TTTCustomScript::OnPlayerCreated() {
         playerTeam->color = p->currentRole.color;
     }
     show(showHideWeaponButton, p->weapons().HaveWeapons());
+    m->mode().HideShowWeaponSprite(p->weapons().weaponVisibility);  // a spawn draws the weapon again
     UpdateHealthUI();
     int life = life_;
     after(outlineDelay, [this, life] {
@@ -270,6 +274,11 @@ void TraitorHuntRules::spectating() {
     show(s->rolePanel, false);
     show(s->showHideWeaponButton, false);
     show(s->pickUpWeaponButton, false);
+}
+
+void TraitorHuntRules::HideShowWeaponSprite(bool shown) {
+    if (TTTCustomScript* s = script(); s && s->showHideWeaponIcon)
+        s->showHideWeaponIcon->text = shown ? s->weaponShownIcon : s->weaponHiddenIcon;
 }
 
 void TraitorHuntRules::pickUpWeapon(int index) {

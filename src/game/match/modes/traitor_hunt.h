@@ -34,6 +34,8 @@ class TTTCustomScript final : public Component {
     Handle<Text> deadName, deadTeam, deadIndentifyTime;
     Handle<Object> showDeadInfoButton;
     Handle<Object> showHideWeaponButton;
+    Handle<Text> showHideWeaponIcon;
+    std::string weaponShownIcon = "<icon=pan_tool>", weaponHiddenIcon = "<icon=touch_app>";
     float outlineDelay = 1;
     // How hurt the player in front looks, from the highest share of hit points down.
     std::vector<std::string> healthBands{"Healthy", "Hurt", "Wounded", "Badly wounded"};
@@ -79,6 +81,7 @@ class TraitorHuntRules final : public ModeRules {
     void frame(float dt) override;
     void localPlayerDied() override;
     void spectating() override;
+    void HideShowWeaponSprite(bool shown) override;
     void remoteCalls(RemoteCallTable::Builder<RoomMultiplayerMenu>& table) override;
     void pickUpWeapon(int index) override;
     TTTCustomScript* script() const;

@@ -6,6 +6,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "game/foundation/save_manager.h"
+#include "game/match/mode_rules.h"
 #include "game/match/network/network_view.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
@@ -227,6 +228,8 @@ void PlayerWeapons::HideShowWeapon() {
     else
         ShowCurrentWeapon();
     weaponVisibility = !weaponVisibility;
+    if (RoomMultiplayerMenu* match = player_.match(); match && player_.isMine())
+        match->mode().HideShowWeaponSprite(weaponVisibility);
 }
 
 void PlayerWeapons::HideCurrentWeapon() {
