@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -31,6 +32,13 @@ namespace {
 double wallSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The processor time of this thread: what a frame cost, whatever else the machine runs meanwhile.
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 double residentMegabytes() {
@@ -74,8 +82,8 @@ int runFrameBench(const FrameBenchOptions& options) {
 
     const std::string drawer = playerName(0);
     bool measuring = false, moving = false;
-    double frameStart = 0, clock = 0;
-    std::vector<double> logicMs, frameMs;
+    double frameStart = 0, frameCpuStart = 0, clock = 0;
+    std::vector<double> logicMs, frameMs, logicCpuMs;
     double triangles = 0, drawCalls = 0, objectsDrawn = 0;
 
     playtest::Options po;
@@ -98,11 +106,15 @@ int runFrameBench(const FrameBenchOptions& options) {
             controls.forceAxis(controls::kTouchpad, {0.35f, static_cast<float>(0.1 * std::sin(phase * 0.5))});
             controls.force(controls::kFire, true);
         }
-        if (name == drawer) frameStart = wallSeconds();
+        if (name == drawer) {
+            frameStart = wallSeconds();
+            frameCpuStart = threadCpuSeconds();
+        }
     };
     po.afterFrame = [&](const std::string& name, Client& client) {
         if (name != drawer || !measuring) return;
         double logicDone = wallSeconds();
+        logicCpuMs.push_back((threadCpuSeconds() - frameCpuStart) * 1000);
         renderer.render(client.world(), &client.interface().drawList());
         window.present();
         glFinish();
@@ -145,6 +157,7 @@ int runFrameBench(const FrameBenchOptions& options) {
     measuring = true;
     if (!run(wait, "warming up")) return 1;
     logicMs.clear();
+    logicCpuMs.clear();
     frameMs.clear();
     triangles = drawCalls = objectsDrawn = 0;
     std::snprintf(wait, sizeof wait, "wait %.3f\n", options.seconds);
@@ -164,6 +177,9 @@ int runFrameBench(const FrameBenchOptions& options) {
     std::printf("frame_ms_p95: %.2f\n", percentile(frameMs, 0.95));
     std::printf("logic_ms: %.3f\n", logic / static_cast<double>(n));
     std::printf("logic_ms_p95: %.3f\n", percentile(logicMs, 0.95));
+    double logicCpu = 0;
+    for (double ms : logicCpuMs) logicCpu += ms;
+    std::printf("logic_cpu_ms: %.3f\n", logicCpu / static_cast<double>(n));
     // The drawing client's share: what the process held before any client started (the program and
     // its libraries, which its own process would hold too) and all that the process grew by after the
     // others were settled (so the others' growth meanwhile is counted against it).
