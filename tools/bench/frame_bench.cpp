@@ -25,6 +25,15 @@
 #include "playtest/playtest.h"
 #include "playtest/script.h"
 
+// Under `valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no` only the drawing
+// client's frames of the measured run are profiled.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 namespace hb {
 
 namespace {
@@ -107,6 +116,7 @@ int runFrameBench(const FrameBenchOptions& options) {
             controls.force(controls::kFire, true);
         }
         if (name == drawer) {
+            if (measuring) CALLGRIND_TOGGLE_COLLECT;
             frameStart = wallSeconds();
             frameCpuStart = threadCpuSeconds();
         }
@@ -114,6 +124,7 @@ int runFrameBench(const FrameBenchOptions& options) {
     po.afterFrame = [&](const std::string& name, Client& client) {
         if (name != drawer || !measuring) return;
         double logicDone = wallSeconds();
+        CALLGRIND_TOGGLE_COLLECT;
         logicCpuMs.push_back((threadCpuSeconds() - frameCpuStart) * 1000);
         renderer.render(client.world(), &client.interface().drawList());
         window.present();
@@ -151,9 +162,13 @@ int runFrameBench(const FrameBenchOptions& options) {
                               " expect players = " + std::to_string(options.players) + " 10\n";
     if (!run(drawerJoins, "joining the drawing client")) return 1;
 
+    // From here on the drawing client runs as the program runs it: without the notes that only the
+    // tool's questions read.
+    if (Client* c = runner.client(drawer)) c->interface().setToolRecords(false);
     moving = true;
     char wait[64];
     std::snprintf(wait, sizeof wait, "wait %.3f\n", options.warmupSeconds);
+    CALLGRIND_START_INSTRUMENTATION;
     measuring = true;
     if (!run(wait, "warming up")) return 1;
     logicMs.clear();

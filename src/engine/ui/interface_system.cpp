@@ -163,6 +163,7 @@ void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, Wal
     DrawContext ctx{painter, *this, theme_, rect, st.alpha, scale, st.interactable, draw};
     Rect hitRect = scaled(rect.intersect(st.clip), canvasScale);
     bool hitAdded = false;
+    const bool records = toolRecords_;
     auto addHit = [&] {
         if (hitAdded || !st.blocks || hitRect.w <= 0 || hitRect.h <= 0) return;
         hits_.push_back({hitRect, &o, st.interactable, canvasScale});
@@ -174,6 +175,8 @@ void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, Wal
         if (!c->alive() || !c->enabled()) continue;
         if (auto* sel = componentCast<Selectable>(c)) {
             sel->setGroupInteractable(st.interactable);
+        }
+        if (auto* sel = records ? componentCast<Selectable>(c) : nullptr) {
             TapTarget tap;
             tap.object = &o;
             tap.name = o.name();
@@ -193,18 +196,18 @@ void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, Wal
         if (auto* g = componentCast<Graphic>(c)) {
             if (draw && visible) g->draw(ctx);
             if (g->raycastTarget) addHit();
-            if (auto* t = componentCast<Text>(c); t && visible && !t->text.empty())
+            if (auto* t = records ? componentCast<Text>(c) : nullptr; t && visible && !t->text.empty())
                 texts_.push_back({stripMarkup(t->text), &o});
         }
         if (auto* s = componentCast<Slider>(c)) {
             if (draw && visible) s->drawLook(ctx);
         } else if (auto* d = componentCast<Dropdown>(c)) {
             if (draw && visible) d->drawLook(ctx);
-            if (visible && d->value >= 0 && d->value < static_cast<int>(d->options.size()))
+            if (records && visible && d->value >= 0 && d->value < static_cast<int>(d->options.size()))
                 texts_.push_back({d->options[d->value], &o});
         } else if (auto* f = componentCast<InputField>(c)) {
             if (draw && visible) f->drawField(ctx);
-            if (visible) {
+            if (records && visible) {
                 std::string shown = f->text.empty() ? f->placeholder : f->shownText();
                 if (!shown.empty()) texts_.push_back({shown, &o});
             }
@@ -214,7 +217,7 @@ void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, Wal
                 if (draw) tc->drawLook(ctx);
             }
             // A game button can be tapped like any other control, by its object's name.
-            if (auto* button = componentCast<TouchButton>(tc)) {
+            if (auto* button = records ? componentCast<TouchButton>(tc) : nullptr) {
                 TapTarget tap;
                 tap.object = &o;
                 tap.name = o.name();
@@ -229,8 +232,8 @@ void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, Wal
         // A drag surface of the game's own (a model turned by dragging, a control being placed) is
         // found by its object's name too.
         if (auto* target = asTarget(c)) {
-            if (target->handlesDrag() && !componentCast<Selectable>(c) && !componentCast<TouchControl>(c) &&
-                !componentCast<ScrollRect>(c)) {
+            if (records && target->handlesDrag() && !componentCast<Selectable>(c) &&
+                !componentCast<TouchControl>(c) && !componentCast<ScrollRect>(c)) {
                 TapTarget tap;
                 tap.object = &o;
                 tap.name = o.name();

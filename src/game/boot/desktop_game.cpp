@@ -29,6 +29,8 @@ DesktopGame::DesktopGame(const DesktopGameOptions& options) {
                                            installGame(c);
                                            installOnline(c);
                                        });
+    // Nothing of the game asks the interface what it shows; only tools do.
+    client_->interface().setToolRecords(false);
     startGame(*client_);
     // On a desktop a window that loses focus keeps playing; only the system's background events pause.
     SDL_StartTextInput();
