@@ -201,6 +201,8 @@ int runFrameBench(const FrameBenchOptions& options) {
     double processMb = residentMegabytes();
     std::printf("rss_mb: %.1f\n", baseMb + processMb - othersMb);
     std::printf("process_rss_mb: %.1f\n", processMb);
+    std::printf("rss_program_mb: %.1f\n", baseMb);
+    std::printf("rss_others_mb: %.1f\n", othersMb);
     // Means over the measured frames.
     std::printf("triangles: %.0f\n", triangles / static_cast<double>(n));
     std::printf("draw_calls: %.1f\n", drawCalls / static_cast<double>(n));
