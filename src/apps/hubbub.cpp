@@ -1,20 +1,11 @@
 // The game: a window, the renderer and one client, driven by the system clock.
-#include <SDL.h>
-
 #include <CLI/CLI.hpp>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
-#include "engine/app/client.h"
-#include "engine/app/window_clipboard.h"
-#include "engine/app/window_display.h"
-#include "engine/app/window_events.h"
-#include "engine/render/renderer.h"
+#include "engine/core/data_error.h"
 #include "engine/render/window.h"
-#include "engine/ui/interface_system.h"
-#include "game/boot/game.h"
+#include "game/boot/desktop_game.h"
 
 namespace fs = std::filesystem;
 
@@ -50,62 +41,18 @@ int main(int argc, char** argv) {
                    "the game server to play on: HOST:PORT[#FINGERPRINT] (./play server prints it)");
     CLI11_PARSE(cli, argc, argv);
 
-    hb::ClientOptions options;
-    options.name = "hubbub";
-    options.dataRoot = findData(data, argv[0]);
-    options.profileDir = profile.empty() ? defaultProfile() : profile;
-    options.server = server;
+    hb::DesktopGameOptions options;
+    options.fullscreen = fullscreen;
+    options.client.name = "hubbub";
+    options.client.dataRoot = findData(data, argv[0]);
+    options.client.profileDir = profile.empty() ? defaultProfile() : profile;
+    options.client.server = server;
 
     try {
-        hb::WindowOptions wo;
-        wo.fullscreen = fullscreen;
-        hb::Window window(wo);
-        hb::Renderer renderer(window);
-        hb::SystemClock clock;
-        hb::Client client(options, clock, std::make_unique<hb::WindowDisplay>(window, renderer),
-                          std::make_unique<hb::WindowClipboard>(), [](hb::Client& c) {
-                              hb::installGame(c);
-                              hb::installOnline(c);
-                          });
-        hb::World& world = client.world();
-        hb::startGame(client);
-
-        // On a desktop a window that loses focus keeps playing; only the system's background events pause.
-        SDL_StartTextInput();
-        double last = clock.now();
-        while (!world.quitRequested()) {
-            SDL_Event e;
-            float scale = 1;
-            {
-                int w = 0, pw = 0, h = 0;
-                SDL_GetWindowSize(window.sdlWindow(), &w, &h);
-                pw = window.drawableSize().x;
-                if (w > 0) scale = static_cast<float>(pw) / static_cast<float>(w);
-            }
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) world.quit();
-                if (e.type == SDL_APP_WILLENTERBACKGROUND) world.setPaused(true);
-                if (e.type == SDL_APP_DIDENTERFOREGROUND) world.setPaused(false);
-                if (auto in = hb::translateEvent(e, scale)) client.handle(*in);
-            }
-            bool captured = client.interface().input().mouseCaptured();
-            if (SDL_GetRelativeMouseMode() != (captured ? SDL_TRUE : SDL_FALSE))
-                SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
-
-            auto drawable = window.drawableSize();
-            client.interface().input().setScreenSize(
-                {static_cast<float>(drawable.x), static_cast<float>(drawable.y)});
-            double now = clock.now();
-            client.frame(now - last);
-            last = now;
-            renderer.render(world, &client.interface().drawList());
-            window.present();
-
-            int fps = world.service<hb::Display>().targetFrameRate();
-            if (fps > 0) {
-                double wait = 1.0 / fps - (clock.now() - now);
-                if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-            }
+        hb::DesktopGame game(options);
+        while (game.running()) {
+            game.frame();
+            game.waitForFrameCap();
         }
     } catch (const hb::WindowError& e) {
         std::fprintf(stderr, "hubbub: %s\n", e.what());

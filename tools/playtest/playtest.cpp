@@ -215,6 +215,11 @@ Runner::Player& Runner::player(const std::string& name) {
     return it->second;
 }
 
+Client* Runner::client(const std::string& name) {
+    auto it = players_.find(name);
+    return it == players_.end() ? nullptr : it->second.client.get();
+}
+
 Client& Runner::running(const std::string& name) {
     auto it = players_.find(name);
     if (it == players_.end() || !it->second.client) fail(name + " has not started");
@@ -240,8 +245,11 @@ void Runner::startClient(Player& p) {
             return std::make_shared<const Image>(
                 renderer_->renderToImage(world, camera, {width, height}, true));
         };
-    auto display = std::make_unique<ScriptDisplay>(ScreenSize{options_.width, options_.height},
-                                                   languageCode(options_.language), std::move(draw));
+    std::unique_ptr<Display> display;
+    if (options_.makeDisplay) display = options_.makeDisplay(p.name);
+    if (!display)
+        display = std::make_unique<ScriptDisplay>(ScreenSize{options_.width, options_.height},
+                                                  languageCode(options_.language), std::move(draw));
     auto link = server_->link(p.name);
     // A loopback sound card whose mix the tool reads, and a microphone that hears what the script says.
     SessionOptions session;
@@ -282,7 +290,9 @@ bool Runner::passUntil(double seconds, const std::function<bool()>& done) {
             if (p.client && p.talkUntil >= 0 && clock_.now() >= p.talkUntil - 1e-9) stopSpeaking(p);
             // A paused application gets no frames, as on a phone in the background.
             if (!p.client || p.client->world().paused()) continue;
+            if (options_.beforeFrame) options_.beforeFrame(name, *p.client);
             p.client->frame(kFrameSeconds);
+            if (options_.afterFrame) options_.afterFrame(name, *p.client);
             // The sound card plays what this frame mixed.
             if (auto* device = p.client->world().services().find<AudioDevice>())
                 p.ears.listen(*device, clock_.now());

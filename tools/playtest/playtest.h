@@ -2,6 +2,7 @@
 // fast as the processor allows. Each client has its own storage folder for the run.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,10 @@ struct Options {
     std::string extraData;
     double lagMs = 0;
     double lossPercent = 0;
+    // For a bench: the screen of a client (null: the tool's own, which draws nothing), and calls around
+    // each frame of a client.
+    std::function<std::unique_ptr<Display>(const std::string& client)> makeDisplay;
+    std::function<void(const std::string&client, Client&)> beforeFrame, afterFrame;
 };
 
 // A line that did not hold: thrown by the steps, caught where a line or a soak step ends.
@@ -71,6 +76,9 @@ class Runner {
     std::vector<std::string> visibleTexts(const std::string& name);
 
     static constexpr double kFrameSeconds = 1.0 / 60;
+
+    // A running client by name; null before it starts.
+    Client* client(const std::string& name);
 
   private:
     struct Player {

@@ -5,6 +5,8 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
@@ -162,9 +164,14 @@ uint32_t AudioDevice::bufferFor(const AudioClip& clip) {
     uint32_t buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
-    ALenum format = clip.channels() == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
-    alBufferData(buffer, format, clip.samples().data(),
-                 static_cast<ALsizei>(clip.samples().size() * sizeof(float)), clip.sampleRate());
+    // The sound library keeps its own copy of every clip played; 16-bit samples, as a sound card
+    // plays them, take half the memory of the clip's floats (a music loop is several megabytes).
+    ALenum format = clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    std::vector<int16_t> pcm(clip.samples().size());
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<int16_t>(std::lround(std::clamp(clip.samples()[i], -1.0f, 1.0f) * 32767.0f));
+    alBufferData(buffer, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+                 clip.sampleRate());
     if (alGetError() != AL_NO_ERROR) {
         log_.warning("audio: could not upload clip '{}'", clip.name());
         alDeleteBuffers(1, &buffer);

@@ -128,16 +128,27 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 };
 
 // Collects what a contact test touches, one entry per collider.
+bool isMover(const Collider& c);
+
+// Whether what the collision object holds moves by itself: a rigid body, or a collider of a
+// character or of an object with a body.
+bool holdsMover(const btCollisionObject* o) {
+    if (o->getUserIndex() == kOwnerBody) return true;
+    auto* c = colliderOf(o, nullptr);
+    return c && isMover(*c);
+}
+
 struct TouchCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
     LayerMask mask;
     QueryTriggers triggers;
+    bool moversOnly = false;  // meets only things that move by themselves
     std::vector<Collider*> found;
 
     TouchCallback(const btCollisionObject* s, LayerMask m, QueryTriggers t) : self(s), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != self && accepts(o, mask, triggers);
+        return o != self && accepts(o, mask, triggers) && (!moversOnly || holdsMover(o));
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -505,7 +516,7 @@ void PhysicsWorld::fixedStep(float dt) {
 namespace {
 
 bool isMover(const Collider& c) {
-    return c.attachedRigidbody() || dynamic_cast<const CharacterController*>(&c) ||
+    return c.attachedRigidbody() || componentCast<const CharacterController>(&c) ||
            c.object().get<Rigidbody>() != nullptr;
 }
 
@@ -519,6 +530,9 @@ void PhysicsWorld::detectTriggers() {
     for (Collider* t : colliders_) {
         if (!t->isTrigger || !t->standalone_) continue;
         TouchCallback cb(t->standalone_.get(), kAllLayers, QueryTriggers::Collide);
+        // Two things that never move cannot start touching: a still trigger skips the still things
+        // before the costly test of their shapes.
+        cb.moversOnly = !isMover(*t);
         impl_->dynamics.contactTest(t->standalone_.get(), cb);
         for (Collider* other : cb.found) {
             // Two things that never move cannot start touching: one side must be a body or a character.

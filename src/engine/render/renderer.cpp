@@ -487,9 +487,12 @@ struct Renderer::Impl {
         v.shadowMatrix = bias * sv.viewProj;
     }
 
+    // At the far plane, where the depth test lets it through only what nothing opaque covers.
     void drawSky(const View& v, const Environment& env) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
         sky.use();
         sky.set("uInverseViewProj", glm::inverse(v.viewProj));
         sky.set("uTop", rgb(env.skyTop));
@@ -502,6 +505,7 @@ struct Renderer::Impl {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
         glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
     }
 
     const TextEntry* textMesh(TextMesh& t) {
@@ -695,6 +699,7 @@ struct Renderer::Impl {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilMask(0xff);
         const Environment* env = &defaultEnvironment;
+        const Environment* skyBehind = nullptr;  // the sky to draw once the opaque things are in
         for (Environment* e : world.findComponents<Environment>())
             if (e->enabled()) {
                 env = e;
@@ -706,8 +711,10 @@ struct Renderer::Impl {
                     glClearColor(0, 0, 0, 0);
                     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
                 } else {
+                    // The sky fills what the opaque things leave, after them: drawn first it was
+                    // shaded under every wall and floor as well.
                     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-                    drawSky(v, *env);
+                    skyBehind = env;
                 }
                 break;
             case ClearFlags::Color: {
@@ -743,6 +750,7 @@ struct Renderer::Impl {
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
         for (const auto& item : opaque) drawItem(world, item, v);
+        if (skyBehind) drawSky(v, *skyBehind);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

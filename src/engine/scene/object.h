@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/transform.h"
 
@@ -65,14 +66,14 @@ class Object : public Lifetime {
     template <class T>
     T* get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+            if (auto* t = componentCast<T>(c.get()); t && c->alive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get()); t && c->alive()) out.push_back(t);
         return out;
     }
     template <class T>

@@ -53,7 +53,7 @@ void World::forEachActiveComponent(const std::function<void(Component&)>& fn) {
     forEachScene([&](Scene& s) {
         for (size_t i = 0; i < s.objects_.size(); ++i) {
             Object* o = s.objects_[i].get();
-            if (!o->alive() || !o->activeInHierarchy()) continue;
+            if (o->components_.empty() || !o->alive() || !o->activeInHierarchy()) continue;
             for (size_t k = 0; k < o->components_.size(); ++k) {
                 Component& c = *o->components_[k];
                 if (c.alive() && c.enabled_ && c.started_) fn(c);
@@ -63,7 +63,27 @@ void World::forEachActiveComponent(const std::function<void(Component&)>& fn) {
 }
 
 void World::callForActive(const char* where, void (Component::*callback)()) {
-    forEachActiveComponent([&](Component& c) { runGuarded(where, c, [&] { (c.*callback)(); }); });
+    // The same walk as forEachActiveComponent, written out: it runs several times a frame over every
+    // object of the map, and the calls through std::function cost more than the callbacks, which
+    // most components leave empty. Objects and components added meanwhile are reached too.
+    auto pass = [&](Scene& s) {
+        for (size_t i = 0; i < s.objects_.size(); ++i) {
+            Object* o = s.objects_[i].get();
+            if (o->components_.empty() || !o->alive() || !o->activeInHierarchy()) continue;
+            for (size_t k = 0; k < o->components_.size(); ++k) {
+                Component& c = *o->components_[k];
+                if (!c.alive() || !c.enabled_ || !c.started_) continue;
+                try {
+                    (c.*callback)();
+                } catch (const std::exception& e) {
+                    reportError(
+                        std::string(where) + " of " + c.type().name() + " on '" + c.object().name() + "'", e);
+                }
+            }
+        }
+    };
+    pass(*persistent_);
+    pass(*active_);
 }
 
 void World::startPending() {

@@ -128,6 +128,8 @@ class World {
     float interpolationAlpha() const { return alpha_; }
     uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // A scene has been asked for and is not built yet.
+    bool sceneLoadPending() const { return pendingLoad_ != nullptr || !pendingScene_.empty(); }
 
     // Application life cycle: tells every component.
     void setPaused(bool paused);

@@ -34,7 +34,7 @@ Rect scaled(const Rect& r, float s) {
 }
 
 PointerTarget* asTarget(Component* c) {
-    return c ? dynamic_cast<PointerTarget*>(c) : nullptr;
+    return componentCast<PointerTarget>(c);
 }
 }  // namespace
 
@@ -163,6 +163,7 @@ void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, Wal
     DrawContext ctx{painter, *this, theme_, rect, st.alpha, scale, st.interactable, draw};
     Rect hitRect = scaled(rect.intersect(st.clip), canvasScale);
     bool hitAdded = false;
+    const bool records = toolRecords_;
     auto addHit = [&] {
         if (hitAdded || !st.blocks || hitRect.w <= 0 || hitRect.h <= 0) return;
         hits_.push_back({hitRect, &o, st.interactable, canvasScale});
@@ -172,16 +173,18 @@ void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, Wal
     for (const auto& up : o.components()) {
         Component* c = up.get();
         if (!c->alive() || !c->enabled()) continue;
-        if (auto* sel = dynamic_cast<Selectable*>(c)) {
+        if (auto* sel = componentCast<Selectable>(c)) {
             sel->setGroupInteractable(st.interactable);
+        }
+        if (auto* sel = records ? componentCast<Selectable>(c) : nullptr) {
             TapTarget tap;
             tap.object = &o;
             tap.name = o.name();
             tap.operation = sel->boundOperation();
             if (auto* t = o.getInChildren<Text>()) tap.text = stripMarkup(t->text);
-            if (auto* f = dynamic_cast<InputField*>(c))
+            if (auto* f = componentCast<InputField>(c))
                 tap.text = f->text.empty() ? f->placeholder : f->shownText();
-            if (auto* d = dynamic_cast<Dropdown*>(c);
+            if (auto* d = componentCast<Dropdown>(c);
                 d && d->value >= 0 && d->value < static_cast<int>(d->options.size()))
                 tap.text = d->options[d->value];
             Rect vis = rect.intersect(st.clip);
@@ -190,31 +193,31 @@ void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, Wal
             tap.enabled = sel->usable();
             taps_.push_back(std::move(tap));
         }
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
+        if (auto* g = componentCast<Graphic>(c)) {
             if (draw && visible) g->draw(ctx);
             if (g->raycastTarget) addHit();
-            if (auto* t = dynamic_cast<Text*>(c); t && visible && !t->text.empty())
+            if (auto* t = records ? componentCast<Text>(c) : nullptr; t && visible && !t->text.empty())
                 texts_.push_back({stripMarkup(t->text), &o});
         }
-        if (auto* s = dynamic_cast<Slider*>(c)) {
+        if (auto* s = componentCast<Slider>(c)) {
             if (draw && visible) s->drawLook(ctx);
-        } else if (auto* d = dynamic_cast<Dropdown*>(c)) {
+        } else if (auto* d = componentCast<Dropdown>(c)) {
             if (draw && visible) d->drawLook(ctx);
-            if (visible && d->value >= 0 && d->value < static_cast<int>(d->options.size()))
+            if (records && visible && d->value >= 0 && d->value < static_cast<int>(d->options.size()))
                 texts_.push_back({d->options[d->value], &o});
-        } else if (auto* f = dynamic_cast<InputField*>(c)) {
+        } else if (auto* f = componentCast<InputField>(c)) {
             if (draw && visible) f->drawField(ctx);
-            if (visible) {
+            if (records && visible) {
                 std::string shown = f->text.empty() ? f->placeholder : f->shownText();
                 if (!shown.empty()) texts_.push_back({shown, &o});
             }
-        } else if (auto* tc = dynamic_cast<TouchControl*>(c)) {
+        } else if (auto* tc = componentCast<TouchControl>(c)) {
             if (visible) {
                 touchControls_.emplace_back(tc);
                 if (draw) tc->drawLook(ctx);
             }
             // A game button can be tapped like any other control, by its object's name.
-            if (auto* button = dynamic_cast<TouchButton*>(tc)) {
+            if (auto* button = records ? componentCast<TouchButton>(tc) : nullptr) {
                 TapTarget tap;
                 tap.object = &o;
                 tap.name = o.name();
@@ -229,8 +232,8 @@ void InterfaceSystem::walk(Object& o, const Rect& parent, float parentScale, Wal
         // A drag surface of the game's own (a model turned by dragging, a control being placed) is
         // found by its object's name too.
         if (auto* target = asTarget(c)) {
-            if (target->handlesDrag() && !dynamic_cast<Selectable*>(c) && !dynamic_cast<TouchControl*>(c) &&
-                !dynamic_cast<ScrollRect*>(c)) {
+            if (records && target->handlesDrag() && !componentCast<Selectable>(c) &&
+                !componentCast<TouchControl>(c) && !componentCast<ScrollRect>(c)) {
                 TapTarget tap;
                 tap.object = &o;
                 tap.name = o.name();
@@ -388,10 +391,10 @@ void InterfaceSystem::earlyFrame(float) {
     controls_->beginFrame();
     walkAll(false);
     for (auto& h : touchControls_)
-        if (auto* tc = dynamic_cast<TouchControl*>(h.get())) tc->beginFrameInput(*controls_);
+        if (auto* tc = componentCast<TouchControl>(h.get())) tc->beginFrameInput(*controls_);
     routeEvents();
     for (auto& h : touchControls_)
-        if (auto* tc = dynamic_cast<TouchControl*>(h.get())) tc->endFrameInput(*controls_);
+        if (auto* tc = componentCast<TouchControl>(h.get())) tc->endFrameInput(*controls_);
     controls_->readDesktop(*input_, world_.unscaledDeltaTime());
 }
 

@@ -77,6 +77,10 @@ class InterfaceSystem : public System {
     const DrawList2D& drawList() const { return drawList_; }
 
     // --- Questions from tools ---
+    // The walk notes every shown text and tappable control for the questions below: on by default
+    // (tools and tests ask them); the game itself turns it off, as nothing of its own asks.
+    void setToolRecords(bool on) { toolRecords_ = on; }
+    bool toolRecords() const { return toolRecords_; }
     // The object whose element takes a touch at this window position, or null.
     Object* hitTest(Vec2 window) const;
     // Every text shown now, markup stripped.
@@ -88,6 +92,7 @@ class InterfaceSystem : public System {
     bool locate(std::string_view target, TapTarget& out, std::string& why);
 
   private:
+    bool toolRecords_ = true;
     struct HitEntry {
         Rect screen;
         Handle<Object> object;

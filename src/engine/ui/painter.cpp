@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -12,6 +13,23 @@ constexpr float kFeather = 1.0f;  // target pixels of soft edge
 // The outline of a rounded rectangle, clockwise from the top left corner's start.
 int cornerSegments(float radius) {
     return std::clamp(static_cast<int>(radius / 3), 3, 16);
+}
+
+// The directions from each corner's centre to its points, clockwise from the top left corner's start:
+// the same for every panel and button of a frame with that many segments, so worked out once.
+const std::vector<Vec2>& cornerDirections(int segments) {
+    static thread_local std::map<int, std::vector<Vec2>> known;
+    auto [it, added] = known.try_emplace(segments);
+    if (added) {
+        float start[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 1.5f, 0,
+                          std::numbers::pi_v<float> * 0.5f};
+        for (int c = 0; c < 4; ++c)
+            for (int s = 0; s <= segments; ++s) {
+                float a = start[c] + (std::numbers::pi_v<float> / 2) * s / segments;
+                it->second.emplace_back(std::cos(a), std::sin(a));
+            }
+    }
+    return it->second;
 }
 
 // The corners' points, clockwise from the top left; `segments` 0 picks a count by the radius.
@@ -27,14 +45,10 @@ std::vector<Vec2> roundedOutline(Rect r, float radius, int segments = 0) {
                        {r.x + r.w - radius, r.y + radius},
                        {r.x + r.w - radius, r.y + r.h - radius},
                        {r.x + radius, r.y + r.h - radius}};
-    float start[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 1.5f, 0,
-                      std::numbers::pi_v<float> * 0.5f};
-    for (int c = 0; c < 4; ++c) {
-        for (int s = 0; s <= segments; ++s) {
-            float a = start[c] + (std::numbers::pi_v<float> / 2) * s / segments;
-            pts.push_back(centres[c] + Vec2(std::cos(a), std::sin(a)) * radius);
-        }
-    }
+    const std::vector<Vec2>& directions = cornerDirections(segments);
+    pts.reserve(directions.size());
+    for (size_t i = 0; i < directions.size(); ++i)
+        pts.push_back(centres[i / static_cast<size_t>(segments + 1)] + directions[i] * radius);
     return pts;
 }
 }  // namespace

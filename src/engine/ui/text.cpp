@@ -47,7 +47,9 @@ void Text::draw(DrawContext& ctx) {
     TextStyle s = style();
     s.size *= ctx.scale;
     s.minSize *= ctx.scale;
-    ctx.painter.text(text, ctx.rect, s, ctx.alpha);
+    const TextLayout& layout =
+        laid_.get(ctx.painter.font(), text, s, {ctx.rect.w, ctx.rect.h}, ctx.painter.scale());
+    ctx.painter.text(layout, ctx.rect, ctx.alpha);
 }
 
 }  // namespace hb

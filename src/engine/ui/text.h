@@ -29,6 +29,9 @@ class Text : public Graphic {
     // The text's size when laid out `width` wide (0: unbounded).
     Vec2 preferredSize(Font& font, float width) const;
     void draw(DrawContext& ctx) override;
+
+  private:
+    CachedLayout laid_;
 };
 
 }  // namespace hb

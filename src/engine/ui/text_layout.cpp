@@ -176,4 +176,21 @@ TextLayout layoutText(Font& font, std::string_view text, const TextStyle& style,
     return found;
 }
 
+const TextLayout& CachedLayout::get(Font& font, std::string_view text, const TextStyle& style, Vec2 box,
+                                    float pixelScale) {
+    const auto& atlas = font.atlas();
+    if (text_ != text || !(style_ == style) || box_ != box || pixelScale_ != pixelScale ||
+        atlas_ != atlas.get() || atlasVersion_ != atlas->version) {
+        layout_ = layoutText(font, text, style, box, pixelScale);
+        // Laying out may have added glyphs, which changes the atlas's version.
+        text_.assign(text);
+        style_ = style;
+        box_ = box;
+        pixelScale_ = pixelScale;
+        atlas_ = atlas.get();
+        atlasVersion_ = atlas->version;
+    }
+    return layout_;
+}
+
 }  // namespace hb

@@ -41,6 +41,7 @@ struct TextStyle {
     bool bestFit = false;  // shrink (down to minSize) until the text fits the box
     float minSize = 10;
     float lineSpacing = 1;
+    bool operator==(const TextStyle&) const = default;
 };
 
 struct PlacedGlyph {
@@ -64,5 +65,22 @@ struct TextLayout {
 // `box.x` and `box.y` are ignored; the size bounds wrapping (width) and alignment and best fit.
 TextLayout layoutText(Font& font, std::string_view text, const TextStyle& style, Vec2 box,
                       float pixelScale = 1);
+
+// The last layout of one element, laid out again only when its text, style, box, the canvas scale
+// or the glyph atlas changed: most texts of a screen stay the same from frame to frame.
+class CachedLayout {
+  public:
+    const TextLayout& get(Font& font, std::string_view text, const TextStyle& style, Vec2 box,
+                          float pixelScale = 1);
+
+  private:
+    std::string text_;
+    TextStyle style_;
+    Vec2 box_{-1};
+    float pixelScale_ = 0;
+    const void* atlas_ = nullptr;
+    uint64_t atlasVersion_ = 0;
+    TextLayout layout_;
+};
 
 }  // namespace hb

@@ -164,11 +164,13 @@ void TouchButton::drawLook(DrawContext& ctx) {
     if (char32_t code = Font::iconCode(icon)) utf8::append(glyph, code);
     if (!glyph.empty()) {
         s.size = b.h * 0.5f;
-        ctx.painter.text(glyph, b, s, a);
+        ctx.painter.text(laid_.get(ctx.painter.font(), glyph, s, {b.w, b.h}, ctx.painter.scale()), b, a);
     } else if (!label.empty() || !icon.empty()) {
         s.size = std::min(b.h * 0.3f, ctx.theme.type.body * ctx.scale);
         s.bold = true;
-        ctx.painter.text(label.empty() ? icon : label, b, s, a);
+        ctx.painter.text(
+            laid_.get(ctx.painter.font(), label.empty() ? icon : label, s, {b.w, b.h}, ctx.painter.scale()),
+            b, a);
     }
     // On a desktop every contextual button shows its key.
     drawKeyHint(ctx, controls(), control, b, a);

@@ -7,6 +7,7 @@
 
 #include "engine/input/input_controls.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/text_layout.h"
 
 namespace hb {
 
@@ -97,6 +98,7 @@ class TouchButton : public TouchControl {
     void release() override;
 
   private:
+    CachedLayout laid_;
     int pointer_ = -1;
 };
 

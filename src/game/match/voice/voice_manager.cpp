@@ -125,8 +125,9 @@ void TalkingHighlighter::update() {
     auto* voice = world().services().find<online::VoiceChat>();
     auto* view = object().get<NetworkView>();
     const online::VoicePlayer* p = voice && view ? voice->findById(view->owner()) : nullptr;
-    Camera* camera = world().findComponent<Camera>();
-    bool show = p && !p->local && p->speaking && camera;
+    // The camera is sought only for a speaker: the search passes over every object of the map.
+    Camera* camera = p && !p->local && p->speaking ? world().findComponent<Camera>() : nullptr;
+    bool show = camera != nullptr;
     highlighter->setActive(show);
     if (!show) return;
     // Face the viewer.
