@@ -144,6 +144,8 @@ void LeftBar::OpenMessages() {
         menu_.parentControl().ShowPinPanel();
         return;
     }
+    // The bar's entry always opens on the first dialog.
+    menu_.messages().currentDialogId = 0;
     activatePanel(kMessages);
 }
 
@@ -202,6 +204,7 @@ void LeftBar::OnPanelClosed(int id) {
             if (ObjectRotator* rotator = characterRotator.get()) rotator->Enabled = false;
             break;
         case kMessages:
+            menu_.messages().CloseMessagesPanel();
             break;
         case kCustomization:
             menu_.customization().CloseCustomization();
