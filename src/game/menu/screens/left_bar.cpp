@@ -134,6 +134,8 @@ void LeftBar::OpenSilverShop() {
 }
 
 void LeftBar::OpenDealsList() {
+    // The start-up reminder leads here; it is done with once the deals show.
+    menu_.deals().CloseDealsPopup();
     activatePanel(kDeals);
     menu_.deals().LoadDeals();
     menu_.deals().SetupDealsList();
