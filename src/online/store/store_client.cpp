@@ -202,17 +202,18 @@ void SandboxStore::openDialog(const StoreProduct& product) {
     auto& bg = panel.add<UiImage>();
     bg.color = kPanel;
     bg.cornerRadius = 32;
-    text(world_, panel, "Sandbox", "Sandbox purchase — no money is taken", true, 40, kSandbox, {0.5f, 0.85f},
+    text(world_, panel, "Sandbox", "Sandbox purchase — no money is taken", true, 40, kSandbox, {0.5f, 0.14f},
          {kDialogSize.x - 80, 70});
-    text(world_, panel, "Product", product.title, true, 56, {1, 1, 1, 1}, {0.5f, 0.62f},
+    text(world_, panel, "Product", product.title, true, 56, {1, 1, 1, 1}, {0.5f, 0.36f},
          {kDialogSize.x - 80, 90});
     text(world_, panel, "Price", product.localizedPriceText + " " + product.isoCurrencyCode, false, 48,
-         {1, 1, 1, 1}, {0.5f, 0.45f}, {kDialogSize.x - 80, 80});
+         {1, 1, 1, 1}, {0.5f, 0.55f}, {kDialogSize.x - 80, 80});
 
+    // The notice on top, the product and its price, the choice at the bottom (y grows downwards).
     std::weak_ptr<int> alive = alive_;
     auto button = [&](const char* name, const char* key, Color colour, float x, void (SandboxStore::*act)()) {
         Object& b = world_.createObject(name, &panel);
-        b.add<RectTransform>().place({x, 0.18f}, {0, 0}, kButtonSize);
+        b.add<RectTransform>().place({x, 0.82f}, {0, 0}, kButtonSize);
         auto& img = b.add<UiImage>();
         img.color = colour;
         img.cornerRadius = 24;

@@ -3,7 +3,11 @@
 // no sandbox purchases and a tampered price are all refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../backend/backend_client_rig.h"
+#include "engine/scene/object.h"
+#include "engine/ui/rect_transform.h"
 #include "online/store/store_client.h"
 
 namespace hb::test {
@@ -73,7 +77,16 @@ TEST(SandboxStore, PurchaseIsSignedValidatedAndCreditedOnce) {
     Object* dialog = s.world->find("Sandbox Purchase");
     ASSERT_NE(dialog, nullptr);
     EXPECT_NE(dialog->find("Panel/Sandbox"), nullptr);  // the sandbox notice is on the dialog
-    s.store->purchase("gold_550");                      // one purchase at a time
+    // Read from the top (y grows downwards): the notice, the product, its price, then the buttons.
+    std::vector<float> heights;
+    for (const char* part : {"Panel/Sandbox", "Panel/Product", "Panel/Price", "Panel/Buy", "Panel/Cancel"}) {
+        Object* o = dialog->find(part);
+        ASSERT_NE(o, nullptr) << part;
+        heights.push_back(o->get<RectTransform>()->anchorMin.y);
+    }
+    EXPECT_TRUE(std::is_sorted(heights.begin(), heights.begin() + 4));
+    EXPECT_EQ(heights[3], heights[4]);  // the two buttons side by side
+    s.store->purchase("gold_550");      // one purchase at a time
     s.store->confirm();
     EXPECT_FALSE(s.store->dialogOpen());
     s.rig.settle();

@@ -15,6 +15,7 @@
 #include "game/menu/main_interface.h"
 #include "game/menu/screens/launcher_skins.h"
 #include "game/menu/screens/shop_screen.h"
+#include "game/session/online_session.h"
 #include "online/backend/backend_client.h"
 
 namespace hb {
@@ -115,6 +116,8 @@ void DealsScreen::start() {
     if (!menu_.online()) return;
     Backend& b = menu_.backend();
     menu_.listen(b.OnCompleteLoadDeals, [this] { LoadConsumedDeals(); });
+    // The reminder comes once a login has read the deals, not on each return from a match.
+    menu_.listen(menu_.session().LoginFinished, [this](bool ok, const std::string&) { remindAtStart_ = ok; });
     menu_.listen(b.OnCompleteLoadInventory, [this] { CheckDeal(); });
     auto load = [this] { menu_.backend().LoadDealsList(); };
     menu_.listen(b.OnCompletePlayerInfoUpdate, load);
@@ -145,6 +148,10 @@ void DealsScreen::LoadConsumedDeals() {
                                               CheckRate();
                                               LoadDeals();
                                               SetupDealsList();
+                                              if (remindAtStart_) {
+                                                  remindAtStart_ = false;
+                                                  LoadDealsPopup();
+                                              }
                                           });
 }
 
@@ -157,12 +164,13 @@ void DealsScreen::UpdateDealsList() {
 }
 
 void DealsScreen::LoadDeals() {
+    if (dealsToggle)
+        dealsToggle->setIsOnWithoutNotify(world().service<SaveManager>().GetBool(kDealsAtStartKey, true));
     if (!consumedDeals) return;
     filteredDeals.clear();
     for (const Deal& d : deals) {
         if (std::count(consumedDeals->begin(), consumedDeals->end(), d.id)) continue;
-        // A deal that starting does nothing for would be a row whose button does nothing.
-        if (d.type == Deal::Type::community || d.type == Deal::Type::all) continue;
+        if (!listed(d)) continue;
         if (currentDealType == static_cast<int>(Deal::Type::all) ||
             static_cast<int>(d.type) == currentDealType)
             filteredDeals.push_back(d);
@@ -202,7 +210,7 @@ void DealsScreen::SetupDealsList() {
             if (auto* t = icon->get<Text>())
                 t->text = type < dealIcons.size() ? dealIcons[type] : std::string();
         if (Object* text = row->find("Description"))
-            if (auto* t = text->get<Text>()) t->text = tr(getDescription(static_cast<int>(d.description)));
+            if (auto* t = text->get<Text>()) t->text = tr(rowDescription(d));
         if (Object* award = row->find("Award"))
             if (auto* t = award->get<Text>())
                 t->text = "+" + std::to_string(d.award) +
@@ -216,6 +224,20 @@ std::string DealsScreen::getDescription(int description) {
     static const char* texts[] = {"Subscribe",      "Press like button", "Press repost button",
                                   "Add to friends", "Watch a video",     "Post information at wall"};
     return description >= 0 && description < 6 ? texts[description] : "";
+}
+
+bool DealsScreen::listed(const Deal& d) {
+    // A deal that starting does nothing for would be a row whose button does nothing.
+    return d.type != Deal::Type::community && d.type != Deal::Type::all;
+}
+
+std::string DealsScreen::rowDescription(const Deal& d) {
+    // "Subscribe" alone would read the same for every service: each kind says what is joined.
+    static const char* subscribe[] = {"subscribeCommunity", "subscribeFriendsPage", "subscribeVideo",
+                                      "subscribePhotos",    "subscribeChatServer",  "subscribeChannel"};
+    int type = static_cast<int>(d.type);
+    if (d.description == Deal::Description::subscribe && type >= 0 && type < 6) return subscribe[type];
+    return getDescription(static_cast<int>(d.description));
 }
 
 std::optional<std::string> DealsScreen::DealAddress(const Deal& d, const std::vector<std::string>& services) {
@@ -301,7 +323,7 @@ int DealsScreen::getAvailableDeals() const {
     if (!consumedDeals) return 0;
     int n = 0;
     for (const Deal& d : deals)
-        if (!std::count(consumedDeals->begin(), consumedDeals->end(), d.id)) ++n;
+        if (listed(d) && !std::count(consumedDeals->begin(), consumedDeals->end(), d.id)) ++n;
     return n;
 }
 

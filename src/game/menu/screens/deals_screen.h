@@ -115,6 +115,10 @@ class DealsScreen : public MenuPart {
     void SelectPromotion(int id);
 
     static std::string getDescription(int description);
+    // The key of a row's text: a subscription names its kind of service.
+    static std::string rowDescription(const Deal& d);
+    // Whether the list shows the deal (and the reminder counts it).
+    static bool listed(const Deal& d);
     // "03:04:05" under a day, "2d 03:04:05" from a day up; `dayMark` is the language's "{0}d".
     static std::string GetTimer(int64_t seconds, const std::string& dayMark = "{0}d");
     // The page a deal opens: its service's address with the deal's link escaped into it; none for a
@@ -131,6 +135,7 @@ class DealsScreen : public MenuPart {
     Routine StartPromotion();
     int64_t now() const;
     std::vector<Handle<Object>> rows_;
+    bool remindAtStart_ = false;  // a login has finished and the reminder has not been weighed yet
 };
 
 }  // namespace hb

@@ -382,6 +382,11 @@ void EquipmentScreen::ClearSkinData() {
     SaveManager& save = world().service<SaveManager>();
     for (const WeaponsType& type : menu_.itemsDatabase.weapons)
         for (const WeaponsItem& w : type.items) save.SaveInt(w.name, 0, true);
+    // The open list shows the first skins at once.
+    if (skinSelection)
+        LoadSkins();
+    else
+        LoadWeapons();
 }
 
 }  // namespace hb

@@ -170,9 +170,17 @@ void GamesScreen::OpenHowToPlay() {
 void GamesScreen::HighlightUperButtons(int panelId) {
     for (size_t i = 0; i < gameInterfacePanels.size(); ++i)
         show(gameInterfacePanels[i], static_cast<int>(i) == panelId);
-    for (size_t i = 0; i < gamesUperPanelTexts.size(); ++i)
-        if (gamesUperPanelTexts[i])
-            gamesUperPanelTexts[i]->color = static_cast<int>(i) == panelId ? selectedColor : deselectedColor;
+    for (size_t i = 0; i < gamesUperPanelTexts.size(); ++i) {
+        if (!gamesUperPanelTexts[i]) continue;
+        bool chosen = static_cast<int>(i) == panelId;
+        gamesUperPanelTexts[i]->color = chosen ? selectedColor : deselectedColor;
+        // The tab on show is filled, as the rule tabs are.
+        if (Object* tab = gamesUperPanelTexts[i]->object().parent())
+            if (auto* img = tab->get<UiImage>()) {
+                img->color = chosen ? selectedTab : deselectedTab;
+                img->themeRole = chosen ? ThemeRole::Primary : ThemeRole::Surface;
+            }
+    }
 }
 
 void GamesScreen::SetRuleHeaders() {

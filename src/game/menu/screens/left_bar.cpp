@@ -134,6 +134,8 @@ void LeftBar::OpenSilverShop() {
 }
 
 void LeftBar::OpenDealsList() {
+    // The start-up reminder leads here; it is done with once the deals show.
+    menu_.deals().CloseDealsPopup();
     activatePanel(kDeals);
     menu_.deals().LoadDeals();
     menu_.deals().SetupDealsList();
@@ -144,6 +146,8 @@ void LeftBar::OpenMessages() {
         menu_.parentControl().ShowPinPanel();
         return;
     }
+    // The bar's entry always opens on the first dialog.
+    menu_.messages().currentDialogId = 0;
     activatePanel(kMessages);
 }
 
@@ -202,6 +206,7 @@ void LeftBar::OnPanelClosed(int id) {
             if (ObjectRotator* rotator = characterRotator.get()) rotator->Enabled = false;
             break;
         case kMessages:
+            menu_.messages().CloseMessagesPanel();
             break;
         case kCustomization:
             menu_.customization().CloseCustomization();

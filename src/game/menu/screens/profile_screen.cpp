@@ -16,6 +16,7 @@
 #include "game/services/avatar_manager.h"
 #include "game/services/backend.h"
 #include "game/services/friends.h"
+#include "online/backend/backend_client.h"
 
 namespace hb {
 
@@ -142,7 +143,15 @@ void ProfileScreen::SetPlayerProfile() {
     SetProfileAwardsInfo(0);
     auto* friends = world().services().find<Friends>();
     SetProfileFriends(friends ? friends->GetFriendsCount() : 0);
+    // The rounds played are counted by the server as they end: the counters follow once read.
     SetProfileActivityInfo(std::nullopt);
+    int asked = ++activityRequest_;
+    b.client().readOnlyData(
+        &menu_, {"Activity"}, [this, asked](const online::BackendResult<wire::DataResult>& r) {
+            if (!r.ok() || asked != activityRequest_ || !ownProfile) return;
+            auto it = r.value.data.find("Activity");
+            SetProfileActivityInfo(it == r.value.data.end() ? std::nullopt : ActivityFromString(it->second));
+        });
 }
 
 void ProfileScreen::LoadFriendProfile(const std::string& backendId) {

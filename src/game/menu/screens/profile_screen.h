@@ -106,6 +106,7 @@ class ProfileScreen : public MenuPart {
     std::string avatarUrl_;
     Subscription avatarLoaded_;
     Subscription referralsLoaded_;
+    int activityRequest_ = 0;  // only the latest reading of the own counters is shown
 };
 
 }  // namespace hb
