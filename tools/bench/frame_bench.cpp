@@ -77,16 +77,20 @@ void useSoftwareDrawing() {
     setenv("LP_NUM_THREADS", "4", 1);
 }
 
-int runFrameBench(const FrameBenchOptions& options) {
-    double baseMb = residentMegabytes();
-    useSoftwareDrawing();
+WindowOptions benchWindow(int width, int height) {
     WindowOptions wo;
-    wo.width = options.width;
-    wo.height = options.height;
+    wo.width = width;
+    wo.height = height;
     wo.hidden = true;
     wo.resizable = false;
     wo.vsync = false;
-    Window window(wo);
+    return wo;
+}
+
+int runFrameBench(const FrameBenchOptions& options) {
+    double baseMb = residentMegabytes();
+    useSoftwareDrawing();
+    Window window(benchWindow(options.width, options.height));
     Renderer renderer(window);
 
     const std::string drawer = playerName(0);

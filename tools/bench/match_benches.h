@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/render/window.h"
+
 namespace hb {
 
 struct FrameBenchOptions {
@@ -30,5 +32,8 @@ int runStartBench(const StartBenchOptions& options);
 // Software drawing on four cores with no display, as the benches' figures are taken; set before
 // the window system starts.
 void useSoftwareDrawing();
+
+// The benches' window: hidden, of a fixed size, never waiting for the display's refresh.
+WindowOptions benchWindow(int width, int height);
 
 }  // namespace hb

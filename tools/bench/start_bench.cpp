@@ -95,13 +95,7 @@ int runStartBench(const StartBenchOptions& options) {
     }
 
     // The map: one client on the in-process services, drawn as the program draws it.
-    WindowOptions wo;
-    wo.width = options.width;
-    wo.height = options.height;
-    wo.hidden = true;
-    wo.resizable = false;
-    wo.vsync = false;
-    Window window(wo);
+    Window window(benchWindow(options.width, options.height));
     Renderer renderer(window);
     bool drawing = false, loading = false;
     double loadStart = 0, mapSeconds = -1;
