@@ -547,11 +547,9 @@ struct Runner::Soak {
                                            room::getText(props, "TeamName"), room::getText(props, "Role"),
                                            room::getInt(props, "Kills"), room::getBool(props, "isDead"));
         }
-        // A dead player's hit points are not sent again to a newcomer (they are set afresh at the
-        // next spawn), so only the living players' copies are compared.
+        // The dead too: a newcomer is told a body's hit points as well as a living player's.
         for (auto* copy : world(c)->findComponents<PlayerNetworkController>())
-            if (s.actors.contains(copy->owner()) &&
-                !room::getBool(rc->player(copy->owner())->props, "isDead"))
+            if (s.actors.contains(copy->owner()))
                 s.copies[copy->owner()] =
                     fmt::format("hp {} role {}", copy->health().currentHp, copy->currentRole.name);
         return s;

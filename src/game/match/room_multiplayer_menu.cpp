@@ -198,7 +198,8 @@ void RoomMultiplayerMenu::buildRemoteCalls() {
                   &PlayerList::NetSendFriendshipRequest)
             .call("NetFriendshipRequestAnswer", CallSender::Anyone, &M::playerList,
                   &PlayerList::NetFriendshipRequestAnswer)
-            .call("EventProcessing", CallSender::Anyone, &M::EventProcessing);
+            .call("EventProcessing", CallSender::Anyone, &M::EventProcessing)
+            .alsoKept();
     mode().remoteCalls(table);
     calls_ = table;
 }

@@ -77,6 +77,7 @@ void RoomClient::clearRoom() {
     actor_ = master_ = maxPlayers_ = 0;
     players_.clear();
     roomProps_.clear();
+    unanswered_.clear();
     objects_.clear();
     tracks_.clear();
     outgoing_.clear();
@@ -297,14 +298,16 @@ void RoomClient::dispatch(std::span<const uint8_t> plain) {
             if (!decode(r, m)) return bad();
             auto it = players_.find(m.actor);
             if (it == players_.end()) return;
-            mergeInto(it->second.props, m.props);
-            return onPlayerProperties.raise(m.actor, m.props);
+            PropertyTable changed = takeWrite(m.actor, m.sender, it->second.props, m.props);
+            if (!changed.empty()) onPlayerProperties.raise(m.actor, changed);
+            return;
         }
         case MsgType::RoomProps: {
             RoomPropsMsg m;
             if (!decode(r, m)) return bad();
-            mergeInto(roomProps_, m.props);
-            return onRoomProperties.raise(m.props);
+            PropertyTable changed = takeWrite(kRoomTable, m.sender, roomProps_, m.props);
+            if (!changed.empty()) onRoomProperties.raise(changed);
+            return;
         }
         case MsgType::Call: {
             CallMsg m;
@@ -463,10 +466,33 @@ const PropertyTable& RoomClient::playerProperties(int actor) const {
     return p ? p->props : kNoProperties;
 }
 
+PropertyTable RoomClient::takeWrite(int table, int sender, PropertyTable& props, const PropertyTable& write) {
+    // This client shows its own writes at once. The service answers each one, in its order among
+    // the other writers' of the same keys: a write of another that comes in before that answer was
+    // taken before ours and is over already, so the keys of an unanswered write stay as they are.
+    // The answer itself carries the room's value, which is ours unless the write was refused.
+    PropertyTable taken;
+    for (const auto& [key, value] : write) {
+        auto pending = unanswered_.find({table, key});
+        if (sender == actor_ && pending != unanswered_.end()) {
+            if (--pending->second == 0) unanswered_.erase(pending);
+        } else if (pending != unanswered_.end()) {
+            continue;
+        }
+        auto current = props.find(key);
+        bool same =
+            current == props.end() ? std::holds_alternative<std::monostate>(value) : current->second == value;
+        if (!same) taken[key] = value;
+    }
+    mergeInto(props, taken);
+    return taken;
+}
+
 void RoomClient::setPlayerProperties(int actor, const PropertyTable& changes) {
     auto it = players_.find(actor);
     if (!inRoom() || it == players_.end() || changes.empty()) return;
     if (!sendMessage(encode(PlayerPropsMsg{MsgType::SetPlayerProps, actor, 0, changes}))) return;
+    for (const auto& [key, value] : changes) ++unanswered_[{actor, key}];
     mergeInto(it->second.props, changes);
     onPlayerProperties.raise(actor, changes);
 }
@@ -474,6 +500,7 @@ void RoomClient::setPlayerProperties(int actor, const PropertyTable& changes) {
 void RoomClient::setRoomProperties(const PropertyTable& changes) {
     if (!inRoom() || changes.empty()) return;
     if (!sendMessage(encode(RoomPropsMsg{MsgType::SetRoomProps, 0, changes}))) return;
+    for (const auto& [key, value] : changes) ++unanswered_[{kRoomTable, key}];
     mergeInto(roomProps_, changes);
     onRoomProperties.raise(changes);
 }

@@ -180,6 +180,10 @@ class RoomClient {
     // One message from the service: handled now, or kept while paused.
     void receive(std::span<const uint8_t> plain);
     void dispatch(std::span<const uint8_t> plain);
+    // Merges a write that the service sent into one table (a player's, or the room's); returns the
+    // keys that changed here.
+    room::PropertyTable takeWrite(int table, int sender, room::PropertyTable& props,
+                                  const room::PropertyTable& write);
     void dropped(const std::string& reason);
     void clearRoom();
     bool sendMessage(const std::vector<uint8_t>& plain, room::Lane lane = room::Lane::Control,
@@ -221,6 +225,10 @@ class RoomClient {
     std::map<int, RoomPlayer> players_;
     std::optional<RoomPlayer> leaver_;  // while its leave is raised
     room::PropertyTable roomProps_;
+    // This client's property writes that the service has not answered yet, by table and key; the
+    // room's own table goes by an actor number that no player has.
+    static constexpr int kRoomTable = 0;
+    std::map<std::pair<int, std::string>, int> unanswered_;
     std::map<int, NetObject> objects_;
     std::map<int, ObservedTrack> tracks_;
     std::map<int, ObservedState> outgoing_;

@@ -468,8 +468,9 @@ void RoomServer::handlePlayerProps(Peer& peer, Reader& r) {
     mergeInto(merged, m.props);
     if (why.empty() && merged.size() > kMaxKeysPerTable) why = "too many properties";
     if (!why.empty()) {
-        // The writer already shows its value: put the room's value back on its copy.
-        PlayerPropsMsg restore{MsgType::PlayerProps, m.actor, 0, {}};
+        // The writer already shows its value: put the room's value back on its copy, as the
+        // answer to its write.
+        PlayerPropsMsg restore{MsgType::PlayerProps, m.actor, peer.actor, {}};
         for (const auto& [k, v] : m.props) {
             auto cur = target->second.find(k);
             restore.props[k] = cur == target->second.end() ? Value{} : cur->second;
@@ -478,8 +479,9 @@ void RoomServer::handlePlayerProps(Peer& peer, Reader& r) {
         return send(peer, encode(restore));
     }
     target->second = std::move(merged);
-    toRoom(*room, encode(PlayerPropsMsg{MsgType::PlayerProps, m.actor, peer.actor, std::move(m.props)}),
-           peer.actor);
+    // The writer hears its own write back too: that answer tells it where its write fell among
+    // the others' writes of the same keys.
+    toRoom(*room, encode(PlayerPropsMsg{MsgType::PlayerProps, m.actor, peer.actor, std::move(m.props)}), 0);
 }
 
 void RoomServer::handleRoomProps(Peer& peer, Reader& r) {
@@ -492,7 +494,7 @@ void RoomServer::handleRoomProps(Peer& peer, Reader& r) {
     mergeInto(merged, m.props);
     if (why.empty() && merged.size() > kMaxKeysPerTable) why = "too many properties";
     if (!why.empty()) {
-        RoomPropsMsg restore{MsgType::RoomProps, 0, {}};
+        RoomPropsMsg restore{MsgType::RoomProps, peer.actor, {}};
         for (const auto& [k, v] : m.props) {
             auto cur = room->props.find(k);
             restore.props[k] = cur == room->props.end() ? Value{} : cur->second;
@@ -501,7 +503,7 @@ void RoomServer::handleRoomProps(Peer& peer, Reader& r) {
         return send(peer, encode(restore));
     }
     room->props = std::move(merged);
-    toRoom(*room, encode(RoomPropsMsg{MsgType::RoomProps, peer.actor, std::move(m.props)}), peer.actor);
+    toRoom(*room, encode(RoomPropsMsg{MsgType::RoomProps, peer.actor, std::move(m.props)}), 0);
 }
 
 void RoomServer::handleSetMaster(Peer& peer, Reader& r) {

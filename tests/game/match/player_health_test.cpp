@@ -156,15 +156,24 @@ TEST_F(HealthFixture, TeammatesCannotHurtEachOtherNorAnyoneBeforeTheRound) {
     EXPECT_EQ(copy(blue, blue)->health().currentHp, 90);
 }
 
-TEST_F(HealthFixture, ANewcomerSeesEachPlayersRoleWithFullHitPoints) {
+TEST_F(HealthFixture, ANewcomerSeesEachPlayersRoleAndTheHitPointsLeft) {
     startRound("ZombieEscape");
     hit("ann", "bob", 30);
     join("dan", "ZombieEscape");
+    // A hit on its way while the newcomer comes in: it reaches the newcomer before bob's own
+    // client has told it how bob stands.
+    copy("ann", "bob")->health().TotalDamage(20, "Rifle");
     play(1);
     auto* bobOnDan = copy("dan", "bob");
     ASSERT_NE(bobOnDan, nullptr);
     EXPECT_EQ(bobOnDan->currentRole.name, "Runner");
-    EXPECT_EQ(bobOnDan->health().currentHp, 100);
+    for (auto& viewer : {"ann", "bob", "cat", "dan"})
+        EXPECT_EQ(copy(viewer, "bob")->health().currentHp, 50) << viewer;
+    EXPECT_EQ(copy("dan", "cat")->health().currentHp, 100);
+    // Dan's copy goes on like the others.
+    hit("dan", "bob", 10);
+    for (auto& viewer : {"ann", "bob", "cat", "dan"})
+        EXPECT_EQ(copy(viewer, "bob")->health().currentHp, 40) << viewer;
 }
 
 }  // namespace

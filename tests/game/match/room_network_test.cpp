@@ -42,6 +42,7 @@ class Crate : public Component, public RemoteReceiver {
                 .call("NetHit", CallSender::Anyone, &Crate::NetHit)
                 .call("NetPaint", CallSender::Owner, &Crate::NetPaint)
                 .call("NetHeat", CallSender::Anyone, &Crate::NetHeat)
+                .alsoKept()
                 .call("NetMasterSays", CallSender::Master, &Crate::NetMasterSays)
                 .call("NetAsk", CallSender::Anyone, &Crate::NetAsk)
                 .alsoToOne();
@@ -169,6 +170,29 @@ TEST_F(NetworkFixture, ACallForEveryoneThatCameToOneClientAloneIsDropped) {
     bob.rooms->call(id, "NetHit", room::Target::Others, {4});
     settle();
     EXPECT_EQ(ann.crate(id)->hits, 4);
+}
+
+// The service keeps a call for newcomers when its sender asks: a hit so kept would hurt the crate
+// again on each newcomer's copy, long after every other copy took it.
+TEST_F(NetworkFixture, OnlyTheCallsDeclaredForItMayComeKeptForNewcomers) {
+    Object* mine = ann.network->Instantiate("NetCrate", {0, 0, 0}, Quat(1, 0, 0, 0));
+    int id = mine->get<NetworkView>()->viewId();
+    settle();
+    bob.rooms->call(id, "NetHit", room::Target::OthersBuffered, {5});
+    bob.rooms->call(id, "NetHit", room::Target::All, {2});
+    bob.rooms->call(id, "NetHeat", room::Target::OthersBuffered, {40.0f});
+    settle();
+    Side cat = side("cat");
+    cat.rooms->joinRoom("Yard");
+    ASSERT_TRUE(rig.until([&] { return cat.rooms->inRoom(); }));
+    for (int i = 0; i < 20; ++i) {
+        rig.step();
+        for (Side* s : {&ann, &bob, &cat}) s->world->frame(RoomRig::kStepSeconds);
+    }
+    ASSERT_NE(cat.crate(id), nullptr);
+    EXPECT_EQ(ann.crate(id)->hits, 2);  // the hit made for everyone at the time
+    EXPECT_EQ(cat.crate(id)->hits, 0);  // came in after it
+    for (Side* s : {&ann, &cat}) EXPECT_EQ(s->crate(id)->heat, 40.0f) << s->world->name();
 }
 
 TEST(RemoteCallTable, ArgumentsMustMatchInNumberTypeAndFiniteness) {

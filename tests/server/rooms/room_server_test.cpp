@@ -187,6 +187,58 @@ TEST(RoomRules, WritesAndClosesAgainstTheRulesAreRefusedAndPutBack) {
     EXPECT_EQ(why, "closed by the master");
 }
 
+// Two writes of one key that cross on their way to the service: the one it takes last is the
+// value on every client, the writers' own copies included, whichever each showed at first.
+TEST(RoomRules, CrossingWritesOfOneKeyEndTheSameEverywhere) {
+    RoomRig rig;
+    Pair p(rig);
+    auto& cat = rig.connected("cat");
+    cat.joinRoom("Village");
+    ASSERT_TRUE(rig.until([&] { return cat.inRoom() && p.ann.players().size() == 3; }));
+    int bobActor = p.bob.localActor();
+
+    auto team = [&](online::RoomClient& c) {
+        return room::getText(c.playerProperties(bobActor), "TeamName");
+    };
+    auto note = [](online::RoomClient& c) { return room::getText(c.roomProperties(), "Note"); };
+    auto teamOf = [&](online::RoomClient& c, const char* name) {
+        c.setPlayerProperties(bobActor, {{"TeamName", std::string(name)}});
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> write;  // both writes leave before either hears of the other
+        std::function<std::string(online::RoomClient&)> read;
+    };
+    std::vector<Case> cases = {
+        {"the master sets a player's team as the player sets his own",
+         [&] {
+             teamOf(p.ann, "Red");
+             teamOf(p.bob, "Spectators");
+         },
+         team},
+        {"the player first, then the master",
+         [&] {
+             teamOf(p.bob, "Blue");
+             teamOf(p.ann, "Red");
+         },
+         team},
+        {"two players write a room key that anyone may",
+         [&] {
+             p.bob.setRoomProperties({{"Note", std::string("bob's")}});
+             cat.setRoomProperties({{"Note", std::string("cat's")}});
+         },
+         note},
+    };
+    for (auto& c : cases) {
+        c.write();
+        rig.run(1);
+        std::string ann = c.read(p.ann), bob = c.read(p.bob), catSees = c.read(cat);
+        EXPECT_FALSE(ann.empty()) << c.what;
+        EXPECT_TRUE(ann == bob && bob == catSees)
+            << c.what << ": ann sees " << ann << ", bob " << bob << ", cat " << catSees;
+    }
+}
+
 TEST(RoomVersions, AnotherVersionNeverSeesOrJoinsTheRoom) {
     RoomRig rig;
     auto& ann = rig.connected("ann", "v11");

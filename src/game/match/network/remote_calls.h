@@ -119,6 +119,9 @@ class RemoteCallTable {
         // A call that anyone may send goes to everyone, so that every copy of the object hears the
         // same; the few that a client asks of the master or of one player are marked.
         bool toOne = false;
+        // A call that the service keeps for newcomers is replayed long after it was made: only the
+        // few that stand for a lasting change (a map event that has happened) may come that way.
+        bool kept = false;
     };
 
     template <class C>
@@ -223,6 +226,11 @@ class RemoteCallTable::Builder {
     // The call declared last may also come addressed to the master or to one player alone.
     Builder& alsoToOne() {
         table_.entries_.back().toOne = true;
+        return *this;
+    }
+    // The call declared last may also come kept by the service for newcomers.
+    Builder& alsoKept() {
+        table_.entries_.back().kept = true;
         return *this;
     }
     operator RemoteCallTable() const { return table_; }  // NOLINT: the builder reads as the table

@@ -151,6 +151,12 @@ void RoomNetwork::received(const online::RoomCall& call) {
                 handled = true;
                 break;
             }
+            if (room::isBuffered(call.target) && !entry.kept) {
+                world_.log().warning("dropped {} on '{}' from player {}: it is not one to keep for newcomers",
+                                     call.method, object->name(), call.sender);
+                handled = true;
+                break;
+            }
             if (entry.arity == call.args.size()) {
                 try {
                     handled = entry.invoke(*c, call.args, info);

@@ -21,6 +21,7 @@ namespace hb {
 namespace {
 constexpr float kCheckAfterDeath = 5;
 constexpr float kKillPopupDelay = 2;
+constexpr size_t kMostEarlyHits = 32;  // a newcomer's copy keeps no more before its set-up
 }  // namespace
 
 RoomMultiplayerMenu& PlayerHealth::match() const {
@@ -31,6 +32,7 @@ void PlayerHealth::SetHp(int toSet) {
     damageHistory.clear();
     killConfirmed_ = false;
     supportId = -1;
+    setUp_ = true;
     currentHp = cachedHp = toSet;
     if (player_.isMine()) {
         player_.HealthShown.raise(currentHp);
@@ -83,7 +85,14 @@ void PlayerHealth::addToHistory(int attacker, int damage) {
 
 void PlayerHealth::DoDamage(int damage, room::PlayerRef damager, std::string weapon) {
     // Hurt is never negative: a call that would heal is not a damage.
-    if (damage < 0 || IsDead()) return;
+    if (damage < 0) return;
+    // A newcomer hears the room's hits from its join on, but of each player only later what its
+    // owner had at that moment: a hit in between is kept until the owner's hit points come.
+    if (!setUp_ && !player_.isMine()) {
+        if (earlyHits_.size() < kMostEarlyHits) earlyHits_.push_back({damage, damager, std::move(weapon)});
+        return;
+    }
+    if (IsDead()) return;
     RoomMultiplayerMenu& m = match();
     bool simple = m.currentGameSettings.killMessageType == KillMessageType::Simple;
     currentHp -= damage;
@@ -114,6 +123,14 @@ void PlayerHealth::DoDamage(int damage, room::PlayerRef damager, std::string wea
         afterDeath();
         if (killer == me) sendKillLine();
     }
+}
+
+void PlayerHealth::NetSetHp(int hp) {
+    if (player_.isMine() || !setUp_) return;
+    currentHp = std::clamp(hp, 0, static_cast<int>(cachedHp));
+    std::vector<EarlyHit> early = std::move(earlyHits_);
+    earlyHits_.clear();
+    for (auto& hit : early) DoDamage(hit.damage, hit.damager, std::move(hit.weapon));
 }
 
 void PlayerHealth::NetKillConfirmed(std::string weapon) {

@@ -33,6 +33,9 @@ class PlayerHealth {
     void TotalDamage(int damage, const std::string& weapon);
     void TotalDamage(int damage, int damager, const std::string& weapon);
     void DoDamage(int damage, room::PlayerRef damager, std::string weapon);
+    // On a newcomer's copy, from the owner right after the role: the hit points the player has now,
+    // then the hits that reached this copy before its owner had set it up.
+    void NetSetHp(int hp);
     // On the killer's client, from the victim's owner: its death was this client's kill.
     void NetKillConfirmed(std::string weapon);
     // A negative count is set to 0 first.
@@ -51,7 +54,14 @@ class PlayerHealth {
     float timeWhenDead = 0;
 
   private:
+    struct EarlyHit {
+        int damage;
+        room::PlayerRef damager;
+        std::string weapon;
+    };
     bool killConfirmed_ = false;  // this life's kill was counted here
+    bool setUp_ = false;          // SetHp has run on this copy
+    std::vector<EarlyHit> earlyHits_;
     void addToHistory(int attacker, int damage);
     void death();
     void afterDeath();

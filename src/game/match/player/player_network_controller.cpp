@@ -85,6 +85,7 @@ const RemoteCallTable& PlayerNetworkController::remoteCalls() const {
             // Anyone may hurt anyone: each shooter decides its own hits (see PlayerHealth).
             .call("DoDamage", CallSender::Anyone, &P::health, &PlayerHealth::DoDamage)
             .call("NetKillConfirmed", CallSender::Owner, &P::health, &PlayerHealth::NetKillConfirmed)
+            .call("NetSetHp", CallSender::Owner, &P::health, &PlayerHealth::NetSetHp)
             .call("SetThirdPersonWeapon", CallSender::Owner, &P::weapons,
                   &PlayerWeapons::SetThirdPersonWeapon)
             .call("NetPlayShotSound", CallSender::Owner, &P::weapons, &PlayerWeapons::NetPlayShotSound)
@@ -137,6 +138,8 @@ void PlayerNetworkController::awake() {
             appearance().SetupWeaponSkins(newcomer);
             if (cachedRoleName.empty()) return;
             view().CallTo(newcomer, "NetSetupPlayer", cachedRoleName);
+            // The role alone would give full hit points: the newcomer is told how many are left.
+            view().CallTo(newcomer, "NetSetHp", static_cast<int>(health().currentHp));
             propHunt().SendTo(newcomer);
             if (murder().currentColorId >= 0)
                 view().CallTo(newcomer, "NetSetupMurderPlayer", murder().currentColorId, murder().subName);
