@@ -742,6 +742,7 @@ void Runner::approach(Player& p, const std::string& what, double distance, const
     Vec3 eyeAbove = (look ? look->transform().position() : from) - from;
     auto standAt = [&](int step, float level) {
         // 0, +30, -30, +60, ... degrees round the mark from the first line.
+        // NOLINTNEXTLINE(bugprone-integer-division): steps pair up, one each side
         float turn = glm::radians(30.0f * static_cast<float>((step + 1) / 2) * (step % 2 ? 1.0f : -1.0f));
         Vec3 side = glm::angleAxis(turn, Vec3(0, 1, 0)) * away;
         return Vec3(aim->x, level, aim->z) + side * static_cast<float>(distance);
