@@ -236,7 +236,7 @@ void ReferralsScreen::CreateListElement(const wire::AccountInfo& info) {
         StartLoadAvatar(Handle<UiImage>(o->get<UiImage>()), info.title.avatarUrl);
 }
 
-void ReferralsScreen::StartLoadAvatar(Handle<UiImage> icon, const std::string& url) {
+void ReferralsScreen::StartLoadAvatar(const Handle<UiImage>& icon, const std::string& url) {
     if (!icon || url.empty() || !AvatarManager::IsFetchable(url)) return;
     world().service<PictureDownloader>().fetch(url, [icon](const Download& d) {
         if (!icon) return;
