@@ -15,7 +15,7 @@ namespace {
 std::string findData(const std::string& given, const char* argv0) {
     if (!given.empty()) return given;
     fs::path exe = fs::weakly_canonical(fs::path(argv0)).parent_path();
-    for (fs::path p : {exe / "data", exe.parent_path() / "data", fs::path("data")})
+    for (const fs::path& p : {exe / "data", exe.parent_path() / "data", fs::path("data")})
         if (fs::is_directory(p / "scenes")) return p.string();
     return "data";
 }

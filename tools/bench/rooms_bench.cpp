@@ -79,7 +79,7 @@ int runRoomsBench(const RoomsBenchOptions& options) {
     Log serverLog;
     quiet(serverLog);
     rooms::RoomServerConfig config;
-    config.maxRooms = static_cast<size_t>(players / options.roomSize + 10);
+    config.maxRooms = static_cast<size_t>(players / options.roomSize) + 10;
     if (options.reliableWaitSeconds >= 0) config.maxReliableWaitSeconds = options.reliableWaitSeconds;
     rooms::RoomServer server(*serverHost, clock, serverRandom, sessions,
                              room::KeyPair::generate(serverRandom), serverLog, config);
@@ -152,6 +152,7 @@ int runRoomsBench(const RoomsBenchOptions& options) {
     auto nowMs = [&] { return static_cast<float>((clock.now() - start) * 1e3); };
 
     std::vector<std::thread> clientThreads;
+    clientThreads.reserve(static_cast<size_t>(std::max(threads, 0)));
     for (int t = 0; t < threads; ++t) {
         clientThreads.emplace_back([&, t] {
             SeededRandomBytes random(100 + static_cast<uint64_t>(t));

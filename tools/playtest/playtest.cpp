@@ -752,6 +752,7 @@ void Runner::approach(Player& p, const std::string& what, double distance, const
     Vec3 eyeAbove = (look ? look->transform().position() : from) - from;
     auto standAt = [&](int step, float level) {
         // 0, +30, -30, +60, ... degrees round the mark from the first line.
+        // NOLINTNEXTLINE(bugprone-integer-division): steps pair up, one each side
         float turn = glm::radians(30.0f * static_cast<float>((step + 1) / 2) * (step % 2 ? 1.0f : -1.0f));
         Vec3 side = glm::angleAxis(turn, Vec3(0, 1, 0)) * away;
         return Vec3(aim->x, level, aim->z) + side * static_cast<float>(distance);
@@ -761,12 +762,12 @@ void Runner::approach(Player& p, const std::string& what, double distance, const
         Object* markRoot = rootOf(mark);
         // Another player is met on his own level, on firm ground; anything else from where one stands.
         std::vector<std::pair<float, bool>> levels;  // level, needs ground below
-        if (target) levels.push_back({mark->transform().position().y, true});
+        if (target) levels.emplace_back(mark->transform().position().y, true);
         // A thing on another floor (a crate up a hill) is met on firm ground on its own level.
         constexpr float kBodyAboveGround = 1.0f;
         if (!target && std::abs(aim->y + kBodyAboveGround - from.y) > 0.5f)
-            levels.push_back({aim->y + kBodyAboveGround, true});
-        levels.push_back({from.y, false});
+            levels.emplace_back(aim->y + kBodyAboveGround, true);
+        levels.emplace_back(from.y, false);
         bool found = false;
         for (auto [level, grounded] : levels) {
             for (int step = 0; step < 12 && !found; ++step) {

@@ -69,7 +69,7 @@ bool Animator::setBool(std::string_view name, bool value) {
 bool Animator::setTrigger(std::string_view name) {
     return set(name, ParameterType::Trigger, 1);
 }
-void Animator::fireTrigger(std::string name) {
+void Animator::fireTrigger(const std::string& name) {
     setTrigger(name);
 }
 bool Animator::resetTrigger(std::string_view name) {

@@ -28,7 +28,7 @@ class Animator : public Component {
     // A trigger stays set until a transition uses it.
     bool setTrigger(std::string_view name);
     bool resetTrigger(std::string_view name);
-    void fireTrigger(std::string name);  // the data files' "SetTrigger" operation
+    void fireTrigger(const std::string& name);  // the data files' "SetTrigger" operation
     float getFloat(std::string_view name) const;
     int getInteger(std::string_view name) const;
     bool getBool(std::string_view name) const;

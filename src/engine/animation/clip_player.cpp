@@ -74,7 +74,7 @@ bool ClipPlayer::play() {
     return play(clip);
 }
 
-void ClipPlayer::playClip(std::string name) {
+void ClipPlayer::playClip(const std::string& name) {
     play(name);
 }
 

@@ -25,7 +25,7 @@ class ClipPlayer : public Component {
     // Starts a clip (from its start unless it is already playing); false when there is no such clip.
     bool play();
     bool play(const std::string& name);
-    void playClip(std::string name);  // the data files' "Play" operation
+    void playClip(const std::string& name);  // the data files' "Play" operation
     void stop();
     void stop(const std::string& name);
     // Back to the start of the clip, playing or not.

@@ -31,7 +31,7 @@ class AudioSource final : public Component {
     void stop();
     // Plays a clip over whatever this source is playing, at `volumeScale` of its volume.
     void playOneShot(const std::string& clipName, float volumeScale = 1);
-    void playOneShotOp(std::string clipName) { playOneShot(clipName); }
+    void playOneShotOp(const std::string& clipName) { playOneShot(clipName); }
     bool isPlaying() const;
 
     void setClip(std::string name);

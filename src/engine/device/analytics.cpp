@@ -9,7 +9,7 @@
 
 namespace hb {
 
-AnalyticsClient::AnalyticsClient(std::string folder, const Clock& clock, Log& log)
+AnalyticsClient::AnalyticsClient(const std::string& folder, const Clock& clock, Log& log)
     : path_(folder.empty() ? std::string() : (std::filesystem::path(folder) / kFileName).string()),
       clock_(clock),
       log_(log) {}
@@ -25,8 +25,10 @@ void AnalyticsClient::event(const std::string& name, const std::map<std::string,
     sent_++;
     if (path_.empty() || failed_) return;
     nlohmann::json line = {{"time", isoDate(clock_.unixSeconds())}, {"event", name}};
-    for (const auto& [key, value] : fields)
-        std::visit([&](const auto& v) { line["fields"][key] = v; }, value);
+    for (const auto& [key, value] : fields) {
+        auto& slot = line["fields"][key];
+        std::visit([&slot](const auto& v) { slot = v; }, value);
+    }
     std::ofstream out(path_, std::ios::app | std::ios::binary);
     out << line.dump() << '\n';
     if (!out) {

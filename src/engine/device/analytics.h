@@ -17,7 +17,7 @@ class AnalyticsClient {
     using Field = std::variant<bool, int, double, std::string>;
 
     // `folder` empty: events are counted but written nowhere.
-    AnalyticsClient(std::string folder, const Clock& clock, Log& log);
+    AnalyticsClient(const std::string& folder, const Clock& clock, Log& log);
 
     void initialize();
     bool initialized() const { return initialized_; }

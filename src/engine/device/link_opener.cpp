@@ -38,6 +38,7 @@ bool LinkOpener::open(const std::string& url) {
 
 bool LinkOpener::spawnDetached(const std::vector<std::string>& argv) {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;

@@ -11,6 +11,8 @@ Rect Rect::intersect(const Rect& o) const {
 }
 
 uint32_t packColor(Color c) {
+    // Clamped to 0..255 first, where adding a half and truncating rounds to nearest.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     auto channel = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return channel(c.r) | channel(c.g) << 8 | channel(c.b) << 16 | channel(c.a) << 24;
 }

@@ -26,12 +26,11 @@ OverlayPass::OverlayPass()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
     const GLsizei stride = sizeof(Vertex2D);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, pos)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, glOffset(offsetof(Vertex2D, pos)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, glOffset(offsetof(Vertex2D, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex2D, rgba)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, glOffset(offsetof(Vertex2D, rgba)));
     glBindVertexArray(0);
 }
 
@@ -111,8 +110,7 @@ void OverlayPass::draw(const DrawList2D& list, glm::ivec2 target, GLuint scene, 
         if (x1 <= x0 || y1 <= y0) continue;
         glScissor(x0, target.y - y1, x1 - x0, y1 - y0);
         textures.bind(0, cmd.image, false);
-        const void* offset =
-            reinterpret_cast<const void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t));
+        const void* offset = glOffset(cmd.firstIndex * sizeof(uint32_t));
         if (cmd.blurBehind && blurred) {
             blurBehind_.use();
             glActiveTexture(GL_TEXTURE1);

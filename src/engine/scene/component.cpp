@@ -27,7 +27,7 @@ void Component::setEnabled(bool enabled) {
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
         w.runGuarded("onEnable", *this, [&] { onEnable(); });
-        if (!started_) w.pendingStart_.push_back(this);
+        if (!started_) w.pendingStart_.emplace_back(this);
     } else if (!enabled && enabledCalled_) {
         enabledCalled_ = false;
         w.runGuarded("onDisable", *this, [&] { onDisable(); });

@@ -151,12 +151,11 @@ struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> 
             out = nullptr;
             return;
         }
-        Data where = d;
         // "@path:Type" picks the object's component of that type, where it has several.
         std::string_view text = d.text();
         size_t colon = text.find(':');
         std::string typeName = colon == std::string_view::npos ? "" : std::string(text.substr(colon + 1));
-        ctx.reference(d, [&out, where, typeName](Object& o) {
+        ctx.reference(d, [&out, where = d, typeName = std::move(typeName)](Object& o) {
             T* c = nullptr;
             if (typeName.empty()) {
                 c = o.get<T>();

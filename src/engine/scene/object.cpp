@@ -52,7 +52,7 @@ void Object::propagateActive(bool wasActive) {
                 if (c.enabled_ && !c.enabledCalled_) {
                     c.enabledCalled_ = true;
                     world_.runGuarded("onEnable", c, [&] { c.onEnable(); });
-                    if (!c.started_) world_.pendingStart_.push_back(&c);
+                    if (!c.started_) world_.pendingStart_.emplace_back(&c);
                 }
             } else {
                 if (c.enabledCalled_) {
@@ -164,7 +164,7 @@ void Object::attach(std::unique_ptr<Component> c, bool wake) {
     if (ref.alive() && ref.enabled_) {
         ref.enabledCalled_ = true;
         world_.runGuarded("onEnable", ref, [&] { ref.onEnable(); });
-        world_.pendingStart_.push_back(&ref);
+        world_.pendingStart_.emplace_back(&ref);
     }
 }
 

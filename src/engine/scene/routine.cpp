@@ -8,7 +8,6 @@ namespace {
 bool ready(RoutineWait& w, bool frame, double dt, double realDt) {
     switch (w.kind) {
         case RoutineWait::Kind::None:
-            return frame;
         case RoutineWait::Kind::Frame:
             return frame;
         case RoutineWait::Kind::FixedStep:

@@ -320,7 +320,7 @@ void SceneLibrary::wake(World& world, const std::vector<Object*>& built) {
             if (!c.alive() || !c.enabled_ || c.enabledCalled_) continue;
             c.enabledCalled_ = true;
             world.runGuarded("onEnable", c, [&] { c.onEnable(); });
-            world.pendingStart_.push_back(&c);
+            world.pendingStart_.emplace_back(&c);
         }
     }
 }

@@ -72,31 +72,31 @@ class TypeBuilder {
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F>
-    TypeBuilder& field(std::string name, F C::*member) {
-        info_.addField(std::move(name), [member](Component& c, const Data& d, LoadContext& ctx) {
+    TypeBuilder& field(std::string_view name, F C::*member) {
+        info_.addField(std::string(name), [member](Component& c, const Data& d, LoadContext& ctx) {
             FieldCodec<F>::read(static_cast<C&>(c).*member, d, ctx);
         });
         return *this;
     }
     // A field read by a function of the component, for values that need work on arrival.
-    TypeBuilder& field(std::string name, std::function<void(C&, const Data&, LoadContext&)> setter) {
-        info_.addField(std::move(name), [setter](Component& c, const Data& d, LoadContext& ctx) {
+    TypeBuilder& field(std::string_view name, std::function<void(C&, const Data&, LoadContext&)> setter) {
+        info_.addField(std::string(name), [setter](Component& c, const Data& d, LoadContext& ctx) {
             setter(static_cast<C&>(c), d, ctx);
         });
         return *this;
     }
 
-    TypeBuilder& op(std::string name, void (C::*method)()) {
-        info_.addOp(std::move(name), [method](Component& c, const Value&) {
+    TypeBuilder& op(std::string_view name, void (C::*method)()) {
+        info_.addOp(std::string(name), [method](Component& c, const Value&) {
             (static_cast<C&>(c).*method)();
             return true;
         });
         return *this;
     }
     template <class A>
-    TypeBuilder& op(std::string name, void (C::*method)(A)) {
+    TypeBuilder& op(std::string_view name, void (C::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        info_.addOp(std::move(name), [method](Component& c, const Value& v) {
+        info_.addOp(std::string(name), [method](Component& c, const Value& v) {
             auto arg = valueAs<Arg>(v);
             if (!arg) return false;
             (static_cast<C&>(c).*method)(*arg);
@@ -108,25 +108,25 @@ class TypeBuilder {
     // A part of the component that keeps its own fields: the data file gives them under `name`.
     // The part is a record with a static `fields(RecordBuilder<P>&)`.
     template <class P>
-    TypeBuilder& part(std::string name, P& (C::*accessor)()) {
-        info_.addField(std::move(name), [accessor](Component& c, const Data& d, LoadContext& ctx) {
+    TypeBuilder& part(std::string_view name, P& (C::*accessor)()) {
+        info_.addField(std::string(name), [accessor](Component& c, const Data& d, LoadContext& ctx) {
             FieldCodec<P>::read((static_cast<C&>(c).*accessor)(), d, ctx);
         });
         return *this;
     }
     // An operation that a part of the component carries out.
     template <class P>
-    TypeBuilder& op(std::string name, P& (C::*accessor)(), void (P::*method)()) {
-        info_.addOp(std::move(name), [accessor, method](Component& c, const Value&) {
+    TypeBuilder& op(std::string_view name, P& (C::*accessor)(), void (P::*method)()) {
+        info_.addOp(std::string(name), [accessor, method](Component& c, const Value&) {
             ((static_cast<C&>(c).*accessor)().*method)();
             return true;
         });
         return *this;
     }
     template <class P, class A>
-    TypeBuilder& op(std::string name, P& (C::*accessor)(), void (P::*method)(A)) {
+    TypeBuilder& op(std::string_view name, P& (C::*accessor)(), void (P::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        info_.addOp(std::move(name), [accessor, method](Component& c, const Value& v) {
+        info_.addOp(std::string(name), [accessor, method](Component& c, const Value& v) {
             auto arg = valueAs<Arg>(v);
             if (!arg) return false;
             ((static_cast<C&>(c).*accessor)().*method)(*arg);

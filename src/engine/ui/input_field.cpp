@@ -71,6 +71,8 @@ void InputField::notifyChanged() {
     if (self && !onValueChanged.empty()) onValueChanged.invoke(object(), text);
 }
 
+// A copy, not a reference: the field's own text may come in, and it is cleared first.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void InputField::setText(std::string value) {
     // Filtered through the same rules as typing, so stored or pasted values never break the limit.
     text.clear();

@@ -68,8 +68,10 @@ std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
 }
 
 Vec2 LayoutGroup::alignFactor() const {
+    // Nine alignments, three a row: the column gives x, the row y.
     int i = static_cast<int>(childAlignment);
-    return {(i % 3) * 0.5f, (i / 3) * 0.5f};
+    int column = i % 3, row = i / 3;
+    return {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
 }
 
 HB_DEFINE_COMPONENT(VerticalLayoutGroup, "VerticalLayoutGroup") {
@@ -113,7 +115,6 @@ void stack(LayoutGroup& g, RectTransform& self, Font& font, std::vector<RectTran
     float spare = inner[main] - total - gaps;
     if (spare > 0 && flexTotal > 0 && controlMain) {
         for (size_t i = 0; i < sizes.size(); ++i) sizes[i][main] += spare * flex[i] / flexTotal;
-        total += spare;
         spare = 0;
     }
     Vec2 align = g.alignFactor();

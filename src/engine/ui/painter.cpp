@@ -109,6 +109,7 @@ void Painter::outline(Rect r, float radius, float thickness, Color color) {
     std::vector<Vertex2D> v;
     std::vector<uint32_t> idx;
     size_t n = outer.size();
+    v.reserve(outer.size() + in.size());
     for (Vec2 p : outer) v.push_back({p, {white.x, white.y}, c});
     for (Vec2 p : in) v.push_back({p, {white.x, white.y}, c});
     for (size_t i = 0; i < n; ++i) {

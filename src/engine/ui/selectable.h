@@ -16,8 +16,7 @@ struct FieldCodec<Handle<Graphic>> {
             out = nullptr;
             return;
         }
-        Data where = d;
-        ctx.reference(d, [&out, where](Object& o) {
+        ctx.reference(d, [&out, where = d](Object& o) {
             Graphic* g = o.get<Graphic>();
             if (!g) where.fail("object '" + o.name() + "' has no image or text");
             out = g;

@@ -56,7 +56,7 @@ HB_DEFINE_COMPONENT(ToggleGroup, "ToggleGroup") {
 
 void ToggleGroup::join(Toggle& t) {
     std::erase_if(members_, [](const Handle<Toggle>& h) { return !h; });
-    if (std::find(members_.begin(), members_.end(), &t) == members_.end()) members_.push_back(&t);
+    if (std::find(members_.begin(), members_.end(), &t) == members_.end()) members_.emplace_back(&t);
     if (t.isOn) turnedOn(t);
 }
 

@@ -33,7 +33,7 @@ void AudioController::awake() {
     slot->controller = this;
 }
 
-void AudioController::PlayBackgroundMusic(std::string music) {
+void AudioController::PlayBackgroundMusic(const std::string& music) {
     if (background) background->playOneShot(music.empty() ? backgroundMusic : music);
 }
 

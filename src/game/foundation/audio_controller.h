@@ -21,7 +21,7 @@ class AudioController final : public Component {
     static AudioController* instance(World& world);
 
     // Plays `music` once on the background source, or the default track when it is empty.
-    void PlayBackgroundMusic(std::string music);
+    void PlayBackgroundMusic(const std::string& music);
     void PlayIncomeMessage();
     // Ids outside the list play nothing.
     void PlayButtonSound(int id);

@@ -362,7 +362,7 @@ void RoomMultiplayerMenu::CheckDeveloper() {
     view().Call("NetShowDeveloper", room::Target::All, developerShownName_);
 }
 
-void RoomMultiplayerMenu::NetShowDeveloper(std::string userName, const CallInfo& info) {
+void RoomMultiplayerMenu::NetShowDeveloper(const std::string& userName, const CallInfo& info) {
     // Only the developer's own client announces it: its account id comes from the room, not the call.
     if (developerPlayerId_.empty() || players().GetId(info.sender) != developerPlayerId_) return;
     if (developerName)

@@ -89,7 +89,7 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     void LoadMainMenu();
     // The developer-presence banner: announced when this client is the deployment's developer account.
     void CheckDeveloper();
-    void NetShowDeveloper(std::string userName, const CallInfo& info);
+    void NetShowDeveloper(const std::string& userName, const CallInfo& info);
     Handle<Object> developerOnServer;
     Handle<Text> developerName;
 

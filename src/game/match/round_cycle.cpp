@@ -169,7 +169,7 @@ void RoundCycle::OnWinPerson(int player) {
     FinishRound();
 }
 
-void RoundCycle::NetFinishRoundSettingsTeam(std::string team) {
+void RoundCycle::NetFinishRoundSettingsTeam(const std::string& team) {
     if (settings().roundsCount >= 2) return;
     menu_.OnWinnerAnnounced.raise(team, menu_.spawning().getTeamIdByName(team));
 }
@@ -358,7 +358,7 @@ void RoundCycle::NetCheckPlayers() {
     }
 }
 
-void RoundCycle::NetUpdateRoundStatus(std::string status) {
+void RoundCycle::NetUpdateRoundStatus(const std::string& status) {
     auto state = enumFromName<RoundState>(status);
     if (!state) return;
     if (*state == RoundState::StartRound) preRoundStarted_ = false;

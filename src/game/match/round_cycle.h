@@ -53,11 +53,11 @@ class RoundCycle {
     void CloseEndRoundPanel();
 
     // Received on the controller's view.
-    void NetUpdateRoundStatus(std::string status);
+    void NetUpdateRoundStatus(const std::string& status);
     void NetStartBeforeRound(bool netNeedChangeMap);
     void NetStartRound();
     void NetFinishRound();
-    void NetFinishRoundSettingsTeam(std::string team);
+    void NetFinishRoundSettingsTeam(const std::string& team);
     void NetFinishRoundSettingsPlayer(room::PlayerRef winner);
     void NetStartTimer(float timeToAdd, const CallInfo& info);
     void NetUpdateTimer(float syncTime);

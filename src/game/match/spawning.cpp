@@ -1,5 +1,7 @@
 #include "game/match/spawning.h"
 
+#include <algorithm>
+
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "game/match/display/match_display.h"
@@ -223,6 +225,7 @@ int Spawning::getTeamIdByName(const std::string& teamName) const {
 
 std::vector<int> Spawning::GetRandomPointsNumber(int max) {
     std::vector<int> left;
+    left.reserve(static_cast<size_t>(std::max(max, 0)));
     for (int i = 0; i < max; ++i) left.push_back(i);
     std::vector<int> out;
     while (!left.empty()) {

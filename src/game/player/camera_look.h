@@ -13,6 +13,8 @@ class Object;
 class CameraLook final : public Component {
     HB_COMPONENT(CameraLook)
 
+    // The player rig's fields keep their established names, leading underscore and all.
+    // NOLINTBEGIN(bugprone-reserved-identifier)
     Object* _Player = nullptr;
     float rotX = 0;         // accumulated pitch, degrees (positive looks down)
     float rotY = 0;         // this frame's yaw step, degrees
@@ -20,6 +22,7 @@ class CameraLook final : public Component {
     float _TouchX = 0, _TouchY = 0;
     float _Xrotation = 0;
     bool _CanRotateCamera = true;
+    // NOLINTEND(bugprone-reserved-identifier)
 
     static constexpr float kSensitivityScale = 110;  // the settings' sensitivity to degrees per second
     static constexpr float kPitchLimit = 90;

@@ -18,6 +18,8 @@ class Climbing final : public Component {
     HB_COMPONENT(Climbing)
 
     bool CanClimb = true;
+    // The player rig's fields keep their established names, leading underscore and all.
+    // NOLINTBEGIN(bugprone-reserved-identifier)
     PlayerState* _PlayerState = nullptr;
     PlayerController* _PlayerController = nullptr;
     InputManager* _InputManager = nullptr;
@@ -35,6 +37,7 @@ class Climbing final : public Component {
     Vec3 _HitNormal{0};
     Vec3 _ClimbingMovement{0};
     Vec3 _ClimbJumpVector{0};
+    // NOLINTEND(bugprone-reserved-identifier)
 
     // A jump while climbing pushes the body off the surface and up.
     void ClimbJump();

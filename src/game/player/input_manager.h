@@ -17,9 +17,12 @@ class InputManager final : public Component {
 
     bool SprintButtonPressed = false;
     bool enableControl = true;
+    // The player rig's fields keep their established names, leading underscore and all.
+    // NOLINTBEGIN(bugprone-reserved-identifier)
     PlayerController* _PlayerController = nullptr;
     Climbing* _Climbing = nullptr;
     Sliding* _Sliding = nullptr;
+    // NOLINTEND(bugprone-reserved-identifier)
     bool SlidingEnabled = false;
     bool ClimbingEnabled = false;
     // Practice scenes allow sprinting from the start (matches leave it to their own rules).
@@ -42,9 +45,11 @@ class InputManager final : public Component {
     void GetRawMoveInput();
 
   private:
+    // NOLINTBEGIN(bugprone-reserved-identifier)
     float _JoyX = 0;
     float _JoyY = 0;
     Vec3 _MoveInput{0};
+    // NOLINTEND(bugprone-reserved-identifier)
 };
 
 }  // namespace hb

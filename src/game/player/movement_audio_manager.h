@@ -18,6 +18,8 @@ class PlayerState;
 class MovementAudioManager final : public Component {
     HB_COMPONENT(MovementAudioManager)
 
+    // The player rig's fields keep their established names, leading underscore and all.
+    // NOLINTBEGIN(bugprone-reserved-identifier)
     PlayerState* _PlayerState = nullptr;
     PlayerController* _PlayerController = nullptr;
     InputManager* _InputManager = nullptr;
@@ -29,6 +31,7 @@ class MovementAudioManager final : public Component {
     float _FootStepTimer = 0.1f;
     bool _PlayedSlideAudioClip = false;
     bool _PlayedLandAudioClip = false;
+    // NOLINTEND(bugprone-reserved-identifier)
 
     void PlayJumpSound();
     // Every clip played, in order (tests and the playtest tool read it).

@@ -14,7 +14,10 @@ class InputManager;
 
 class PlayerButton : public Component {
   public:
+    // The player rig's fields keep their established names, leading underscore and all.
+    // NOLINTBEGIN(bugprone-reserved-identifier)
     Handle<InputManager> _InputManager;
+    // NOLINTEND(bugprone-reserved-identifier)
     void start() override;
 
   protected:

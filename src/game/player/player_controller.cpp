@@ -239,6 +239,7 @@ void PlayerController::ManagePlayermovement(float dt) {
 }
 
 void PlayerController::SetSphereCastPosition() {
+    if (!_CharacterController) return;
     const auto& cc = *_CharacterController;
     Vec3 p = transform().position();
     SphereCastPosition = Vec3(p.x, p.y + cc.center.y - (cc.height * 0.5f - cc.radius), p.z);

@@ -19,6 +19,8 @@ class Transform;
 class PlayerController final : public Component {
     HB_COMPONENT(PlayerController)
 
+    // The player rig's fields keep their established names, leading underscore and all.
+    // NOLINTBEGIN(bugprone-reserved-identifier)
     float _JoyX = 0, _JoyY = 0;
     InputManager* _InputManager = nullptr;
     PlayerState* _PlayerState = nullptr;
@@ -62,6 +64,7 @@ class PlayerController final : public Component {
     float _SlopeMultiplier = 1;
     Vec3 _SlopeMoveVector{0};
     Vec3 _SlopeNormal{0, 1, 0};
+    // NOLINTEND(bugprone-reserved-identifier)
     Vec3 SphereCastPosition{0};
     int GroundLayer = -1;  // layer bits that count as ground (the player's own layer is never probed)
 

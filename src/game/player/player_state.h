@@ -12,7 +12,10 @@ class PlayerController;
 class PlayerState final : public Component {
     HB_COMPONENT(PlayerState)
 
+    // The player rig's fields keep their established names, leading underscore and all.
+    // NOLINTBEGIN(bugprone-reserved-identifier)
     PlayerController* _PlayerController = nullptr;
+    // NOLINTEND(bugprone-reserved-identifier)
     bool Idle = false;
     bool Walking = false;
     bool Running = false;

@@ -15,6 +15,8 @@ class Sliding final : public Component {
     HB_COMPONENT(Sliding)
 
     bool CanSlide = true;
+    // The player rig's fields keep their established names, leading underscore and all.
+    // NOLINTBEGIN(bugprone-reserved-identifier)
     bool _Slide = false;
     PlayerController* _PlayerController = nullptr;
     PlayerState* _PlayerState = nullptr;
@@ -27,6 +29,7 @@ class Sliding final : public Component {
     bool EndOfSlideCancelsCrouch = true;
     // The slide's end wanted to stand up but the head room was missing; it stands once there is room.
     bool _StandWhenClear = false;
+    // NOLINTEND(bugprone-reserved-identifier)
 
     // After a crouch press: a slide starts when the body runs on the ground.
     void CheckForSlide();

@@ -31,7 +31,7 @@ class NetworkLink final : public ServerLink {
             options.timeoutSeconds = kHealthTimeoutSeconds;
             health_ = std::make_unique<online::HttpBackendTransport>(options);
         }
-        health_->get("/health", [address = *address_, done = std::move(done)](BackendReply reply) {
+        health_->get("/health", [address = *address_, done = std::move(done)](const BackendReply& reply) {
             if (reply.status == 0) return done(std::nullopt, "no answer from the server: " + reply.body);
             if (reply.status != kHttpOk)
                 return done(std::nullopt, "the server answered " + std::to_string(reply.status));

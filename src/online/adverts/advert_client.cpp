@@ -119,7 +119,8 @@ void AdvertClient::loadRewardedInterstitial(const std::string& unit, RewardedInt
     auto advert = create(AdvertKind::RewardedInterstitial, unit);
     // The two answers hold the advert until one of them runs; then both let go of it.
     auto subs = std::make_shared<std::pair<Subscription, Subscription>>();
-    auto answer = [subs, done](std::shared_ptr<Advert> a, const std::string& error) {
+    auto answer = [subs, done = std::move(done)](std::shared_ptr<Advert> a, const std::string& error) {
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy outlives this handler
         auto keep = subs;  // the subscriptions own this handler: finish before it goes
         keep->first.reset();
         keep->second.reset();
@@ -127,6 +128,7 @@ void AdvertClient::loadRewardedInterstitial(const std::string& unit, RewardedInt
     };
     subs->first = advert->loaded.subscribe([advert, answer] { answer(advert, {}); });
     subs->second = advert->failedToLoad.subscribe([advert, answer](const std::string& error) {
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): holds the advert while it answers
         auto a = advert;
         answer(nullptr, error);
     });

@@ -29,7 +29,7 @@ void BackendClient::callRaw(Component* owner, const std::string& operation, cons
     std::weak_ptr<int> alive = alive_;
     World* world = &world_;
     transport_->send(std::move(call), [this, world, alive, handle, owned, operation,
-                                       done = std::move(done)](BackendReply reply) mutable {
+                                       done = std::move(done)](const BackendReply& reply) mutable {
         // On the transport's thread: decode there, deliver on the main thread.
         auto result = std::make_shared<BackendResult<json>>(decodeBackendReply(reply));
         world->post([this, alive, handle, owned, operation, result, done = std::move(done)] {

@@ -140,6 +140,8 @@ void EnetHost::configure(ENetPeer* peer) {
 
 PeerId EnetHost::track(ENetPeer* peer) {
     PeerId id = nextId_++;
+    // The library's per-peer slot is a pointer; it carries our id and is never followed.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
     peers_[id] = peer;
     return id;

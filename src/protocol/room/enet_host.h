@@ -11,8 +11,11 @@
 
 #include "protocol/room/transport.h"
 
+// The network library's own tag names, declared here to keep its header out of ours.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 struct _ENetHost;
 struct _ENetPeer;
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace hb::room {
 

@@ -149,7 +149,7 @@ void AccountOperations::registerUser(const json& body, const std::string& addres
     auto c = cost();
     offLoop<std::string>(
         [password, s, c] { return hashPassword(password, s, c); },
-        [this, r, done](std::string hash) mutable {
+        [this, r, done](const std::string& hash) mutable {
             if (hash.empty()) return done(failure(BackendError::Internal, "hashing failed"));
             // Another registration may have taken the name while the hash was made.
             if (c_.db.userByName(r.username))
@@ -206,7 +206,7 @@ void AccountOperations::login(const json& body, const std::string& address, Done
         done);
 }
 
-void AccountOperations::sendRecoveryEmail(const json& body, const std::string& address, Done done) {
+void AccountOperations::sendRecoveryEmail(const json& body, const std::string& address, const Done& done) {
     auto r = readArgs<wire::RecoveryRequest>(body);
     checkText(r.email, wire::kMaxTextBytes, "email");
     if (!accountsByAddress_.take(address, c_.clock.now()) ||
@@ -246,7 +246,8 @@ void AccountOperations::sendRecoveryEmail(const json& body, const std::string& a
                   done);
 }
 
-void AccountOperations::resetPassword(const std::string& token, const std::string& password, Done done) {
+void AccountOperations::resetPassword(const std::string& token, const std::string& password,
+                                      const Done& done) {
     checkText(token, wire::kMaxTextBytes, "token");
     if (!validPassword(password)) return done(failure(BackendError::InvalidPassword, "7 to 34 characters"));
     std::string tokenHash = hashToken(token);
@@ -259,7 +260,7 @@ void AccountOperations::resetPassword(const std::string& token, const std::strin
     auto c = cost();
     offLoop<std::string>(
         [password, s, c] { return hashPassword(password, s, c); },
-        [this, tokenHash, done](std::string hash) mutable {
+        [this, tokenHash, done](const std::string& hash) mutable {
             if (hash.empty()) return done(failure(BackendError::Internal, "hashing failed"));
             WriteScope tx(c_.db);
             // Marking the link used in the same statement that checks it makes it single-use even

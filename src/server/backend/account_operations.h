@@ -32,8 +32,8 @@ class AccountOperations {
 
     void registerUser(const nlohmann::json& body, const std::string& address, Done done);
     void login(const nlohmann::json& body, const std::string& address, Done done);
-    void sendRecoveryEmail(const nlohmann::json& body, const std::string& address, Done done);
-    void resetPassword(const std::string& token, const std::string& password, Done done);
+    void sendRecoveryEmail(const nlohmann::json& body, const std::string& address, const Done& done);
+    void resetPassword(const std::string& token, const std::string& password, const Done& done);
 
     nlohmann::json accountInfo(int64_t user, const nlohmann::json& body);
     nlohmann::json setDisplayName(int64_t user, const nlohmann::json& body);
@@ -49,7 +49,7 @@ class AccountOperations {
     void finishLogin(const UserRow& user, bool created, Done& done);
     // Runs `work` on the worker and `then` on the loop; a failure in `then` still answers.
     template <class R>
-    void offLoop(std::function<R()> work, std::function<void(R)> then, Done done) {
+    void offLoop(std::function<R()> work, std::function<void(R)> then, const Done& done) {
         bool queued = worker_.run<R>(std::move(work), [then = std::move(then), done](R result) mutable {
             try {
                 then(std::move(result));

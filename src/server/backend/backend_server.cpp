@@ -57,8 +57,8 @@ BackendServer::BackendServer(BackendServerOptions options) {
         std::move(content), std::move(settings), clock_, random_, log_,
         [server](std::function<void()> work) { server->post(std::move(work)); });
     BackendService* service = service_.get();
-    http_->setHandler([service](HttpCall call, HttpServer::Respond respond) {
-        service->handle(std::move(call), std::move(respond));
+    http_->setHandler([service](HttpCall call, const HttpServer::Respond& respond) {
+        service->handle(std::move(call), respond);
     });
 }
 

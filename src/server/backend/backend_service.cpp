@@ -102,7 +102,7 @@ std::string page(const std::string& body) {
 }  // namespace
 
 BackendService::BackendService(BackendContent content, BackendSettings settings, Clock& clock,
-                               RandomBytes& random, Log& log, BackgroundWorker::Post post)
+                               RandomBytes& random, Log& log, const BackgroundWorker::Post& post)
     : content_(std::move(content)),
       settings_(std::move(settings)),
       log_(log),
@@ -218,7 +218,7 @@ void BackendService::flush() {
     for (auto& [respond, answer] : waiting) respond(std::move(answer));
 }
 
-void BackendService::handle(HttpCall call, HttpServer::Respond direct) {
+void BackendService::handle(HttpCall call, const HttpServer::Respond& direct) {
     HttpServer::Respond respond = [this, direct](HttpAnswer answer) { send(direct, std::move(answer)); };
     std::string path = call.target.substr(0, call.target.find('?'));
     try {
@@ -249,7 +249,7 @@ void BackendService::handleApi(const std::string& operation, HttpCall& call, Htt
     json body = call.body.empty() ? json::object() : json::parse(call.body, nullptr, false);
     if (body.is_discarded() || !body.is_object())
         return respond(answerFor({BackendError::InvalidRequest, "the body is not a JSON object", {}}));
-    Done done = [respond](Outcome outcome) { respond(answerFor(outcome)); };
+    Done done = [respond](const Outcome& outcome) { respond(answerFor(outcome)); };
     if (operation == wire::op::Login) return accounts_.login(body, call.address, done);
     if (operation == wire::op::Register) return accounts_.registerUser(body, call.address, done);
     if (operation == wire::op::SendRecoveryEmail)
@@ -287,7 +287,7 @@ void BackendService::handleResetPage(HttpCall& call, HttpServer::Respond& respon
     }
     if (call.method != "POST") return respond({405, "text/plain", "GET or POST"});
     accounts_.resetPassword(
-        formField(call.body, "token"), formField(call.body, "password"), [respond](Outcome outcome) {
+        formField(call.body, "token"), formField(call.body, "password"), [respond](const Outcome& outcome) {
             std::string text = outcome.error == BackendError::None
                                    ? "Your password is set. You can log in with it now."
                                    : "The password was not set: " + htmlEscape(outcome.message);

@@ -30,10 +30,10 @@ struct BackendSettings {
 class BackendService {
   public:
     BackendService(BackendContent content, BackendSettings settings, Clock& clock, RandomBytes& random,
-                   Log& log, BackgroundWorker::Post post);
+                   Log& log, const BackgroundWorker::Post& post);
     ~BackendService();
 
-    void handle(HttpCall call, HttpServer::Respond respond);
+    void handle(HttpCall call, const HttpServer::Respond& respond);
 
     // Operator tools and the bench: credits an account by user name; false when there is none.
     bool grantCurrency(const std::string& username, const std::string& code, int64_t amount);

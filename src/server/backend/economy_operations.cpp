@@ -113,6 +113,8 @@ json EconomyOperations::craftItems(int64_t user, const json& args) {
     std::vector<const CatalogueItem*> candidates;
     for (int step : {1, 0}) {
         for (const auto& i : c_.content.items)
+            // The catalogue's craftCount is at least one, so the loop above set `first`.
+            // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage)
             if (i.itemClass() == first->itemClass() && i.itemType() == first->itemType() &&
                 i.quality == first->quality + step)
                 candidates.push_back(&i);

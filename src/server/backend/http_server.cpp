@@ -166,7 +166,9 @@ HttpServer::HttpServer(Options options) : impl_(std::make_unique<Impl>()) {
     if (ec)
         throw std::runtime_error("cannot listen on " + impl_->options.address + ":" +
                                  std::to_string(impl_->options.port) + ": " + ec.message());
-    impl_->handler = [](HttpCall, Respond respond) { respond({503, "application/json", "{}"}); };
+    impl_->handler = [](const HttpCall&, const Respond& respond) {
+        respond({503, "application/json", "{}"});
+    };
     impl_->accept();
 }
 

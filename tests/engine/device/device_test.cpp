@@ -227,7 +227,7 @@ TEST_F(Profile, PicturesAnswerOnTheMainThreadAndNeverFromFiles) {
     PictureDownloader downloader(world);
     std::vector<Download> got;
     auto main = std::this_thread::get_id();
-    for (auto url : {"file://" + (dir / "p.png").string(), "file://" + (dir / "none.png").string()})
+    for (const auto& url : {"file://" + (dir / "p.png").string(), "file://" + (dir / "none.png").string()})
         downloader.fetch(url, [&](const Download& d) {
             EXPECT_EQ(std::this_thread::get_id(), main);
             got.push_back(d);

@@ -83,6 +83,7 @@ TEST(DemoScene, ScreenshotOfAToyScene) {
     d.shape("path", "cube", {0, 0.01f, 2}, {2.2f, 0.04f, 14}, Color(1, 1, 1), true,
             "checker(#f4e1b5, #e9cf98, 6)");
     for (int i = 0; i < 4; ++i)
+        // NOLINTNEXTLINE(bugprone-integer-division): two rows of two crates
         d.shape("crate", "cube", {-3.5f + (i % 2) * 1.1f, 0.5f + (i / 2) * 1.0f, 2 + (i % 2) * 0.2f}, Vec3(1),
                 Color(1, 1, 1), true, "stripes(#f2a541, #e08b2b, 4, 90)");
     d.shape("ramp", "wedge", {3.5f, 0.6f, 3}, {2, 1.2f, 2.5f}, Color(0.95f, 0.35f, 0.4f), true)

@@ -62,7 +62,7 @@ Picture rasterise(const DrawList2D& list, int width, int height, Color bg) {
     }
     for (size_t i = 0; i < px.size(); ++i)
         for (int k = 0; k < 4; ++k)
-            pic.rgba[i * 4 + k] = static_cast<uint8_t>(std::clamp(px[i][k], 0.0f, 1.0f) * 255 + 0.5f);
+            pic.rgba[i * 4 + k] = static_cast<uint8_t>(std::lround(std::clamp(px[i][k], 0.0f, 1.0f) * 255));
     return pic;
 }
 

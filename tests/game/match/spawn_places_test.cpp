@@ -36,7 +36,7 @@ TEST_F(SpawnPlaces, EachSideSpreadsOverItsPointsAndALateJoinerTakesAFreeOne) {
     play(3);
     ASSERT_TRUE(menu("eve").Player);
     ASSERT_NE(menu("eve").playerTeamId, 0);
-    names.push_back("eve");
+    names.emplace_back("eve");
     expectApart(names);
 }
 

@@ -212,7 +212,7 @@ TEST_F(CasesScreenTest, AContractFromAFilteredGridTakesTheSelectedCopyAndCraftsO
 
 TEST_F(CasesScreenTest, AThousandItemsScrollToTheLastOnTheRowsInView) {
     std::vector<std::string> many;
-    for (int i = 0; i < 1000; ++i) many.push_back(i % 2 ? "10001" : "20011");
+    for (int i = 0; i < 1000; ++i) many.emplace_back(i % 2 ? "10001" : "20011");
     MainInterface& menu = menuWith(many);
     InventoryScreen& inventory = menu.inventory();
     ASSERT_EQ(inventory.itemsCount, 1000);

@@ -244,7 +244,7 @@ TEST_F(Wardrobe, TheSwitcherShowsOneObjectAndStepsRound) {
     auto& switcher = holder.add<ObjectsSwitcher>();
     std::vector<Object*> made;
     for (const char* name : {"A", "B", "C"}) made.push_back(&world().createObject(name));
-    for (Object* o : made) switcher.objects.push_back(o);
+    for (Object* o : made) switcher.objects.emplace_back(o);
     switcher.currentObject = 1;
     holder.setActive(true);
     auto shown = [&] {

@@ -22,7 +22,7 @@ struct AdsRig {
     AdsRig() {
         world.log().setQuiet(true);
         auto note = [this](Signal<>& s, const char* name) {
-            subs.push_back(s.subscribe([this, name] { events.push_back(name); }));
+            subs.push_back(s.subscribe([this, name] { events.emplace_back(name); }));
         };
         note(ads.OnAdsInitialized, "initialised");
         note(ads.OnFinishRewardedVideo, "rewarded video");

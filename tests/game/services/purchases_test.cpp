@@ -70,7 +70,7 @@ TEST(Purchases, AReportWithoutProductOrReceiptIsDeniedAlone) {
     shop.iap->InitializePurchasing({"gold_100"});
     rig.settle();
     const auto* product = shop.store->product("gold_100");
-    for (online::PurchaseReport report :
+    for (const online::PurchaseReport& report :
          {online::PurchaseReport{nullptr, "t1", "{}"}, online::PurchaseReport{product, "t2", ""},
           online::PurchaseReport{product, "t3", "not a receipt"}})
         EXPECT_EQ(shop.iap->processPurchase(report), online::ProcessingResult::Complete);

@@ -40,8 +40,8 @@ struct Player {
 
 class ServicesRig {
   public:
-    explicit ServicesRig(Link link = Link::InProcess, std::function<void(BackendContent&)> tweak = {})
-        : rig_(std::make_unique<BackendClientRig>(link, true, std::move(tweak))),
+    explicit ServicesRig(Link link = Link::InProcess, const std::function<void(BackendContent&)>& tweak = {})
+        : rig_(std::make_unique<BackendClientRig>(link, true, tweak)),
           network_(rig_->clock()),
           chatRandom_(21),
           clientRandom_(22) {

@@ -21,12 +21,13 @@ struct AdvertRig {
     std::vector<Subscription> subs;
 
     void watch(online::Advert& a) {
-        subs.push_back(a.loaded.subscribe([this] { events.push_back("loaded"); }));
-        subs.push_back(a.failedToLoad.subscribe([this](const std::string&) { events.push_back("failed"); }));
-        subs.push_back(a.opening.subscribe([this] { events.push_back("opening"); }));
-        subs.push_back(a.closed.subscribe([this] { events.push_back("closed"); }));
+        subs.push_back(a.loaded.subscribe([this] { events.emplace_back("loaded"); }));
         subs.push_back(
-            a.failedToShow.subscribe([this](const std::string&) { events.push_back("notShown"); }));
+            a.failedToLoad.subscribe([this](const std::string&) { events.emplace_back("failed"); }));
+        subs.push_back(a.opening.subscribe([this] { events.emplace_back("opening"); }));
+        subs.push_back(a.closed.subscribe([this] { events.emplace_back("closed"); }));
+        subs.push_back(
+            a.failedToShow.subscribe([this](const std::string&) { events.emplace_back("notShown"); }));
         subs.push_back(a.rewardEarned.subscribe([this](const online::AdvertReward& r) {
             events.push_back("reward " + r.type + " " + std::to_string(r.amount));
         }));

@@ -38,7 +38,8 @@ enum class Link { Http, InProcess };
 
 class BackendClientRig {
   public:
-    explicit BackendClientRig(Link link, bool sandbox = true, std::function<void(BackendContent&)> tweak = {})
+    explicit BackendClientRig(Link link, bool sandbox = true,
+                              const std::function<void(BackendContent&)>& tweak = {})
         : link_(link), folder_(freshFolder("client")) {
         log_.setQuiet(true);
         if (link == Link::Http) {
@@ -139,7 +140,8 @@ class BackendClientRig {
         void send(BackendCall call, Done done) override {
             if (!cut_->test || !cut_->test(call)) return inner_->send(std::move(call), std::move(done));
             if (!cut_->afterServer) return done(BackendReply{});
-            inner_->send(std::move(call), [done = std::move(done)](BackendReply) { done(BackendReply{}); });
+            inner_->send(std::move(call),
+                         [done = std::move(done)](const BackendReply&) { done(BackendReply{}); });
         }
         void poll() override { inner_->poll(); }
 

@@ -37,7 +37,7 @@ class RoomRig {
     static constexpr double kStepSeconds = 0.01;
 
     // `networkSeed` picks the loopback network's run of lost and delayed packets.
-    explicit RoomRig(Mode mode = Mode::Loopback, rooms::RoomServerConfig config = {},
+    explicit RoomRig(Mode mode = Mode::Loopback, const rooms::RoomServerConfig& config = {},
                      uint64_t networkSeed = 1)
         : mode_(mode), network_(virtualClock_, networkSeed), random_(7), serverRandom_(11) {
         silence(serverLog_);
@@ -45,7 +45,7 @@ class RoomRig {
         startServer(config);
     }
 
-    void startServer(rooms::RoomServerConfig config = {}) {
+    void startServer(const rooms::RoomServerConfig& config = {}) {
         server_.reset();
         serverHost_.reset();
         if (mode_ == Mode::Loopback) {

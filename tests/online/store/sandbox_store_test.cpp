@@ -22,7 +22,7 @@ struct Shop : online::StoreListener {
     std::vector<online::PurchaseReport> reports;
     explicit Shop(online::BackendClient& b) : backend(b) {}
 
-    void onInitialized() override { events.push_back("initialised"); }
+    void onInitialized() override { events.emplace_back("initialised"); }
     void onInitializeFailed(const std::string& r) override { events.push_back("init failed " + r); }
     void onPurchaseFailed(const online::StoreProduct*, PurchaseFailure r) override {
         events.push_back(std::string("failed ") + online::purchaseFailureName(r));

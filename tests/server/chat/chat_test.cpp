@@ -15,7 +15,7 @@ struct Received {
 
 class ChatRig {
   public:
-    explicit ChatRig(ChatServerConfig config = {}) : network_(clock_), random_(3), serverRandom_(5) {
+    explicit ChatRig(const ChatServerConfig& config = {}) : network_(clock_), random_(3), serverRandom_(5) {
         test::RoomRig::silence(log_);
         keys_ = room::KeyPair::generate(serverRandom_);
         serverHost_ = network_.listen("chat");

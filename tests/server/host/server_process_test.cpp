@@ -70,7 +70,7 @@ room::Key roomKeyOf(const ServerProgram& server) {
     return key;
 }
 
-bool until(std::vector<Player*> players, const std::function<bool()>& done, double seconds = 10) {
+bool until(const std::vector<Player*>& players, const std::function<bool()>& done, double seconds = 10) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
         if (done()) return true;

@@ -22,7 +22,7 @@ Object* ElementPool::take(Component& owner, const std::string& templateName, Obj
     }
     if (templateName.empty()) return nullptr;  // a scene without this element
     Object* made = owner.world().instantiate(templateName, position, rotation, parent);
-    if (made) shown.push_back(made);
+    if (made) shown.emplace_back(made);
     return made;
 }
 

@@ -146,7 +146,7 @@ void EndRoundBoard::row(int player) {
         if (index < endRoundPanelList.size())
             endRoundPanelList[index] = element;
         else
-            endRoundPanelList.push_back(element);
+            endRoundPanelList.emplace_back(element);
     }
     element->setSiblingIndex(kLast);
     if (auto* r = element->getInChildren<PlayerEndRound>(true))

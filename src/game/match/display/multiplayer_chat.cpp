@@ -53,7 +53,8 @@ void MultiplayerChat::SendChat() {
     chatInput.clear();
 }
 
-void MultiplayerChat::SendChatMessage(std::string text, std::string teamName, const CallInfo& info) {
+void MultiplayerChat::SendChatMessage(const std::string& text, const std::string& teamName,
+                                      const CallInfo& info) {
     RoomMultiplayerMenu* menu = rmm();
     const online::RoomPlayer* sender = menu ? menu->rooms().player(info.sender) : nullptr;
     if (!sender) return;

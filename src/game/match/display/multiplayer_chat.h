@@ -39,7 +39,7 @@ class MultiplayerChat final : public Component, public RemoteReceiver {
 
     // Sends the typed line to everyone; nothing for an empty line.
     void SendChat();
-    void SendChatMessage(std::string text, std::string teamName, const CallInfo& info);
+    void SendChatMessage(const std::string& text, const std::string& teamName, const CallInfo& info);
     // A line in the colour of the first side when teamName is its name, else of the second side
     // (white when the mode has none); the oldest goes beyond eight lines.
     void AddMessage(const std::string& name, const std::string& text, const std::string& teamName);

@@ -286,7 +286,7 @@ void PlayerList::fill(size_t index, int player) {
         if (index < playersList.size())
             playersList[index] = row;
         else
-            playersList.push_back(row);
+            playersList.emplace_back(row);
     }
     row->SetPlayerData(player);
 }
@@ -306,8 +306,8 @@ void PlayerList::SendFriendshipRequest(const std::string& senderName, const std:
     }
 }
 
-void PlayerList::NetSendFriendshipRequest(std::string, std::string, std::string receiverName,
-                                          const CallInfo& info) {
+void PlayerList::NetSendFriendshipRequest(const std::string&, const std::string&,
+                                          const std::string& receiverName, const CallInfo& info) {
     if (receiverName != menu_.rooms().userName()) return;
     auto sender = menu_.rooms().players().find(info.sender);
     if (sender == menu_.rooms().players().end() || info.sender == menu_.localPlayer()) return;
@@ -346,8 +346,9 @@ void PlayerList::SendAnswerFriendshipRequest(bool answer) {
     });
 }
 
-void PlayerList::NetFriendshipRequestAnswer(std::string senderName, std::string senderId, std::string,
-                                            std::string, bool answer, const CallInfo& info) {
+void PlayerList::NetFriendshipRequestAnswer(const std::string& senderName, const std::string& senderId,
+                                            const std::string&, const std::string&, bool answer,
+                                            const CallInfo& info) {
     if (info.sender == menu_.localPlayer()) {
         // This client answered: the request leaves the waiting lists; the next one shows.
         answering_.erase(senderId);

@@ -103,10 +103,11 @@ class PlayerList {
 
     // Received on the controller's view: who sent a request or an answer is the room service's
     // sender of the call, not what its arguments claim.
-    void NetSendFriendshipRequest(std::string senderName, std::string senderId, std::string receiverName,
-                                  const CallInfo& info);
-    void NetFriendshipRequestAnswer(std::string senderName, std::string senderId, std::string receiverId,
-                                    std::string receiverName, bool answer, const CallInfo& info);
+    void NetSendFriendshipRequest(const std::string& senderName, const std::string& senderId,
+                                  const std::string& receiverName, const CallInfo& info);
+    void NetFriendshipRequestAnswer(const std::string& senderName, const std::string& senderId,
+                                    const std::string& receiverId, const std::string& receiverName,
+                                    bool answer, const CallInfo& info);
 
     // Mutes follow the player, whichever row shows them.
     bool audible(int player) const { return !muted_.contains(player); }

@@ -71,7 +71,7 @@ void StatusFeed::OnSendUIStatus(const std::string& text, bool local) {
         menu_.view().Call("NetOnSendUIStatus", room::Target::All, text);
 }
 
-void StatusFeed::NetOnSendUIStatus(std::string text) {
+void StatusFeed::NetOnSendUIStatus(const std::string& text) {
     OnNewStatusLine(text);
 }
 
@@ -132,7 +132,7 @@ void StatusFeed::OnSendUIMainStatus(const std::string& text) {
     menu_.view().Call("NetOnSendUIMainStatus", room::Target::All, text);
 }
 
-void StatusFeed::NetOnSendUIMainStatus(std::string text) {
+void StatusFeed::NetOnSendUIMainStatus(const std::string& text) {
     ShowMainStatus(text, kMainStatusCallLife);
 }
 
@@ -185,7 +185,7 @@ void StatusFeed::OnSendChat(const std::string& text) {
     menu_.view().Call("NetOnSendChat", room::Target::All, text, ToRGBHex(color));
 }
 
-void StatusFeed::NetOnSendChat(std::string text, std::string color, const CallInfo& info) {
+void StatusFeed::NetOnSendChat(const std::string& text, const std::string& color, const CallInfo& info) {
     const online::RoomPlayer* sender = menu_.rooms().player(info.sender);
     if (!sender || text.empty()) return;
     // The name every other screen shows for him, from his own properties, else the room's.

@@ -45,7 +45,7 @@ class StatusFeed {
 
     // Feed lines: on this client only, or to everyone, this client included.
     void OnSendUIStatus(const std::string& text, bool local);
-    void NetOnSendUIStatus(std::string text);
+    void NetOnSendUIStatus(const std::string& text);
     void OnNewStatusLine(const std::string& text);
     void SendKillStatus(const std::string& killer, const std::string& dead, const std::string& weapon,
                         const std::string& support);
@@ -57,7 +57,7 @@ class StatusFeed {
 
     void SetMidleStatusText(const std::string& status);
     void OnSendUIMainStatus(const std::string& text);
-    void NetOnSendUIMainStatus(std::string text);
+    void NetOnSendUIMainStatus(const std::string& text);
     void ShowMainStatus(const std::string& text, float duration);
 
     void CreateNewProjectile(Vec3 position, Quat rotation);
@@ -67,7 +67,7 @@ class StatusFeed {
     // Chat: the input's text to everyone; the sender's name is what the room service says.
     void OnSubmitChat();
     void OnSendChat(const std::string& text);
-    void NetOnSendChat(std::string text, std::string color, const CallInfo& info);
+    void NetOnSendChat(const std::string& text, const std::string& color, const CallInfo& info);
     void OnNewChatLine(const std::string& senderName, const std::string& text, const std::string& color);
 
     // "#RRGGBB" of a colour, each part clamped to 0..1; alpha is left out.

@@ -105,7 +105,7 @@ void Votes::SetupVoteElement(const std::string& name) {
     auto* element = row->getInChildren<VoteListElement>(true);
     if (!element) return;
     element->Setup(name, name);
-    voteList.push_back(element);
+    voteList.emplace_back(element);
 }
 
 void Votes::ClearVoteList() {
@@ -140,7 +140,8 @@ bool Votes::knownSubject(const std::string& type, const std::string& subject) co
     return false;
 }
 
-void Votes::NetStartVote(std::string type, std::string subject, std::string, const CallInfo& info) {
+void Votes::NetStartVote(const std::string& type, const std::string& subject, const std::string&,
+                         const CallInfo& info) {
     // One vote at a time, on a subject that exists here; the starter is who sent the call.
     if (!voteEnded || !knownSubject(type, subject)) return;
     std::string starter = menu_.players().GetDisplayName(info.sender);

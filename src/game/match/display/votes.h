@@ -74,7 +74,8 @@ class Votes {
 
     // Received on the controller's view. The starter and each answer are the room service's
     // sender of the call, whatever its arguments say.
-    void NetStartVote(std::string type, std::string subject, std::string whoStartVote, const CallInfo& info);
+    void NetStartVote(const std::string& type, const std::string& subject, const std::string& whoStartVote,
+                      const CallInfo& info);
     void NetVote(bool vote, const CallInfo& info);
     void NetEndVote(bool vote);
 

@@ -252,7 +252,7 @@ void DeathMatchRules::SelectWeaponCategory(int id) {
                                                           s->weaponSelectionRoot.get())
                                : nullptr;
             if (made) made->setActive(false);  // shown below once it has a weapon
-            rows_.push_back(made ? made->get<WeaponsCategoryElement>() : nullptr);
+            rows_.emplace_back(made ? made->get<WeaponsCategoryElement>() : nullptr);
         }
         WeaponsCategoryElement* row = rows_[i].get();
         if (!row) continue;

@@ -23,7 +23,7 @@ Object* dropGun(World& world, std::vector<Handle<Object>>& guns, const std::stri
         gun = world.instantiate(templateName, position, rotation);
         if (!gun) return nullptr;
         gun->setName(std::to_string(guns.size()));
-        guns.push_back(gun);
+        guns.emplace_back(gun);
     }
     if (auto* body = gun->get<Rigidbody>()) {
         body->setVelocity(Vec3(0));

@@ -155,7 +155,7 @@ WeaponBoxScript* HungerGamesRules::makeBox(int placeId) {
     if (!crate) return nullptr;
     // Named by its id, the same on every client.
     made->setName("WeaponBox" + std::to_string(weaponBoxes.size()));
-    weaponBoxes.push_back(crate);
+    weaponBoxes.emplace_back(crate);
     return crate;
 }
 
@@ -353,8 +353,8 @@ void HungerGamesRules::SyncSpawnedBoxes(int toSync) {
 }
 
 void HungerGamesRules::NetSuncSpawnedBoxes(room::IntArray spawnPlaces, room::IntArray weaponIds,
-                                           room::IntArray openedBoxes, room::IntArray takenBoxes,
-                                           room::IntArray ammoCounts) {
+                                           const room::IntArray& openedBoxes,
+                                           const room::IntArray& takenBoxes, room::IntArray ammoCounts) {
     if (!weaponBoxes.empty() || spawnPlaces.empty() || spawnPlaces.size() != weaponIds.size() ||
         spawnPlaces.size() != ammoCounts.size())
         return;

@@ -66,8 +66,9 @@ class HungerGamesRules final : public ModeRules {
     void NetAskPickUpSpawnedWeapon(int objectId, const CallInfo& info);
     void NetPickUpSpawnedWeapon(int objectId, room::PlayerRef taker);
     void NetChangeWeapon(int objectId, int weaponId, int booletsCount);
-    void NetSuncSpawnedBoxes(room::IntArray spawnPlaces, room::IntArray weaponIds, room::IntArray openedBoxes,
-                             room::IntArray takenBoxes, room::IntArray ammoCounts);
+    void NetSuncSpawnedBoxes(room::IntArray spawnPlaces, room::IntArray weaponIds,
+                             const room::IntArray& openedBoxes, const room::IntArray& takenBoxes,
+                             room::IntArray ammoCounts);
 
     std::vector<Handle<WeaponBoxScript>> weaponBoxes;
     int maxBoxesToSpawn = 0;

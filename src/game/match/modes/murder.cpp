@@ -337,7 +337,7 @@ void MurderRules::NetSpawnEvidenceObject(int id, int pose) {
         if (!e) return;
         e->id = static_cast<int>(evidenceObject.size());
         made->setActive(false);
-        evidenceObject.push_back(e);
+        evidenceObject.emplace_back(e);
     }
     EvidenceSettings* e = evidenceObject[static_cast<size_t>(id)].get();
     if (!e) return;

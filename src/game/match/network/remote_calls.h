@@ -44,7 +44,7 @@ inline bool finite(float f) {
 }
 
 template <class T>
-std::optional<T> decode(const room::Value& v) {
+std::optional<std::remove_cvref_t<T>> decode(const room::Value& v) {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<U, bool>) {
         if (auto* b = std::get_if<bool>(&v)) return *b;
@@ -178,7 +178,7 @@ class RemoteCallTable {
         if (args.size() != sizeof...(A)) return false;
         [[maybe_unused]] auto decoded = std::make_tuple(remote_detail::decode<A>(args[I])...);
         if (!(std::get<I>(decoded).has_value() && ...)) return false;
-        (target.*fn)(*std::get<I>(decoded)...);
+        (target.*fn)(std::move(*std::get<I>(decoded))...);
         return true;
     }
 
@@ -190,7 +190,7 @@ class RemoteCallTable {
         [[maybe_unused]] auto decoded =
             std::make_tuple(remote_detail::decode<std::tuple_element_t<I, Args>>(args[I])...);
         if (!(std::get<I>(decoded).has_value() && ...)) return false;
-        (target.*fn)(*std::get<I>(decoded)..., info);
+        (target.*fn)(std::move(*std::get<I>(decoded))..., info);
         return true;
     }
 

@@ -73,7 +73,7 @@ void MurderPlayerState::IdentifyBody() {
     player_.view().Call("NetIdentifyBody", room::Target::All, m->rooms().userName());
 }
 
-void MurderPlayerState::NetIdentifyBody(std::string nameOfFounder) {
+void MurderPlayerState::NetIdentifyBody(const std::string& nameOfFounder) {
     RoomMultiplayerMenu* m = player_.match();
     // A body is announced once, however many searches reach it.
     if (!m || player_.health().identifiedBody || !player_.health().IsDead()) return;

@@ -32,7 +32,7 @@ class MurderPlayerState {
 
     // The traitor hunt's body search: every copy marks the body found and tells who found it.
     void IdentifyBody();
-    void NetIdentifyBody(std::string nameOfFounder);
+    void NetIdentifyBody(const std::string& nameOfFounder);
 
     // Teleports the player: at once on the owner's copy, else through the owner.
     void MovePlayer(const Object& moveTo);

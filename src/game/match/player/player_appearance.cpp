@@ -118,7 +118,7 @@ void PlayerAppearance::SetCharacterCustomizations(int player) {
 
 void PlayerAppearance::NetSetCharacterCustomizations(int hatIndex, int hatSkin, int skinIndex, int bodyIndex,
                                                      int bodySkin, int pantsIndex, int pantsSkin,
-                                                     int shoesIndex, int shoesSkin, std::string name) {
+                                                     int shoesIndex, int shoesSkin, const std::string& name) {
     if (!name.empty()) player_.object().setName(name);
     Customizations& c = player_.customizations;
     for (size_t i = 0; i < c.hatModels.size(); ++i) {

@@ -63,7 +63,7 @@ class PlayerAppearance {
     // On every copy.
     void NetSetCharacterCustomizations(int hatIndex, int hatSkin, int skinIndex, int bodyIndex, int bodySkin,
                                        int pantsIndex, int pantsSkin, int shoesIndex, int shoesSkin,
-                                       std::string name);
+                                       const std::string& name);
     void NetSetupWeaponsSkin(std::vector<int> skinsId);
     void NetSetupWeaponSkin(int weaponId, int skinId);
     // The team modes' clothes: the body slot takes the second side's material for team 2, the

@@ -240,6 +240,7 @@ void PlayerHealth::sendKillLine() {
     float best = 0;
     for (size_t i = 0; i < damageHistory.size(); ++i) {
         float dealt = damageHistory[i].damage;
+        // NOLINTNEXTLINE(bugprone-integer-division): the full hit points are halved as integers
         if (dealt >= static_cast<float>(cachedHp / 2) && dealt > best) {
             best = dealt;
             supportId = static_cast<int>(i);

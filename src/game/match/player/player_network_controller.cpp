@@ -224,7 +224,7 @@ void PlayerNetworkController::SetupPlayer(const std::string& roleName) {
     view().Call("NetSetupPlayer", room::Target::All, roleName);
 }
 
-void PlayerNetworkController::NetSetupPlayer(std::string roleName) {
+void PlayerNetworkController::NetSetupPlayer(const std::string& roleName) {
     RoomMultiplayerMenu* m = match();
     if (!m) return;
     currentRole = m->spawning().GetRoleByName(roleName);

@@ -96,7 +96,7 @@ class PlayerNetworkController : public Component,
 
     // Tells every copy to take the role.
     void SetupPlayer(const std::string& roleName);
-    void NetSetupPlayer(std::string roleName);
+    void NetSetupPlayer(const std::string& roleName);
     void SetSpawnPosition(const Object& point);
     void SpectatePlayer();
     void FirstPerson();

@@ -104,7 +104,7 @@ void VoiceManager::UpdateSpeakers() {
                     ? world().instantiate(talkElement, Vec3(0), Quat(1, 0, 0, 0), talkListRoot.get())
                     : nullptr;
             if (!made) return;
-            talkList_.push_back(made);
+            talkList_.emplace_back(made);
         }
         Object* row = talkList_[count++].get();
         if (!row) continue;

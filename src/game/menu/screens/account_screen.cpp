@@ -165,7 +165,7 @@ void AccountScreen::ApplyNewAvatar() {
     menu_.backend().SetNewAvatarURL(newCheckedUrl);
 }
 
-void AccountScreen::BlinkError(Handle<Text> text) {
+void AccountScreen::BlinkError(const Handle<Text>& text) {
     if (!text) return;
     Color from = blackTextColor, to = errorColor;
     text->color = from;

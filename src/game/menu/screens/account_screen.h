@@ -56,7 +56,7 @@ class AccountScreen : public MenuPart {
     void ApplyNewAvatar();
     // What a downloaded candidate picture makes of the panel.
     void checkedAvatar(const std::string& url, std::shared_ptr<const Image> picture);
-    void BlinkError(Handle<Text> text);
+    void BlinkError(const Handle<Text>& text);
 
     void LoadVersion();
     void UpdateApp();

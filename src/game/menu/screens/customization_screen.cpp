@@ -162,7 +162,7 @@ void CustomizationScreen::DrawItems(int type) {
                     return;
                 }
                 int id = static_cast<int>(itemsList.size());
-                itemsList.push_back(element);
+                itemsList.emplace_back(element);
                 SerializedItem shown{kClothes, type, static_cast<int>(i), static_cast<int>(k)};
                 if (element->icon) element->icon->picture = menu_.itemIcons().icon(shown);
                 if (element->fade) element->fade->color = db.GetQualityColor(skin.quality);

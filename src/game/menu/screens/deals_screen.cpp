@@ -200,7 +200,7 @@ void DealsScreen::SetupDealsList() {
     for (const Deal& d : filteredDeals) {
         Object* row = world().instantiate(dealsElement, Vec3(0), Quat(1, 0, 0, 0), dealsRoot.get());
         if (!row) return;
-        rows_.push_back(row);
+        rows_.emplace_back(row);
         // The row starts the deal it shows, found by its id in the full list.
         int index = 0;
         for (size_t i = 0; i < deals.size(); ++i)

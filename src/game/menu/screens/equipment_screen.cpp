@@ -162,7 +162,7 @@ Object* EquipmentScreen::addRow(int id, const std::string& name, int weapon, int
     if (element->quality) element->quality->color = colour;
     if (element->elementName) element->elementName->text = name;
     element->Setup(id, available);
-    eqipmentList.push_back(element);
+    eqipmentList.emplace_back(element);
     return row;
 }
 

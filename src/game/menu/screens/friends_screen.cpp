@@ -422,7 +422,7 @@ void FriendsScreen::InstantiateFriendListElement(int i) {
     if (auto* e = row->get<FriendListElement>())
         e->SetupElement(entry, f->profile.displayName.empty() ? f->displayName : f->profile.displayName,
                         f->backendId, f->profile.avatarUrl);
-    friendListElements.push_back(row);
+    friendListElements.emplace_back(row);
 }
 
 void FriendsScreen::OpenFriendsListButton() {
@@ -575,7 +575,7 @@ void FriendsScreen::AddRequestElement(const wire::FriendEntry& entry, RequestTyp
     if (requestListElement.empty()) return;
     Object* row = world().instantiate(requestListElement, Vec3(0), Quat(1, 0, 0, 0), parent);
     if (!row) return;
-    requestListElements.push_back(row);
+    requestListElements.emplace_back(row);
     if (auto* e = row->get<RequestListElement>())
         e->Setup(shownName, entry.profile.avatarUrl, entry.backendId, received);
 }

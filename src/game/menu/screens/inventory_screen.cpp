@@ -270,8 +270,9 @@ void InventoryScreen::layoutRows(bool force) {
         if (auto* rt = row->object().get<RectTransform>()) {
             rt->anchorMin = rt->anchorMax = rt->pivot = Vec2(0, 0);
             rt->sizeDelta = cellSize;
-            rt->anchoredPosition = Vec2(left + static_cast<float>(id % columns) * pitchX,
-                                        static_cast<float>(id / columns) * pitchY);
+            rt->anchoredPosition =
+                Vec2(left + static_cast<float>(id % columns) * pitchX,
+                     static_cast<float>(id / columns) * pitchY);  // NOLINT(bugprone-integer-division)
         }
         bindRow(*row, id);
     }

@@ -136,7 +136,7 @@ void LeaderboardScreen::SetLeaderboard(const std::vector<wire::LeaderboardEntry>
             if (i < leaderboardPlayersList.size())
                 leaderboardPlayersList[i] = row;
             else
-                leaderboardPlayersList.push_back(row);
+                leaderboardPlayersList.emplace_back(row);
         }
         Object* row = leaderboardPlayersList[i].get();
         row->setActive(true);

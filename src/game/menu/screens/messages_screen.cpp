@@ -174,7 +174,7 @@ void MessagesScreen::AddDialogHeader(Dialog& d) {
         Object* made = world().instantiate(dialogHandler, Vec3(0), Quat(1, 0, 0, 0), dialogHandlerRoot.get());
         row = made ? made->get<DialogHeader>() : nullptr;
         if (!row) return;
-        dialogHeaders.push_back(row);
+        dialogHeaders.emplace_back(row);
         id = static_cast<int>(dialogHeaders.size()) - 1;
         rowSubscriptions_.push_back(row->OnOpenDialog.subscribe([this](int i) {
             menu_.PlaySound("Menu Button");
@@ -356,7 +356,7 @@ Text* MessagesScreen::makeCaption() {
     Text* caption = made->getInChildren<Text>(true);
     if (!caption) return nullptr;
     made->setActive(false);
-    dialogDate.push_back(caption);
+    dialogDate.emplace_back(caption);
     captionRow_.push_back(-1);
     if (captionHeight_ < 0) captionHeight_ = rowHeight(made, 64);
     return caption;
@@ -368,7 +368,7 @@ ChatListObject* MessagesScreen::makeBubble() {
     ChatListObject* bubble = made ? made->get<ChatListObject>() : nullptr;
     if (!bubble) return nullptr;
     made->setActive(false);
-    chatListObjects.push_back(bubble);
+    chatListObjects.emplace_back(bubble);
     bubbleRow_.push_back(-1);
     return bubble;
 }

@@ -37,7 +37,7 @@ void ParentControl::buildGameToggles() {
         row->setName("Lock" + mode.tag);
         if (auto* label = row->find("Label"))
             if (auto* t = label->get<Text>()) t->text = tr(mode.tag);
-        gamesListToggles_.push_back(row->get<Toggle>());
+        gamesListToggles_.emplace_back(row->get<Toggle>());
     }
 }
 

@@ -318,7 +318,7 @@ void ProfileScreen::DrawProfileItemsList() {
             if (i < profileInventoryElements.size())
                 profileInventoryElements[i] = made;
             else
-                profileInventoryElements.push_back(made);
+                profileInventoryElements.emplace_back(made);
         }
         Object* cell = profileInventoryElements[i].get();
         cell->setActive(true);

@@ -222,7 +222,7 @@ void ReferralsScreen::CreateListElement(const wire::AccountInfo& info) {
     Object* row =
         world().instantiate(referralsListElement, Vec3(0), Quat(1, 0, 0, 0), referralsListRoot.get());
     if (!row) return;
-    rows_.push_back(row);
+    rows_.emplace_back(row);
     // The row opens the profile of its player, whose place in the loaded list is its number less one.
     if (auto* button = row->get<Button>()) button->onClick.arg = Value(currentReferralId);
     ++currentReferralId;
@@ -236,7 +236,7 @@ void ReferralsScreen::CreateListElement(const wire::AccountInfo& info) {
         StartLoadAvatar(Handle<UiImage>(o->get<UiImage>()), info.title.avatarUrl);
 }
 
-void ReferralsScreen::StartLoadAvatar(Handle<UiImage> icon, const std::string& url) {
+void ReferralsScreen::StartLoadAvatar(const Handle<UiImage>& icon, const std::string& url) {
     if (!icon || url.empty() || !AvatarManager::IsFetchable(url)) return;
     world().service<PictureDownloader>().fetch(url, [icon](const Download& d) {
         if (!icon) return;

@@ -62,7 +62,7 @@ class ReferralsScreen : public MenuPart {
     void OnReferalsCountLoaded(const wire::DataResult& result);
     void OnReferralsLoaded(const nlohmann::json& result);
     void CreateListElement(const wire::AccountInfo& info);
-    void StartLoadAvatar(Handle<UiImage> icon, const std::string& url);
+    void StartLoadAvatar(const Handle<UiImage>& icon, const std::string& url);
     void ClearRows();
     Routine LoadRefferalsTimer();
     std::vector<Handle<Object>> rows_;

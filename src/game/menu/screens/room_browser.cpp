@@ -120,7 +120,7 @@ void RoomBrowser::rebuildRows() {
             setText(element->gameDuration, tr(roundDurationLabel(AllServers[i].roundDuration)));
             if (!AllServers[i].subMode.empty()) setText(element->gameSubMode, tr(AllServers[i].subMode));
         }
-        rows_.push_back(row);
+        rows_.emplace_back(row);
     }
     bool any = !AllServers.empty();
     show(serverListEmpty, !any);
