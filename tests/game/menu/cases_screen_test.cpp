@@ -18,15 +18,12 @@
 #include "game/menu/screens/left_bar.h"
 #include "game/services/backend.h"
 #include "game/session/online_session.h"
-#include "local_server.h"
+#include "menu_client_fixture.h"
 #include "online/backend/backend_client.h"
 #include "server/backend/local_backend.h"
 
 namespace hb {
 namespace {
-
-namespace fs = std::filesystem;
-constexpr double kFrame = 1.0 / 60;
 
 TEST(CaseReel, AnElementIsDrawnWhenTheNumberFallsIntoItsShareOfTheWeights) {
     const std::vector<int> weights{1, 1, 8};
@@ -49,57 +46,15 @@ TEST(CaseReel, TheRevealGrowsWithTheQuality) {
         EXPECT_EQ(CasesScreen::GetAudioByRare(quality), clip);
 }
 
-class CasesScreenTest : public ::testing::Test {
+class CasesScreenTest : public test::MenuClientTest {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("hubbub-cases-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        server_ = std::make_unique<playtest::LocalServer>(clock_, data_, (folder_ / "server").string(), 5);
-    }
-    void TearDown() override {
-        client_.reset();
-        server_.reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    bool until(const std::function<bool()>& done, double seconds = 10) {
-        for (double t = 0; t < seconds; t += kFrame) {
-            if (done()) return true;
-            clock_.advance(kFrame);
-            server_->step();
-            client_->frame(kFrame);
-        }
-        return done();
-    }
+    CasesScreenTest() : MenuClientTest("hubbub-cases") {}
     // A player in the menu who owns the given items, with the inventory screen open.
     MainInterface& menuWith(const std::vector<std::string>& items) {
-        ClientOptions o;
-        o.name = "anna";
-        o.dataRoot = data_;
-        o.profileDir = (folder_ / "anna").string();
-        o.seed = 17;
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
-        o.desktop = false;
-        auto link = server_->link("anna");
-        client_ = std::make_unique<Client>(o, clock_, std::make_unique<HeadlessDisplay>(),
-                                           std::make_unique<MemoryClipboard>(), [&link](Client& c) {
-                                               installGame(c);
-                                               installOnline(c, std::move(link));
-                                           });
-        client_->world().log().setQuiet(true);
-        auto& session = client_->world().service<OnlineSession>();
-        EXPECT_TRUE(until([&] { return session.state() == SessionState::LoggedOut; }));
-        session.Register("anna", "anna-password", "anna@example.org");
-        EXPECT_TRUE(until([&] { return session.state() == SessionState::Online; }));
-        for (const auto& id : items) EXPECT_TRUE(server_->backend().service().grantItem("anna", id));
+        MainInterface* menu = anna([&] {
+            for (const auto& id : items) EXPECT_TRUE(server_->backend().service().grantItem("anna", id));
+        });
         World& world = client_->world();
-        world.loadSceneNow("Launcher");
-        until([] { return false; }, 0.5);
-        MainInterface* menu = MainInterface::instance(world);
-        EXPECT_NE(menu, nullptr);
         auto& backend = world.service<Backend>();
         bool loaded = false;
         Subscription once = backend.OnCompleteLoadInventory.subscribe([&loaded] { loaded = true; });
@@ -122,12 +77,6 @@ class CasesScreenTest : public ::testing::Test {
         return -1;
     }
     static bool shown(const Handle<Object>& o) { return o && o->activeSelf(); }
-
-    std::string data_ = std::string(HB_SOURCE_DIR) + "/data";
-    fs::path folder_;
-    VirtualClock clock_;
-    std::unique_ptr<playtest::LocalServer> server_;
-    std::unique_ptr<Client> client_;
 };
 
 TEST_F(CasesScreenTest, ASecondPressWhileACaseOpensSendsNothingAndThePrizeIsTheGrantedItem) {

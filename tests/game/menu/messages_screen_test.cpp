@@ -18,69 +18,18 @@
 #include "game/services/chat_list_object.h"
 #include "game/services/messenger.h"
 #include "game/session/online_session.h"
-#include "local_server.h"
+#include "menu_client_fixture.h"
 
 namespace hb {
 namespace {
 
-namespace fs = std::filesystem;
-constexpr double kFrame = 1.0 / 60;
-
-class MessagesScreenTest : public ::testing::Test {
+class MessagesScreenTest : public test::MenuClientTest {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("hubbub-messages-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        server_ = std::make_unique<playtest::LocalServer>(clock_, data_, (folder_ / "server").string(), 5);
-    }
-    void TearDown() override {
-        client_.reset();
-        server_.reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    void frames(double seconds) {
-        for (double t = 0; t < seconds; t += kFrame) {
-            clock_.advance(kFrame);
-            server_->step();
-            client_->frame(kFrame);
-        }
-    }
-    bool until(const std::function<bool()>& done, double seconds = 10) {
-        for (double t = 0; t < seconds; t += kFrame) {
-            if (done()) return true;
-            frames(kFrame);
-        }
-        return done();
-    }
+    MessagesScreenTest() : MenuClientTest("hubbub-messages") {}
     // anna in the menu with a dialog of `count` messages from boris and herself, the dialog open.
     MainInterface& dialogOf(int count) {
-        ClientOptions o;
-        o.name = "anna";
-        o.dataRoot = data_;
-        o.profileDir = (folder_ / "anna").string();
-        o.seed = 17;
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
-        o.desktop = false;
-        auto link = server_->link("anna");
-        client_ = std::make_unique<Client>(o, clock_, std::make_unique<HeadlessDisplay>(),
-                                           std::make_unique<MemoryClipboard>(), [&link](Client& c) {
-                                               installGame(c);
-                                               installOnline(c, std::move(link));
-                                           });
-        client_->world().log().setQuiet(true);
-        auto& session = client_->world().service<OnlineSession>();
-        EXPECT_TRUE(until([&] { return session.state() == SessionState::LoggedOut; }));
-        session.Register("anna", "anna-password", "anna@example.org");
-        EXPECT_TRUE(until([&] { return session.state() == SessionState::Online; }));
+        MainInterface* menu = anna();
         World& world = client_->world();
-        world.loadSceneNow("Launcher");
-        frames(0.5);
-        MainInterface* menu = MainInterface::instance(world);
-        EXPECT_NE(menu, nullptr);
         auto& messenger = world.service<Messenger>();
         EXPECT_TRUE(until([&] { return !messenger.userName().empty(); }));
         int64_t start = clock_.unixSeconds() - count;
@@ -125,12 +74,6 @@ class MessagesScreenTest : public ::testing::Test {
         EXPECT_GT(shown, 0);
     }
     float offset(MessagesScreen& screen) { return -screen.content->anchoredPosition.y; }
-
-    std::string data_ = std::string(HB_SOURCE_DIR) + "/data";
-    fs::path folder_;
-    VirtualClock clock_;
-    std::unique_ptr<playtest::LocalServer> server_;
-    std::unique_ptr<Client> client_;
 };
 
 TEST_F(MessagesScreenTest, AThousandMessagesShowTheirOwnTextsWhereverTheViewIs) {
