@@ -229,6 +229,10 @@ void RoundCycle::startTimerAt(float end) {
 void RoundCycle::schedulePing() {
     pingTimer_ = menu_.after(kPingRefresh, [this] {
         menu_.players().UpdatePing(menu_.localPlayer());
+        // The countdown was set from the clock estimate of the moment the phase began, which a
+        // slow or lossy start, a reconnect or a pause can leave seconds off: it is read again from
+        // the server's time with each refresh, so every client ends the phase together.
+        if (isTimer) time = finishTimerServer - menu_.rooms().serverTimeFloat();
         schedulePing();
     });
 }

@@ -103,6 +103,18 @@ TEST_F(MatchFixture, APhaseTimerOfAWildLengthIsIgnored) {
     EXPECT_EQ(state("bob"), RoundState::PlayRound);
 }
 
+// A client whose countdown began from a poor reading of the server's clock (a slow, lossy start,
+// a reconnect, a pause) comes back to the others' countdown within one ping refresh.
+TEST_F(MatchFixture, ACountdownThatStartedOffComesBackToTheServersTime) {
+    auto& ann = join("ann", "TDM");
+    auto& bob = join("bob", "TDM");
+    play(6 + 11);
+    ASSERT_EQ(state("bob"), RoundState::PlayRound);
+    bob.menu()->round().time += 8;
+    play(3.5);
+    EXPECT_NEAR(bob.menu()->round().GetRoundTime(), ann.menu()->round().GetRoundTime(), 0.1);
+}
+
 TEST_F(MatchFixture, ALateJoinerSeesTheRunningRoundAndItsTimer) {
     auto& ann = join("ann", "TDM");
     join("bob", "TDM");
