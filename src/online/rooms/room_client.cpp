@@ -517,11 +517,14 @@ bool RoomClient::call(int viewId, const std::string& method, Target target, std:
                    (target == Target::Player && targetActor == actor_);
     bool sendOn =
         !(target == Target::Master && isMaster()) && !(target == Target::Player && targetActor == actor_);
+    // A call carries the server time at which it was sent, so the sender's own copy and every
+    // other see one timestamp however long the network took to bring it.
+    float sentAt = serverTimeFloat();
     if (sendOn) {
-        CallMsg m{actor_, viewId, method, target, targetActor, 0, args};
+        CallMsg m{actor_, viewId, method, target, targetActor, sentAt, args};
         if (!sendMessage(encode(m))) return false;
     }
-    if (runHere) onCall.raise(RoomCall{viewId, method, std::move(args), actor_, serverTimeFloat(), target});
+    if (runHere) onCall.raise(RoomCall{viewId, method, std::move(args), actor_, sentAt, target});
     return true;
 }
 

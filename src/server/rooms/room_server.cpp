@@ -95,6 +95,16 @@ float RoomServer::now(const Room& room) const {
     return static_cast<float>(clock_.now() - room.createdAt);
 }
 
+float RoomServer::sendTime(const Room& room, float claimed) const {
+    // The sender's reading of the room's time when it sent the call; a call cannot come from
+    // longer ago than a connection stays up unanswered, nor from more than a clock estimate's error
+    // ahead, so a wild or forged stamp ends up within those bounds (the reader refuses a stamp
+    // that is no number at all).
+    float t = now(room);
+    constexpr float kClockSlackSeconds = 1;
+    return std::clamp(claimed, t - static_cast<float>(config_.idleTimeoutSeconds), t + kClockSlackSeconds);
+}
+
 double RoomServer::roomTime(const std::string& version, const std::string& name) const {
     auto it = rooms_.find({version, name});
     return it == rooms_.end() ? -1 : clock_.now() - it->second->createdAt;
@@ -558,7 +568,7 @@ void RoomServer::handleCall(Peer& peer, Reader& r) {
     if (!room) return;  // a call that raced a leave
     if (m.viewId >= kFirstPlayerViewId && !room->objects.contains(m.viewId)) return;  // object already gone
     m.sender = peer.actor;
-    m.timestamp = now(*room);
+    m.timestamp = sendTime(*room, m.timestamp);
     auto message = encode(m);
     if (isBuffered(m.target)) {
         if (room->kept.size() >= config_.maxKeptPerRoom)

@@ -114,6 +114,8 @@ class RoomServer {
     Room* roomOf(Peer& peer);
     bool isMaster(Peer& peer);
     float now(const Room& room) const;
+    // The timestamp a call is passed on with: the sender's own, kept within what is believable.
+    float sendTime(const Room& room, float claimed) const;
 
     room::Host& host_;
     const Clock& clock_;

@@ -164,6 +164,27 @@ TEST_F(Room, MasterRoleMovesToTheNextPlayerWhenTheMasterLeavesOrHandsItOn) {
     EXPECT_TRUE(host.isMaster());
 }
 
+// A call that the network holds up (lag, and resends of a reliable packet lost on the way) still
+// carries the moment it was sent: every copy, the sender's own too, sees one timestamp.
+TEST_F(Room, ACallHeldUpOnTheWayKeepsTheTimeItWasSent) {
+    auto& bob = join("bob");
+    rig.run(2);  // let the clocks settle
+    rig.network().setConditions({.lagSeconds = 0.5, .lossRate = 0.6f, .reliableResendSeconds = 1});
+    double longestTrip = 0;
+    auto trips = host.onCall.subscribe([&](const online::RoomCall& call) {
+        longestTrip = std::max(longestTrip, host.serverTime() - call.timestamp);
+    });
+    auto& annCalls = rig.client("ann").calls;
+    auto& bobCalls = rig.client("bob").calls;
+    for (int i = 0; i < 6; ++i) {
+        bob.call(kRoomController, "NetStartTimer", Target::All, {5.0f});
+        rig.run(0.2);
+    }
+    ASSERT_TRUE(rig.until([&] { return annCalls.size() == 6; }, 30));
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(annCalls[i].timestamp, bobCalls[i].timestamp) << i;
+    EXPECT_GT(longestTrip, 1.0);  // the network did hold some up
+}
+
 TEST_F(Room, ObservedObjectsFollowTheirOwnerSmoothly) {
     rig.network().setConditions({0.03, 0.01, 0.1f});  // lag, jitter and a tenth lost
     auto& bob = join("bob");

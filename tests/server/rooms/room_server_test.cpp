@@ -409,6 +409,31 @@ TEST(RoomRules, OnlyAnOwnerMovesItsObjectAndOnlyTheMasterTheScene) {
     EXPECT_TRUE(p.bob.inRoom());
 }
 
+// A call's timestamp is its sender's, but one from the future or from longer ago than a connection
+// lasts unanswered is passed on within those bounds.
+TEST(RoomAbuse, AWildCallTimestampIsKeptWithinBelief) {
+    RoomRig rig;
+    Pair p(rig);
+    RawPeer mallory(rig, rig.network().client(), "mallory");
+    mallory.sendMessage(room::encode(room::JoinRoomMsg{"Village", {}}));
+    ASSERT_TRUE(rig.until([&] { return p.ann.players().size() == 3; }));
+    rig.run(2);
+    auto& annCalls = rig.client("ann").calls;
+    const float now = p.ann.serverTimeFloat();
+    const float cases[] = {now - 3, 1e30f, -1e30f, now + 0.5f, now + 60};
+    for (float stamp : cases) {
+        room::CallMsg call{0, 1, "NetStartTimer", Target::Others, 0, stamp, {5.0f}};
+        mallory.sendMessage(room::encode(call));
+    }
+    ASSERT_TRUE(rig.until([&] { return annCalls.size() == std::size(cases); }));
+    EXPECT_NEAR(annCalls[0].timestamp, now - 3, 0.01);
+    EXPECT_NEAR(annCalls[3].timestamp, now + 0.5f, 0.01);
+    for (size_t i = 1; i < std::size(cases); ++i) {
+        EXPECT_GE(annCalls[i].timestamp, now - 15.1f) << i;
+        EXPECT_LE(annCalls[i].timestamp, now + 1.1f) << i;
+    }
+}
+
 TEST(RoomAbuse, BadTrafficCostsOnlyItsSender) {
     RoomRig rig(Mode::Sockets);
     Pair p(rig);
