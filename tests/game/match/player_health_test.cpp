@@ -73,6 +73,18 @@ TEST_F(HealthFixture, EveryCopyLosesTheSameHitPointsAndTheKillerIsCredited) {
     EXPECT_FALSE(props("cat").isDead(actor("bob")));
 }
 
+// A hit that reached one copy but not its owner (it crossed the owner's respawn on the way) is
+// settled by the owner's hit points, which every copy hears again within a few seconds.
+TEST_F(HealthFixture, ACopyThatTookAHitItsOwnerDidNotComesBack) {
+    startRound("ZombieEscape");
+    hit("ann", "bob", 20);
+    copy("cat", "bob")->health().DoDamage(30, room::PlayerRef{actor("ann")}, "Rifle");
+    ASSERT_EQ(copy("cat", "bob")->health().currentHp, 50);
+    play(3.5);
+    for (auto& viewer : {"ann", "bob", "cat"})
+        EXPECT_EQ(copy(viewer, "bob")->health().currentHp, 80) << viewer;
+}
+
 TEST_F(HealthFixture, CrossingFinalShotsCreditTheKillerTheVictimSaw) {
     startRound("ZombieEscape");
     // Both shots in one frame: each shooter's copy takes its own shot first and the other's last,

@@ -22,6 +22,7 @@ namespace {
 constexpr float kCheckAfterDeath = 5;
 constexpr float kKillPopupDelay = 2;
 constexpr size_t kMostEarlyHits = 32;  // a newcomer's copy keeps no more before its set-up
+constexpr float kHpRepeatSeconds = 3;
 }  // namespace
 
 RoomMultiplayerMenu& PlayerHealth::match() const {
@@ -131,6 +132,14 @@ void PlayerHealth::NetSetHp(int hp) {
     std::vector<EarlyHit> early = std::move(earlyHits_);
     earlyHits_.clear();
     for (auto& hit : early) DoDamage(hit.damage, hit.damager, std::move(hit.weapon));
+}
+
+void PlayerHealth::RepeatHp(float dt) {
+    if (!setUp_ || !player_.isMine()) return;
+    sinceHpRepeated_ += dt;
+    if (sinceHpRepeated_ < kHpRepeatSeconds) return;
+    sinceHpRepeated_ = 0;
+    player_.view().Call("NetSetHp", room::Target::Others, static_cast<int>(currentHp));
 }
 
 void PlayerHealth::NetKillConfirmed(std::string weapon) {

@@ -34,8 +34,13 @@ class PlayerHealth {
     void TotalDamage(int damage, int damager, const std::string& weapon);
     void DoDamage(int damage, room::PlayerRef damager, std::string weapon);
     // On a newcomer's copy, from the owner right after the role: the hit points the player has now,
-    // then the hits that reached this copy before its owner had set it up.
+    // then the hits that reached this copy before its owner had set it up. Every other copy hears
+    // it again every few seconds (`RepeatHp`).
     void NetSetHp(int hp);
+    // On the owner's copy, each frame. Hits come from many senders and may cross the owner's own
+    // word on the way (a respawn, a role's new hit points), so a copy can take a hit that its owner
+    // did not; the owner's hit points, repeated to the others every few seconds, settle it.
+    void RepeatHp(float dt);
     // On the killer's client, from the victim's owner: its death was this client's kill.
     void NetKillConfirmed(std::string weapon);
     // A negative count is set to 0 first.
@@ -61,6 +66,7 @@ class PlayerHealth {
     };
     bool killConfirmed_ = false;  // this life's kill was counted here
     bool setUp_ = false;          // SetHp has run on this copy
+    float sinceHpRepeated_ = 0;
     std::vector<EarlyHit> earlyHits_;
     void addToHistory(int attacker, int damage);
     void death();

@@ -163,7 +163,9 @@ void PlayerNetworkController::onEnable() {
 }
 
 void PlayerNetworkController::update() {
-    if (isMine()) steps().update(world().deltaTime());
+    if (!isMine()) return;
+    steps().update(world().deltaTime());
+    health().RepeatHp(world().deltaTime());
 }
 
 void PlayerNetworkController::findComponents() {
