@@ -99,7 +99,9 @@ TEST_P(BackendClientTest, AnswerForADestroyedOwnerTouchesNothing) {
     survivor.listen(client.failed, [&](const std::string&, BackendError e, const std::string&) {
         failures += e == BackendError::UnknownFunction;
     });
-    world.destroy(panel);
+    // The component goes at once (an object goes at the end of its frame, and an answer that came
+    // within that frame would still reach it).
+    world.destroy(caller);
     rig.settle();
     EXPECT_EQ(dropped, 0);
     EXPECT_EQ(delivered, 1);
