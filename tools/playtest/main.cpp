@@ -1,6 +1,7 @@
 // hubbub-playtest FILE [--seed N] [--shots DIR] [--size WxH] [--language en|ru|tr] [--lag MS] [--loss
 // PERCENT]
 // hubbub-playtest --soak MINUTES [--seed N] [--lag MS] [--loss PERCENT] [--clients N] [--honest]
+// [--keep-going]
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
                    "instead of a script: clients play every mode at random for this many simulated minutes");
     cli.add_option("--clients", soak.clients, "honest clients of the soak")->check(CLI::Range(2, 20));
     cli.add_flag("--honest", honest, "a soak without the hostile client");
+    cli.add_flag("--keep-going", soak.keepGoing,
+                 "a soak tells each stuck round and disagreement and goes on; it fails at the end");
     cli.add_option("--seed", o.seed, "the run's seed");
     cli.add_option("--shots", o.shotsDir, "where `shot` writes its pictures");
     cli.add_option("--size", size, "the screen size, WxH");

@@ -55,6 +55,7 @@ struct SoakOptions {
     double minutes = 10;
     bool hostile = true;  // one client sends what no honest client would
     int clients = 10;
+    bool keepGoing = false;  // a stuck round or a disagreement is told and the run goes on
 };
 
 // A failed line: what was expected and what was found.

@@ -96,6 +96,15 @@ struct Runner::Soak {
         int joins = 0, leaves = 0, drops = 0, pauses = 0, taps = 0, checks = 0, restarts = 0, stumbles = 0,
             dropped = 0, hostileCalls = 0, rawPackets = 0, hostileWrites = 0;
     } summary;
+    std::vector<std::string> faults;  // told and gone past, with --keep-going
+
+    // A stuck round or a disagreement ends the run, or with --keep-going is told and counted.
+    void fault(const std::string& what) {
+        if (!options.keepGoing) throw GameFault{{what}};
+        std::printf("%.0f s: FAULT %s\n", now(), what.c_str());
+        std::fflush(stdout);
+        faults.push_back(what);
+    }
 
     Soak(Runner& runner, SoakOptions o) : r(runner), options(o), rng(runner.options_.seed * 7777 + 5) {}
 
@@ -517,11 +526,13 @@ struct Runner::Soak {
                 c.stateSince = now();
                 continue;
             }
-            if (now() - c.stateSince > longest + kStuckSlackSeconds)
-                throw GameFault{
-                    {fmt::format("{}: the round has been in {} for {:.0f} s in {}, longer than its "
-                                 "longest phase of {:.0f} s allows",
-                                 c.name, enumName(c.state), now() - c.stateSince, mode, longest)}};
+            if (now() - c.stateSince > longest + kStuckSlackSeconds) {
+                fault(
+                    fmt::format("{}: the round has been in {} for {:.0f} s in {}, longer than its "
+                                "longest phase of {:.0f} s allows",
+                                c.name, enumName(c.state), now() - c.stateSince, mode, longest));
+                c.stateSince = now();  // kept going: told again only after as long a stretch
+            }
         }
     }
 
@@ -530,6 +541,8 @@ struct Runner::Soak {
         RoundState state;
         bool timer;
         float timeLeft;
+        float timerEnd;
+        double serverTime;
         std::set<int> actors;
         std::map<int, std::string> players;  // actor -> team, role, kills, dead as the properties say
         std::map<int, std::string> copies;   // actor -> the hit points and role of this client's copy
@@ -538,7 +551,15 @@ struct Runner::Soak {
     Seen see(Client& c) {
         auto* m = match(c);
         auto* rc = rooms(c);
-        Seen s{c.name, m->roundState, m->round().timerRunning(), m->round().GetRoundTime(), {}, {}, {}};
+        Seen s{c.name,
+               m->roundState,
+               m->round().timerRunning(),
+               m->round().GetRoundTime(),
+               m->round().timerEnd(),
+               rc->serverTime(),
+               {},
+               {},
+               {}};
         for (const auto& [actor, p] : rc->players()) {
             if (p.name == kHostile) continue;
             s.actors.insert(actor);
@@ -570,9 +591,13 @@ struct Runner::Soak {
                 return said("the round in", std::string(enumName(a.state)), std::string(enumName(b.state)));
             if (a.timer != b.timer)
                 return said("the timer running", a.timer ? "yes" : "no", b.timer ? "yes" : "no");
-            if (a.timer && std::abs(a.timeLeft - b.timeLeft) > kTimerTolerance)
-                return said("the time left", fmt::format("{:.1f}", a.timeLeft),
-                            fmt::format("{:.1f}", b.timeLeft));
+            if (a.timer && std::abs(a.timeLeft - b.timeLeft) > kTimerTolerance) {
+                auto left = [](const Seen& s) {
+                    return fmt::format("{:.1f} (to {:.1f}, its clock at {:.1f})", s.timeLeft, s.timerEnd,
+                                       s.serverTime);
+                };
+                return said("the time left", left(a), left(b));
+            }
             if (a.actors != b.actors)
                 return said("players", fmt::format("{}", a.actors.size()),
                             fmt::format("{}", b.actors.size()));
@@ -604,7 +629,7 @@ struct Runner::Soak {
             return last.empty();
         });
         ++summary.checks;
-        if (!agreed) throw GameFault{{fmt::format("in {} after a quiet moment: {}", mode, last)}};
+        if (!agreed) fault(fmt::format("in {} after a quiet moment: {}", mode, last));
     }
 
     void tick() {
@@ -679,6 +704,10 @@ struct Runner::Soak {
             failure =
                 Failure{{}, fmt::format("soak, seed {}, at {:.0f} s: {}", r.options_.seed, now(), e.what())};
         }
+        if (!failure && !faults.empty())
+            failure = Failure{{},
+                              fmt::format("soak, seed {}: {} faults, the first: {}", r.options_.seed,
+                                          faults.size(), faults.front())};
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::printf("soak: seed %llu, %.1f simulated minutes in %.1f s of wall time%s\n",
                     static_cast<unsigned long long>(r.options_.seed), (now() - start) / 60, wall,

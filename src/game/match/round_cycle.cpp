@@ -129,7 +129,10 @@ void RoundCycle::NetStartRound() {
         return;
     }
     UpdateRoundStatus(RoundState::PlayRound);
-    StarRoundTimer();
+    // The master alone starts the round's timer. Were every client to send its own start as it
+    // heard of the round, each would count down from whichever start reached it last, and under
+    // lag those are seconds apart.
+    if (menu_.isMaster()) StarRoundTimer();
     if (menu_.joinPanel) menu_.joinPanel->setActive(false);
     if (settings().howSpawnPlayers == HowSpawnPlayers::SpawnThenDivide) menu_.spawning().RespawnIfMoved();
     menu_.after(kCheckAfterStartDelay, [this] { CheckPlayers(); });

@@ -105,6 +105,22 @@ TEST_F(MatchFixture, APhaseTimerOfAWildLengthIsIgnored) {
 
 // A client whose countdown began from a poor reading of the server's clock (a slow, lossy start,
 // a reconnect, a pause) comes back to the others' countdown within one ping refresh.
+// Under lag the round's start reaches each client at another moment; all the same they count
+// down to one end.
+TEST_F(MatchFixture, EveryClientCountsDownToOneRoundEndUnderLag) {
+    auto& ann = join("ann", "TDM");
+    auto& bob = join("bob", "TDM");
+    auto& cat = join("cat", "TDM");
+    play(3);
+    rig.network().setConditions(
+        {.lagSeconds = 0.4, .jitterSeconds = 0.3, .lossRate = 0.2f, .reliableResendSeconds = 0.5});
+    play(20);
+    ASSERT_EQ(state("cat"), RoundState::PlayRound);
+    float end = ann.menu()->round().timerEnd();
+    EXPECT_EQ(bob.menu()->round().timerEnd(), end);
+    EXPECT_EQ(cat.menu()->round().timerEnd(), end);
+}
+
 TEST_F(MatchFixture, ACountdownThatStartedOffComesBackToTheServersTime) {
     auto& ann = join("ann", "TDM");
     auto& bob = join("bob", "TDM");
