@@ -226,6 +226,7 @@ void RoomClient::dispatch(std::span<const uint8_t> plain) {
             rejoinName_.clear();
             if (m.reason == "logged in elsewhere") wanted_ = false;
             if (inRoom() || connection_ == RoomConnection::Joining) {
+                if (inRoom()) log_.info("room service: out of room {} ({})", roomName_, m.reason);
                 connection_ = RoomConnection::InLobby;
                 clearRoom();
                 onLeftRoom.raise(m.reason);
@@ -269,6 +270,8 @@ void RoomClient::dispatch(std::span<const uint8_t> plain) {
             if (!decode(r, m)) return bad();
             int actor = m.player.actor;
             players_[actor] = RoomPlayer{actor, m.player.name, std::move(m.player.props)};
+            log_.info("room service: {} came in as player {}, {} in the room", m.player.name, actor,
+                      players_.size());
             return onPlayerEntered.raise(actor);
         }
         case MsgType::PlayerLeft: {
@@ -283,6 +286,7 @@ void RoomClient::dispatch(std::span<const uint8_t> plain) {
                 leaver_ = RoomPlayer{m.actor, {}, {}};
             }
             std::erase_if(objects_, [&](auto& o) { return o.second.owner == m.actor; });
+            log_.info("room service: {} left, {} in the room", leaver_->name, players_.size());
             onPlayerLeft.raise(m.actor, *leaver_);
             leaver_.reset();
             return;
@@ -363,6 +367,7 @@ void RoomClient::joinedRoom(JoinedMsg& m) {
     // Until the first ping comes back, take the room's time as it was sent, half a round trip late.
     timeOffset_ = m.roomTime + roundTrip_ / 2 - clock_.now();
     nextPing_ = clock_.now();
+    log_.info("room service: in room {} as player {}, {} in the room", roomName_, actor_, players_.size());
     onJoinedRoom.raise();
 }
 
@@ -429,6 +434,7 @@ void RoomClient::leaveRoom() {
     rejoinName_.clear();
     rejoinKey_.clear();
     if (!inRoom() && connection_ != RoomConnection::Joining) return;
+    if (inRoom()) log_.info("room service: out of room {} (left)", roomName_);
     sendMessage(encode(LeaveRoomMsg{}));
     connection_ = RoomConnection::InLobby;
     clearRoom();

@@ -424,6 +424,8 @@ void RoomServer::enterRoom(Peer& peer, Room& room) {
     // Objects and kept calls follow in the order they happened, so a call on an object comes after it.
     for (const auto& k : room.kept) send(peer, k.message);
     toRoom(room, encode(PlayerJoinedMsg{{actor, peer.userName, {}}}), actor);
+    log_.info("{} came into room {} as player {} ({} of {})", peer.userName, room.name, actor,
+              room.actors.size(), room.maxPlayers);
 }
 
 void RoomServer::leaveRoom(Peer& peer, const std::string& reason, bool tellPeer) {
@@ -438,6 +440,8 @@ void RoomServer::leaveRoom(Peer& peer, const std::string& reason, bool tellPeer)
     peer.room = nullptr;
     peer.actor = 0;
     if (tellPeer) send(peer, encode(FailMsg{MsgType::Left, 0, reason}));
+    log_.info("{} is out of room {} ({}), {} of {} stay", peer.userName, room->name, reason,
+              room->actors.size(), room->maxPlayers);
     if (room->actors.empty()) {
         log_.info("room {} closed", room->name);
         rooms_.erase({room->version, room->name});
