@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene_library.h"
 #include "engine/scene/world.h"
@@ -19,12 +20,14 @@
 #include "game/player/player_animation.h"
 #include "game/player/player_controller.h"
 #include "game/weapons/hit_box.h"
+#include "game/weapons/weapon_script.h"
 #include "online/rooms/room_client.h"
 
 namespace hb {
 
 namespace {
 constexpr int kIgnoreRaycastLayer = 2;
+constexpr int kFirstPersonWeaponLayer = 10;
 
 int layerNamed(World& world, const std::string& name, int fallback) {
     SceneLibrary* library = world.sceneLibrary();
@@ -53,6 +56,7 @@ HB_DEFINE_COMPONENT(PlayerNetworkController, "PlayerNetworkController") {
         .field("thirdPersonModels", &P::thirdPersonModels)
         .field("playerClothes", &P::playerClothes)
         .field("mainCamera", &P::mainCamera)
+        .field("weaponCamera", &P::weaponCamera)
         .field("hitBoxes", &P::hitBoxes)
         .field("allWeapons", &P::allWeapons)
         .field("weaponAudio", &P::weaponAudio)
@@ -202,6 +206,10 @@ void PlayerNetworkController::setUpLocal() {
     int localLayer = layerNamed(world(), "LocalPlayer", 9);
     for (auto& o : playerClothes)
         if (o) setLayerDeep(*o, localLayer);
+    // The weapons in hand are the weapon camera's alone; the eye does not draw that layer.
+    int weaponLayer = layerNamed(world(), "FirstPersonWeapon", kFirstPersonWeaponLayer);
+    for (const WeaponItem& w : allWeapons)
+        if (w.script) setLayerDeep(w.script->object(), weaponLayer);
     // Everyone dresses this player as its owner chose.
     appearance().SetCharacterCustomizations();
     appearance().SetupWeaponSkins();
@@ -255,12 +263,14 @@ void PlayerNetworkController::FirstPerson() {
     AllowControlPlayer(true);
     if (playerCamera_) playerCamera_->setEnabled(true);
     if (thirdPersonModels) thirdPersonModels->setActive(false);
+    if (weaponCamera) weaponCamera->setEnabled(true);
 }
 
 void PlayerNetworkController::SetThirdPerson(bool active) {
     if (mainCamera) mainCamera->setActive(false);
     if (playerCamera_) playerCamera_->setEnabled(false);
     if (thirdPersonModels) thirdPersonModels->setActive(active);
+    if (weaponCamera) weaponCamera->setEnabled(!active);
 }
 
 void PlayerNetworkController::SpectatePlayer() {
