@@ -100,6 +100,9 @@ const RemoteCallTable& PlayerNetworkController::remoteCalls() const {
                   &PlayerAppearance::NetSetupWeaponsSkin)
             .call("NetSetupWeaponSkin", CallSender::Owner, &P::appearance,
                   &PlayerAppearance::NetSetupWeaponSkin)
+            .call("NetSetPlayerSkin", CallSender::Owner, &P::appearance, &PlayerAppearance::NetSetPlayerSkin)
+            .call("NetActivePlayerModel", CallSender::Owner, &P::appearance,
+                  &PlayerAppearance::NetActivePlayerModel)
             .call("NetSetupProphuntPlayer", CallSender::Owner, &P::propHunt,
                   &PropHuntPlayerState::NetSetupProphuntPlayer)
             .call("NetSetProp", CallSender::Owner, &P::propHunt, &PropHuntPlayerState::NetSetProp)
@@ -145,8 +148,12 @@ void PlayerNetworkController::awake() {
             // The role alone would give full hit points: the newcomer is told how many are left.
             view().CallTo(newcomer, "NetSetHp", static_cast<int>(health().currentHp));
             propHunt().SendTo(newcomer);
-            if (murder().currentColorId >= 0)
+            if (murder().currentColorId >= 0) {
                 view().CallTo(newcomer, "NetSetupMurderPlayer", murder().currentColorId, murder().subName);
+                // The customisation above drew a fresh skin tone for the newcomer: in murder the
+                // look is a clue, so it is told the one that everyone else sees.
+                view().CallTo(newcomer, "NetSetPlayerSkin", appearance().currentSkin());
+            }
             RoomMultiplayerMenu* m = match();
             const WeaponItem* held = weapons().held();
             if (m && m->currentGameSettings.enableWeapons && held && weapons().weaponVisibility &&
