@@ -4,6 +4,7 @@
 
 #include "engine/core/data.h"
 #include "engine/device/localization.h"
+#include "engine/device/permissions.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene_library.h"
 #include "engine/scene/world.h"
@@ -446,9 +447,16 @@ void MainInterface::startLauncher() {
     if (!settings().logged) {
         show(mainUI.mainPanel, false);
         sessionStateChanged();
-        return;
+    } else {
+        returnFromMatch();
     }
-    returnFromMatch();
+    AskPermissions();
+}
+
+void MainInterface::AskPermissions() {
+    auto* permissions = world().services().find<Permissions>();
+    if (permissions && !permissions->granted(Permission::Microphone))
+        permissions->request(Permission::Microphone, nullptr);
 }
 
 void MainInterface::show(const Handle<Object>& o, bool on) {
