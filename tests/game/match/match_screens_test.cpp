@@ -1,8 +1,11 @@
 // The match's screens in a shipped arena, as the players see them: the local player's display, the
 // feed and chat, and the end-of-round board with its one report a round.
 #include <algorithm>
+#include <functional>
 
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
@@ -275,6 +278,23 @@ TEST_F(Duel, TheZoomNarrowsTheEyeAloneAndTheWayBackRestoresIt) {
         me->weapons().AddWeapon(z.weapon, -1, -1);
         play(0.3);
         ASSERT_EQ(me->weapons().held()->script->zoomType, z.type);
+        // The weapon in hand is drawn by the weapon camera alone; its muzzle light still lights the
+        // world that the eye sees.
+        int boxes = 0, lights = 0;
+        std::function<void(Object&)> check = [&](Object& o) {
+            if (o.get<MeshRenderer>()) {
+                ++boxes;
+                EXPECT_TRUE(hand.seesLayer(o.layer()) && !eye->seesLayer(o.layer())) << o.name();
+            }
+            if (o.get<Light>()) {
+                ++lights;
+                EXPECT_TRUE(eye->seesLayer(o.layer())) << o.name();
+            }
+            for (Object* child : o.children()) check(*child);
+        };
+        check(me->weapons().held()->script->object());
+        EXPECT_GT(boxes, 0);
+        EXPECT_GT(lights, 0);
         bool scoped = z.type == ZoomType::Scope;
         d.ZoomButton();
         EXPECT_TRUE(d.zoom);

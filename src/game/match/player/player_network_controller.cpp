@@ -5,6 +5,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene_library.h"
 #include "engine/scene/world.h"
@@ -38,6 +39,13 @@ int layerNamed(World& world, const std::string& name, int fallback) {
 void setLayerDeep(Object& o, int layer) {
     o.setLayer(layer);
     for (Object* child : o.children()) setLayerDeep(*child, layer);
+}
+
+// The weapons in hand go to the weapon camera's layer; their lights stay where they were, so that a
+// muzzle flash still lights the world around the player.
+void setWeaponLayerDeep(Object& o, int layer) {
+    if (!o.get<Light>()) o.setLayer(layer);
+    for (Object* child : o.children()) setWeaponLayerDeep(*child, layer);
 }
 }  // namespace
 
@@ -216,7 +224,7 @@ void PlayerNetworkController::setUpLocal() {
     // The weapons in hand are the weapon camera's alone; the eye does not draw that layer.
     int weaponLayer = layerNamed(world(), "FirstPersonWeapon", kFirstPersonWeaponLayer);
     for (const WeaponItem& w : allWeapons)
-        if (w.script) setLayerDeep(w.script->object(), weaponLayer);
+        if (w.script) setWeaponLayerDeep(w.script->object(), weaponLayer);
     // Everyone dresses this player as its owner chose.
     appearance().SetCharacterCustomizations();
     appearance().SetupWeaponSkins();
