@@ -20,6 +20,7 @@
 #include "engine/device/date_text.h"
 #include "engine/device/display.h"
 #include "engine/device/localization.h"
+#include "engine/device/permissions.h"
 #include "engine/input/input_controls.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
@@ -73,6 +74,15 @@ namespace hb::playtest {
 namespace fs = std::filesystem;
 
 namespace {
+// A phone whose player refused what the game asked for.
+class RefusedPermissions final : public Permissions {
+  public:
+    bool granted(Permission) const override { return false; }
+    void request(Permission, std::function<void(bool)> answer) override {
+        if (answer) answer(false);
+    }
+};
+
 // A client's screen settings, which also draw its off-screen pictures with the tool's renderer when
 // the script takes shots.
 class ScriptDisplay final : public HeadlessDisplay {
@@ -1142,6 +1152,11 @@ void Runner::execute(const Command& c) {
             save.SaveInt(n + "item", static_cast<int>(number(c, 1, 0)), true);
             save.SaveInt(n + "skin", static_cast<int>(number(c, 2, 0)), true);
         }
+    } else if (c.verb == "refuse") {
+        // The player of a phone says no to the microphone, now and whenever the game asks again.
+        need(1, "NAME refuse microphone");
+        if (a[0] != "microphone") fail("only the microphone is asked for, not '" + a[0] + "'");
+        world.services().add<Permissions>(std::make_unique<RefusedPermissions>());
     } else if (c.verb == "grant") {
         // The one shortcut of the menu: the server gives the account a currency or copies of an
         // item, as a purchase or a case would, and the client reads its inventory again.

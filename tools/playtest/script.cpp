@@ -11,9 +11,10 @@ namespace {
 
 // Verbs that follow a client's name.
 const std::set<std::string> kActorVerbs = {
-    "start", "quit",  "pause", "resume", "drop",  "reconnect", "login", "host",     "join", "leave",
-    "tap",   "type",  "hold",  "stick",  "look",  "approach",  "grant", "see",      "miss", "expect",
-    "shot",  "texts", "wear",  "speak",  "press", "write",     "drag",  "typecode", "seed", "scrolltime"};
+    "start",  "quit",  "pause", "resume", "drop",     "reconnect", "login",     "host",
+    "join",   "leave", "tap",   "type",   "hold",     "stick",     "look",      "approach",
+    "grant",  "see",   "miss",  "expect", "shot",     "texts",     "wear",      "speak",
+    "refuse", "press", "write", "drag",   "typecode", "seed",      "scrolltime"};
 
 }  // namespace
 

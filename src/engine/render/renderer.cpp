@@ -689,6 +689,9 @@ struct Renderer::Impl {
         ++stats.cameras;
 
         View v = makeView(world, cam, size);
+        // A camera drawn over another (one that clears depth alone, as a weapon camera does) shows
+        // a few things close by: a shadow map of its own would cost as much as the main view's.
+        if (cam.clearFlags == ClearFlags::Depth) v.shadows = false;
         if (v.shadows) renderShadowMap(world, v);
 
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);

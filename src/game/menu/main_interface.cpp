@@ -4,6 +4,7 @@
 
 #include "engine/core/data.h"
 #include "engine/device/localization.h"
+#include "engine/device/permissions.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene_library.h"
 #include "engine/scene/world.h"
@@ -177,6 +178,18 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         // The left bar and its panels.
         .op("activatePanel", &M::leftBar, &LeftBar::activatePanel)
         .op("FirstPanel", &M::leftBar, &LeftBar::FirstPanel)
+        .op("SecondPanel", &M::leftBar, &LeftBar::SecondPanel)
+        .op("FourthPanel", &M::leftBar, &LeftBar::FourthPanel)
+        .op("SixPanel", &M::leftBar, &LeftBar::SixPanel)
+        .op("SevenPanel", &M::leftBar, &LeftBar::SevenPanel)
+        .op("OpenDeaslsPanel", &M::leftBar, &LeftBar::OpenDeaslsPanel)
+        .op("OpenGamesList", &M::leftBar, &LeftBar::OpenGamesList)
+        .op("CurrentPanel", &M::leftBar, &LeftBar::CurrentPanel)
+        .op("OpenSettings", &M::leftBar, &LeftBar::OpenSettings)
+        .op("OpenQuit", &M::leftBar, &LeftBar::OpenQuit)
+        .op("ClosePanel", &M::leftBar, &LeftBar::ClosePanel)
+        .op("OpenMainLeftMenu", &M::leftBar, &LeftBar::OpenMainLeftMenu)
+        .op("CloseMainLeftMenu", &M::leftBar, &LeftBar::CloseMainLeftMenu)
         .op("OpenMissionsList", &M::leftBar, &LeftBar::OpenMissionsList)
         .op("OpenAwards", &M::leftBar, &LeftBar::OpenAwards)
         .op("OpenProfileButton", &M::leftBar, &LeftBar::OpenProfileButton)
@@ -446,9 +459,16 @@ void MainInterface::startLauncher() {
     if (!settings().logged) {
         show(mainUI.mainPanel, false);
         sessionStateChanged();
-        return;
+    } else {
+        returnFromMatch();
     }
-    returnFromMatch();
+    AskPermissions();
+}
+
+void MainInterface::AskPermissions() {
+    auto* permissions = world().services().find<Permissions>();
+    if (permissions && !permissions->granted(Permission::Microphone))
+        permissions->request(Permission::Microphone, nullptr);
 }
 
 void MainInterface::show(const Handle<Object>& o, bool on) {

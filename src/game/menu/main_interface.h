@@ -161,6 +161,9 @@ class MainInterface : public Component {
     void PlayMusic(const std::string& name);
     // Shows the short cover while the menu opens again (the return from a match).
     void LoadLauncherInterface();
+    // Asks the platform for the microphone before voice is ever used; the menu goes on whatever the
+    // answer, and the match's talk button shows a refusal.
+    void AskPermissions();
     // The account's view: shown name, messenger, inventory, avatar. After each account info and on
     // the return from a match.
     void SetupAccountInfo();

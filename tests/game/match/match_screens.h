@@ -35,8 +35,10 @@ namespace hb::test {
 namespace fs = std::filesystem;
 
 // A plain player for the arenas: a camera with a rifle in view, and a blocky body for the others.
-// The networked player's scoped rifle (data/templates/net_player.yaml lists the weapons by id).
+// The networked player's scoped rifle and red-dot rifle (data/templates/net_player.yaml lists the
+// weapons by id).
 inline constexpr int kScopedRifle = 4;
+inline constexpr int kRedDotRifle = 5;
 
 struct ArenaFixture : ::testing::Test {
     fs::path data = fs::temp_directory_path() / ("hb-arena-" + std::to_string(::getpid()));

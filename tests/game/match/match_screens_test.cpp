@@ -1,12 +1,16 @@
 // The match's screens in a shipped arena, as the players see them: the local player's display, the
 // feed and chat, and the end-of-round board with its one report a round.
 #include <algorithm>
+#include <functional>
 
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/foundation/settings.h"
 #include "game/match/display/end_round_board.h"
 #include "game/match/display/match_display.h"
 #include "game/match/display/multiplayer_chat.h"
@@ -247,36 +251,77 @@ TEST_F(Duel, TheQuickChatKeepsEightLinesAndWorksWithOnlyOneSide) {
     EXPECT_TRUE(chat->messages.empty());
 }
 
-TEST_F(Duel, TheScopeNarrowsTheViewAndTheWayBackRestoresIt) {
+TEST_F(Duel, TheZoomNarrowsTheEyeAloneAndTheWayBackRestoresIt) {
     RoomMultiplayerMenu& m = menu("anna");
     MatchDisplay& d = m.display();
     auto* me = m.Player->get<PlayerNetworkController>();
-    me->weapons().AddWeapon(kScopedRifle, -1, -1);
-    play(0.3);
-    ASSERT_EQ(me->weapons().held()->script->zoomType, ZoomType::Scope);
+    auto& settings = clients.at("anna")->world().service<Settings>();
+    auto* eye = me->mainCamera->get<Camera>();
+    ASSERT_TRUE(me->weaponCamera);
+    Camera& hand = *me->weaponCamera;
+    float normal = eye->fieldOfView, stored = settings.GetSensitivity();
     auto models = [&] {
         bool shown = false;
         for (auto& part : me->weapons().held()->script->weaponModels) shown |= part && part->activeSelf();
         return shown;
     };
-    auto* camera = me->mainCamera->get<Camera>();
-    float normal = camera->fieldOfView;
-    d.ZoomButton();
-    EXPECT_TRUE(d.zoom);
-    EXPECT_FLOAT_EQ(camera->fieldOfView, MatchDisplay::kScopeFieldOfView);
-    EXPECT_TRUE(d.scope->activeSelf());
-    EXPECT_FALSE(d.croshair->activeSelf());
-    EXPECT_FALSE(models());
-    shot("anna", "scope");
-    d.ZoomButton();
-    EXPECT_FALSE(d.zoom);
-    EXPECT_FLOAT_EQ(camera->fieldOfView, normal);
-    EXPECT_TRUE(d.croshair->activeSelf());
-    EXPECT_FALSE(d.scope->activeSelf());
-    EXPECT_TRUE(models());
+    struct Zoom {
+        int weapon;
+        ZoomType type;
+        float view, sensitivityShare;
+        const char* shot;
+    };
+    for (Zoom z :
+         {Zoom{kScopedRifle, ZoomType::Scope, MatchDisplay::kScopeFieldOfView, 2.5f, "scope"},
+          Zoom{kRedDotRifle, ZoomType::Calimator, MatchDisplay::kCollimatorFieldOfView, 1.5f, "red-dot"}}) {
+        SCOPED_TRACE(z.shot);
+        me->weapons().AddWeapon(z.weapon, -1, -1);
+        play(0.3);
+        ASSERT_EQ(me->weapons().held()->script->zoomType, z.type);
+        // The weapon in hand is drawn by the weapon camera alone; its muzzle light still lights the
+        // world that the eye sees.
+        int boxes = 0, lights = 0;
+        std::function<void(Object&)> check = [&](Object& o) {
+            if (o.get<MeshRenderer>()) {
+                ++boxes;
+                EXPECT_TRUE(hand.seesLayer(o.layer()) && !eye->seesLayer(o.layer())) << o.name();
+            }
+            if (o.get<Light>()) {
+                ++lights;
+                EXPECT_TRUE(eye->seesLayer(o.layer())) << o.name();
+            }
+            for (Object* child : o.children()) check(*child);
+        };
+        check(me->weapons().held()->script->object());
+        EXPECT_GT(boxes, 0);
+        EXPECT_GT(lights, 0);
+        bool scoped = z.type == ZoomType::Scope;
+        d.ZoomButton();
+        EXPECT_TRUE(d.zoom);
+        EXPECT_FLOAT_EQ(eye->fieldOfView, z.view);
+        // The weapon in hand keeps its size: only the eye narrows.
+        EXPECT_FLOAT_EQ(hand.fieldOfView, normal);
+        EXPECT_FLOAT_EQ(settings.GetSensitivity(), stored / z.sensitivityShare);
+        EXPECT_EQ(d.scope->activeSelf(), scoped);
+        EXPECT_EQ(d.croshair->activeSelf(), !scoped);
+        if (scoped) {
+            EXPECT_FALSE(models());
+        }
+        shot("anna", z.shot);
+        d.ZoomButton();
+        EXPECT_FALSE(d.zoom);
+        EXPECT_FLOAT_EQ(eye->fieldOfView, normal);
+        EXPECT_FLOAT_EQ(hand.fieldOfView, normal);
+        EXPECT_FLOAT_EQ(settings.GetSensitivity(), stored);
+        EXPECT_TRUE(d.croshair->activeSelf());
+        EXPECT_FALSE(d.scope->activeSelf());
+        if (scoped) {
+            EXPECT_TRUE(models());
+        }
+    }
 }
 
-TEST_F(ArenaFixture, TheTraitorHuntsHolsterButtonShowsWhetherTheWeaponIsOut) {
+TEST_F(ArenaFixture, TheTraitorHuntsHolsterButtonAndHealthBands) {
     for (const char* n : {"anna", "boris", "carl"}) join(n, "TTT", "Mansion");
     for (int i = 0; i < 400 && menu("anna").roundState != RoundState::PlayRound; ++i) play(0.1);
     ASSERT_EQ(menu("anna").roundState, RoundState::PlayRound);
@@ -291,6 +336,15 @@ TEST_F(ArenaFixture, TheTraitorHuntsHolsterButtonShowsWhetherTheWeaponIsOut) {
     shot("anna", "ttt-holstered");
     hud->ShowHideWeaponButton();
     EXPECT_EQ(icon.text, hud->weaponShownIcon);
+    // How hurt the player in front looks, by the hit points left of 100 (and of 10, where the last
+    // band is under a whole third).
+    struct Band {
+        int hp, full;
+        size_t band;
+    };
+    for (Band b : {Band{100, 100, 0}, Band{96, 100, 0}, Band{95, 100, 1}, Band{63, 100, 1}, Band{62, 100, 2},
+                   Band{33, 100, 2}, Band{32, 100, 3}, Band{0, 100, 3}, Band{3, 10, 2}, Band{2, 10, 3}})
+        EXPECT_EQ(hud->healthBand(b.hp, b.full), b.band) << b.hp << " of " << b.full;
 }
 
 TEST_F(ArenaFixture, TheVillageHostsATeamMatchOnItsOwnMap) {

@@ -217,5 +217,36 @@ TEST_F(Appearance, EveryCopyAndANewcomerDressTheOwnerAsItChose) {
     shot("boris", "dressed");
 }
 
+TEST_F(Appearance, TheOwnerSetsItsSkinToneAndHidesItsBodyForTheOthers) {
+    join("anna", "DeathMatch", "Village");
+    join("boris", "DeathMatch", "Village");
+    play(8);
+    PlayerNetworkController* own = copy("anna", "anna");
+    ASSERT_TRUE(own && copy("boris", "anna"));
+    auto tone = [&](int skin) {
+        return own->appearance().GetItemTexture(PlayerAppearance::kCharacterClass, 1, 0, skin)->color;
+    };
+    own->appearance().SetPlayerSkin(2);
+    play(1);
+    for (const char* viewer : {"anna", "boris"}) {
+        SCOPED_TRACE(viewer);
+        PlayerNetworkController* p = copy(viewer, "anna");
+        EXPECT_EQ(p->appearance().currentSkin(), 2);
+        EXPECT_EQ(colourOf(*p, "Model/Hips/Torso/Head/Face"), tone(2));
+    }
+    EXPECT_EQ(colourOf(*own, "Camera/Weapons/Striker/Model/HandRight/Hand"), tone(2));
+    // A tone that the catalogue lacks leaves the skin as it was.
+    own->appearance().SetPlayerSkin(99);
+    play(1);
+    EXPECT_EQ(colourOf(*copy("boris", "anna"), "Model/Hips/Torso/Head/Face"), tone(2));
+    // The body goes from the others' view only, and comes back.
+    own->appearance().ActivePlayerModel(false);
+    play(1);
+    EXPECT_FALSE(copy("boris", "anna")->thirdPersonModels->activeSelf());
+    own->appearance().ActivePlayerModel(true);
+    play(1);
+    EXPECT_TRUE(copy("boris", "anna")->thirdPersonModels->activeSelf());
+}
+
 }  // namespace
 }  // namespace hb::test

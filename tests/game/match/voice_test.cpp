@@ -1,7 +1,9 @@
 // Push-to-talk in a match: the button shows once voice can flow, talks only while the player may, the
 // others list the speaker and see the marker over his head, and a local mute still lists him.
+#include "engine/device/permissions.h"
 #include "engine/input/input_controls.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/touch_controls.h"
 #include "game/match/voice/voice_manager.h"
 #include "match_rig.h"
 #include "online/voice/voice_chat.h"
@@ -59,6 +61,38 @@ TEST_F(VoiceFixture, TheHeldButtonTalksAndTheOthersSeeWhoSpeaks) {
     play(0.1);
     EXPECT_FALSE(voice("ann").transmitting());
     EXPECT_TRUE(playUntil([&] { return speakers("bob").empty(); }, 2));
+    talk("ann", false);
+}
+
+// A phone whose player said no to the microphone, until he says yes in the system's settings.
+class RefusedMicrophone final : public Permissions {
+  public:
+    bool allowed = false;
+    bool granted(Permission) const override { return allowed; }
+    void request(Permission, std::function<void(bool)> answer) override {
+        if (answer) answer(allowed);
+    }
+};
+
+TEST_F(VoiceFixture, WithoutTheMicrophoneTheTalkButtonIsCrossedOutAndSendsNothing) {
+    auto& refused =
+        players.at("ann").world->services().add<Permissions>(std::make_unique<RefusedMicrophone>());
+    VoiceManager& ann = manager("ann");
+    talk("ann", true);
+    play(0.5);
+    EXPECT_TRUE(ann.pushToTalkButton->object().activeSelf());
+    EXPECT_EQ(ann.pushToTalkButton->icon, ann.micOffIcon);
+    EXPECT_FALSE(ann.pushToTalkButton->interactable);
+    EXPECT_FALSE(voice("ann").transmitting());
+    // A respawn allows talking again, but not without the microphone.
+    ann.ActiveVoiceChat(true);
+    play(0.5);
+    EXPECT_FALSE(voice("ann").transmitting());
+    EXPECT_TRUE(speakers("bob").empty());
+    // Allowed later: the button lights and the voice goes out.
+    static_cast<RefusedMicrophone&>(refused).allowed = true;
+    EXPECT_TRUE(playUntil([&] { return speakers("bob") == std::vector<std::string>{"ann"}; }, 2));
+    EXPECT_EQ(ann.pushToTalkButton->icon, ann.micIcon);
     talk("ann", false);
 }
 

@@ -254,9 +254,8 @@ void MatchDisplay::ZoomButton() {
         EnableScope();
 }
 
-void MatchDisplay::setCameras(float fieldOfView) {
-    if (!menu_.Player) return;
-    for (auto* camera : menu_.Player->getAllInChildren<Camera>(true)) camera->fieldOfView = fieldOfView;
+void MatchDisplay::setEyeFieldOfView(float fieldOfView) {
+    if (auto* camera = aimCamera() ? aimCamera()->get<Camera>() : nullptr) camera->fieldOfView = fieldOfView;
 }
 
 void MatchDisplay::EnableScope() {
@@ -276,7 +275,8 @@ void MatchDisplay::EnableScope() {
         show(croshair, !scoped);
         show(scope, scoped);
         if (scoped) weapon->EnableWeaponModels(false);
-        setCameras(scoped ? kScopeFieldOfView : kCollimatorFieldOfView);
+        // The eye narrows; the weapon camera keeps the weapon in hand as it was.
+        setEyeFieldOfView(scoped ? kScopeFieldOfView : kCollimatorFieldOfView);
     }
     zoom = true;
 }
@@ -284,8 +284,12 @@ void MatchDisplay::EnableScope() {
 void MatchDisplay::DisableScope() {
     show(croshair, true);
     show(scope, false);
-    if (normalFieldOfView_ > 0) setCameras(normalFieldOfView_);
     PlayerNetworkController* player = localPlayer();
+    if (normalFieldOfView_ > 0) {
+        setEyeFieldOfView(normalFieldOfView_);
+        if (Camera* weapon = player ? player->weaponCamera.get() : nullptr)
+            weapon->fieldOfView = normalFieldOfView_;
+    }
     if (const WeaponItem* held = player ? player->weapons().held() : nullptr; held && held->script)
         held->script->EnableWeaponModels(true);
     zoom = false;

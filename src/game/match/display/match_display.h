@@ -118,7 +118,7 @@ class MatchDisplay : public WeaponDisplay {
   private:
     double now() const;
     PlayerNetworkController* localPlayer() const;
-    void setCameras(float fieldOfView);
+    void setEyeFieldOfView(float fieldOfView);
     RoomMultiplayerMenu& menu_;
     Handle<PlayerNetworkController> followed_;
     std::vector<Subscription> subscriptions_;

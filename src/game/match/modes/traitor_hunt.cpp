@@ -105,10 +105,14 @@ void TTTCustomScript::setOutlines() {
 
 size_t TTTCustomScript::healthBand(int hp, int full) const {
     if (healthBands.empty()) return 0;
-    float share = full > 0 ? static_cast<float>(std::max(hp, 0)) / static_cast<float>(full) : 0;
-    auto bands = static_cast<float>(healthBands.size());
-    // Full health is the first band; each further band a like share lower.
-    auto band = static_cast<size_t>(std::floor((1.0f - share) * bands));
+    // Unhurt allows a scratch; the last band is under a third of the hit points.
+    size_t band = 2;
+    if (static_cast<float>(hp) >= static_cast<float>(full) / kHealthyShare)
+        band = 0;
+    else if (static_cast<float>(hp) >= static_cast<float>(full) / kHurtShare)
+        band = 1;
+    else if (hp < full / kBadlyWoundedShare)
+        band = 3;
     return std::min(band, healthBands.size() - 1);
 }
 

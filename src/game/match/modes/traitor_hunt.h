@@ -63,7 +63,10 @@ class TTTCustomScript final : public Component {
     void NetResetAllWeapons();
     void NetDisableDropedWeapon(int id);
 
-    // The words and colour for hp of full hit points.
+    // The words and colour for hp of full hit points, read afresh on every look: at least full / 1.05
+    // is healthy, full / 1.6 hurt, under full / 3 (whole hit points) badly wounded, wounded between.
+    static constexpr float kHealthyShare = 1.05f, kHurtShare = 1.6f;
+    static constexpr int kBadlyWoundedShare = 3;
     size_t healthBand(int hp, int full) const;
 
   private:

@@ -130,16 +130,34 @@ void PlayerAppearance::NetSetCharacterCustomizations(int hatIndex, int hatSkin, 
         if (const Material* look = worn ? GetItemTexture(kCharacterClass, 0, hatIndex, hatSkin) : nullptr)
             if (auto* r = hat->get<MeshRenderer>()) r->material = *look;
     }
-    dress(CustomizationType::Skin, 0, skinIndex);
-    const Material* tone =
-        GetItemTexture(kCharacterClass, static_cast<int>(CustomizationType::Skin), 0, skinIndex);
-    if (tone && player_.isMine() && player_.handsSkin) colourHands(*player_.handsSkin, tone->color);
+    NetSetPlayerSkin(skinIndex);
     if (bodyIsFixed()) bodyIndex = bodySkin = 0;
     dress(CustomizationType::Body, bodyIndex, bodySkin);
     dress(CustomizationType::Pants, pantsIndex, pantsSkin);
     dress(CustomizationType::Shoes, shoesIndex, shoesSkin);
     // The team's clothes stay over the own body item, in whatever order the two arrive.
     if (teamClothes_) SetColoredTeamClothes();
+}
+
+void PlayerAppearance::SetPlayerSkin(int skinId) {
+    player_.view().Call("NetSetPlayerSkin", room::Target::All, skinId);
+}
+
+void PlayerAppearance::NetSetPlayerSkin(int skinId) {
+    currentSkin_ = skinId;
+    const Material* tone =
+        GetItemTexture(kCharacterClass, static_cast<int>(CustomizationType::Skin), 0, skinId);
+    if (!tone) return;  // no such tone: the skin stays as it is
+    SetNewMaterial(CustomizationType::Skin, *tone);
+    if (player_.isMine() && player_.handsSkin) colourHands(*player_.handsSkin, tone->color);
+}
+
+void PlayerAppearance::ActivePlayerModel(bool active) {
+    player_.view().Call("NetActivePlayerModel", room::Target::Others, active);
+}
+
+void PlayerAppearance::NetActivePlayerModel(bool active) {
+    if (player_.thirdPersonModels) player_.thirdPersonModels->setActive(active);
 }
 
 void PlayerAppearance::dress(CustomizationType type, int item, int skin) {

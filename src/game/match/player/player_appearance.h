@@ -59,6 +59,9 @@ class PlayerAppearance {
     void SetCharacterCustomizations(int player = 0);
     void SetupWeaponSkins(int player = 0);
     void SetupWeaponSkin(int weaponId, int skinId);
+    void SetPlayerSkin(int skinId);
+    // Shows or hides the body on the other players' copies.
+    void ActivePlayerModel(bool active);
 
     // On every copy.
     void NetSetCharacterCustomizations(int hatIndex, int hatSkin, int skinIndex, int bodyIndex, int bodySkin,
@@ -66,6 +69,9 @@ class PlayerAppearance {
                                        const std::string& name);
     void NetSetupWeaponsSkin(std::vector<int> skinsId);
     void NetSetupWeaponSkin(int weaponId, int skinId);
+    // The skin tone of the character, and of the hands on the owner's copy.
+    void NetSetPlayerSkin(int skinId);
+    void NetActivePlayerModel(bool active);
     // The team modes' clothes: the body slot takes the second side's material for team 2, the
     // first side's otherwise. Kept until the role changes, whatever the character's own body item.
     void SetColoredTeamClothes();
@@ -75,6 +81,8 @@ class PlayerAppearance {
     // The skin index shown now for each weapon id (0 until one arrives).
     const std::vector<int>& weaponSkins() const { return weaponSkins_; }
     bool wearsTeamClothes() const { return teamClothes_; }
+    // The skin tone last applied; a newcomer to a murder room is sent it again.
+    int currentSkin() const { return currentSkin_; }
 
   private:
     struct Tinted {
@@ -90,6 +98,7 @@ class PlayerAppearance {
     std::vector<int> weaponSkins_;
     std::vector<std::vector<Tinted>> tinted_;
     bool teamClothes_ = false;
+    int currentSkin_ = 0;
 };
 
 }  // namespace hb

@@ -4,6 +4,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene_library.h"
 #include "engine/scene/world.h"
@@ -19,12 +21,14 @@
 #include "game/player/player_animation.h"
 #include "game/player/player_controller.h"
 #include "game/weapons/hit_box.h"
+#include "game/weapons/weapon_script.h"
 #include "online/rooms/room_client.h"
 
 namespace hb {
 
 namespace {
 constexpr int kIgnoreRaycastLayer = 2;
+constexpr int kFirstPersonWeaponLayer = 10;
 
 int layerNamed(World& world, const std::string& name, int fallback) {
     SceneLibrary* library = world.sceneLibrary();
@@ -35,6 +39,13 @@ int layerNamed(World& world, const std::string& name, int fallback) {
 void setLayerDeep(Object& o, int layer) {
     o.setLayer(layer);
     for (Object* child : o.children()) setLayerDeep(*child, layer);
+}
+
+// The weapons in hand go to the weapon camera's layer; their lights stay where they were, so that a
+// muzzle flash still lights the world around the player.
+void setWeaponLayerDeep(Object& o, int layer) {
+    if (!o.get<Light>()) o.setLayer(layer);
+    for (Object* child : o.children()) setWeaponLayerDeep(*child, layer);
 }
 }  // namespace
 
@@ -53,6 +64,7 @@ HB_DEFINE_COMPONENT(PlayerNetworkController, "PlayerNetworkController") {
         .field("thirdPersonModels", &P::thirdPersonModels)
         .field("playerClothes", &P::playerClothes)
         .field("mainCamera", &P::mainCamera)
+        .field("weaponCamera", &P::weaponCamera)
         .field("hitBoxes", &P::hitBoxes)
         .field("allWeapons", &P::allWeapons)
         .field("weaponAudio", &P::weaponAudio)
@@ -96,6 +108,9 @@ const RemoteCallTable& PlayerNetworkController::remoteCalls() const {
                   &PlayerAppearance::NetSetupWeaponsSkin)
             .call("NetSetupWeaponSkin", CallSender::Owner, &P::appearance,
                   &PlayerAppearance::NetSetupWeaponSkin)
+            .call("NetSetPlayerSkin", CallSender::Owner, &P::appearance, &PlayerAppearance::NetSetPlayerSkin)
+            .call("NetActivePlayerModel", CallSender::Owner, &P::appearance,
+                  &PlayerAppearance::NetActivePlayerModel)
             .call("NetSetupProphuntPlayer", CallSender::Owner, &P::propHunt,
                   &PropHuntPlayerState::NetSetupProphuntPlayer)
             .call("NetSetProp", CallSender::Owner, &P::propHunt, &PropHuntPlayerState::NetSetProp)
@@ -141,8 +156,12 @@ void PlayerNetworkController::awake() {
             // The role alone would give full hit points: the newcomer is told how many are left.
             view().CallTo(newcomer, "NetSetHp", static_cast<int>(health().currentHp));
             propHunt().SendTo(newcomer);
-            if (murder().currentColorId >= 0)
+            if (murder().currentColorId >= 0) {
                 view().CallTo(newcomer, "NetSetupMurderPlayer", murder().currentColorId, murder().subName);
+                // The customisation above drew a fresh skin tone for the newcomer: in murder the
+                // look is a clue, so it is told the one that everyone else sees.
+                view().CallTo(newcomer, "NetSetPlayerSkin", appearance().currentSkin());
+            }
             RoomMultiplayerMenu* m = match();
             const WeaponItem* held = weapons().held();
             if (m && m->currentGameSettings.enableWeapons && held && weapons().weaponVisibility &&
@@ -204,6 +223,10 @@ void PlayerNetworkController::setUpLocal() {
     int localLayer = layerNamed(world(), "LocalPlayer", 9);
     for (auto& o : playerClothes)
         if (o) setLayerDeep(*o, localLayer);
+    // The weapons in hand are the weapon camera's alone; the eye does not draw that layer.
+    int weaponLayer = layerNamed(world(), "FirstPersonWeapon", kFirstPersonWeaponLayer);
+    for (const WeaponItem& w : allWeapons)
+        if (w.script) setWeaponLayerDeep(w.script->object(), weaponLayer);
     // Everyone dresses this player as its owner chose.
     appearance().SetCharacterCustomizations();
     appearance().SetupWeaponSkins();
@@ -257,12 +280,14 @@ void PlayerNetworkController::FirstPerson() {
     AllowControlPlayer(true);
     if (playerCamera_) playerCamera_->setEnabled(true);
     if (thirdPersonModels) thirdPersonModels->setActive(false);
+    if (weaponCamera) weaponCamera->setEnabled(true);
 }
 
 void PlayerNetworkController::SetThirdPerson(bool active) {
     if (mainCamera) mainCamera->setActive(false);
     if (playerCamera_) playerCamera_->setEnabled(false);
     if (thirdPersonModels) thirdPersonModels->setActive(active);
+    if (weaponCamera) weaponCamera->setEnabled(!active);
 }
 
 void PlayerNetworkController::SpectatePlayer() {

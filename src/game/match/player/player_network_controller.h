@@ -25,6 +25,7 @@
 namespace hb {
 
 class AudioSource;
+class Camera;
 class CameraLook;
 class CharacterController;
 class Collider;
@@ -62,6 +63,9 @@ class PlayerNetworkController : public Component,
     // The body's parts: on the owner's copy on layer "LocalPlayer", which its own camera does not draw.
     std::vector<Handle<Object>> playerClothes;
     Handle<Object> mainCamera;
+    // Draws the first-person weapons over the eye's view at a field of view of its own, so that a
+    // zoom narrows the world and leaves the weapon in hand as it is.
+    Handle<Camera> weaponCamera;
     std::vector<HitBoxes> hitBoxes;
     std::vector<WeaponItem> allWeapons;   // every weapon of the game; index = weapon id
     Handle<AudioSource> weaponAudio;      // the held weapon's shots

@@ -40,15 +40,15 @@ void PropHuntPlayerState::NetSetupProphuntPlayer(int propId) {
         SetProp(propId);
         if (player_.isMine())
             thirdPerson(true);
-        else if (player_.thirdPersonModels)
-            player_.thirdPersonModels->setActive(false);
+        else
+            player_.appearance().NetActivePlayerModel(false);
     } else if (team == kSeekers) {
         canChangeProp = false;
         SetProp(-1);
         if (player_.isMine())
             thirdPerson(false);
-        else if (player_.thirdPersonModels)
-            player_.thirdPersonModels->setActive(true);
+        else
+            player_.appearance().NetActivePlayerModel(true);
     }
 }
 
@@ -132,6 +132,7 @@ void PropHuntPlayerState::thirdPerson(bool on) {
     }
     if (disguiseCamera_) disguiseCamera_->setActive(on);
     if (firstPerson) firstPerson->setEnabled(!on);
+    if (player_.weaponCamera) player_.weaponCamera->setEnabled(!on);
     if (Object* weapons = eye->find("Weapons")) weapons->setActive(!on);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/device/permissions.h"
 #include "engine/input/input_controls.h"
 #include "engine/render/camera.h"
 #include "engine/scene/field_codec.h"
@@ -32,6 +33,8 @@ HB_DEFINE_COMPONENT(VoiceManager, "VoiceManager") {
         .field("talkListRoot", &V::talkListRoot)
         .field("myColor", &V::myColor)
         .field("otherColor", &V::otherColor)
+        .field("micIcon", &V::micIcon)
+        .field("micOffIcon", &V::micOffIcon)
         .op("PushToTalk", &V::PushToTalk)
         .op("SetVolume", &V::SetVolume);
 }
@@ -62,8 +65,14 @@ void VoiceManager::PushToTalk(bool toggle) {
 }
 
 void VoiceManager::ActiveVoiceChat(bool active) {
-    if (pushToTalkButton) pushToTalkButton->interactable = active;
+    allowed_ = active;
+    if (pushToTalkButton) pushToTalkButton->interactable = active && microphoneAllowed();
     if (!active) speak = false;
+}
+
+bool VoiceManager::microphoneAllowed() const {
+    auto* permissions = world().services().find<Permissions>();
+    return !permissions || permissions->granted(Permission::Microphone);
 }
 
 void VoiceManager::SetVolume(float volume) {
@@ -79,7 +88,14 @@ void VoiceManager::MutePlayer(const std::string& name, bool mute) {
 
 void VoiceManager::update() {
     online::VoiceChat* voice = comms();
-    if (pushToTalkButton) pushToTalkButton->object().setActive(voice && voice->initialised());
+    if (pushToTalkButton) {
+        pushToTalkButton->object().setActive(voice && voice->initialised());
+        // Without the microphone the button stays, crossed out and dead, so the player knows why no
+        // one hears him; a permission given later in the system's settings lights it again.
+        bool microphone = microphoneAllowed();
+        pushToTalkButton->icon = microphone ? micIcon : micOffIcon;
+        pushToTalkButton->interactable = allowed_ && microphone;
+    }
     // Held and allowed: a dead player's button is not interactable, so the voice stops.
     auto* kit = world().services().find<InputControls>();
     bool held = kit && kit->held(kTalkControl);

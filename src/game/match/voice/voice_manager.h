@@ -27,6 +27,8 @@ class VoiceManager final : public Component {
     std::string talkElement;               // the template of one speaker row
     Handle<Object> talkListRoot;
     Color myColor{1, 0.85f, 0.3f, 1}, otherColor{1, 1, 1, 1};
+    // The talk button's look with the microphone, and without it (the player refused it).
+    std::string micIcon = "mic", micOffIcon = "mic_off";
     float currentVolume = 1;
     bool speak = false;
 
@@ -46,7 +48,11 @@ class VoiceManager final : public Component {
 
     static constexpr const char* kTalkControl = "Talk";
 
+    // The player let the game use the microphone (a desktop always has).
+    bool microphoneAllowed() const;
+
   private:
+    bool allowed_ = true;  // talking allowed by the match: alive and spawned
     std::vector<Handle<Object>> talkList_;
 };
 

@@ -16,6 +16,7 @@
 #include "game/menu/screens/parent_control.h"
 #include "game/menu/screens/profile_screen.h"
 #include "game/menu/screens/referrals_screen.h"
+#include "game/menu/screens/settings_screen.h"
 #include "game/menu/screens/shop_screen.h"
 #include "game/player/ui_controller.h"
 
@@ -31,7 +32,10 @@ void LeftBar::fields(RecordBuilder<LeftBar>& b) {
         .field("changeButtonsPanel", &LeftBar::changeButtonsPanel)
         .field("saveButtonsPopup", &LeftBar::saveButtonsPopup)
         .field("tutorialScene", &LeftBar::tutorialScene)
-        .field("characterRotator", &LeftBar::characterRotator);
+        .field("characterRotator", &LeftBar::characterRotator)
+        .field("leftPanel", &LeftBar::leftPanel)
+        .field("imageToFade", &LeftBar::imageToFade)
+        .field("moveOnOpenLeftMenu", &LeftBar::moveOnOpenLeftMenu);
 }
 
 Object* LeftBar::panel(int id) const {
@@ -52,8 +56,69 @@ void LeftBar::colourIcon(int id, Color to) {
 
 void LeftBar::activatePanel(int panelId) {
     if (nowChangeOnLeftPanel) return;
+    // A place chosen in the left menu is shown at once: the menu slides back.
+    if (leftMenuOpen_) CloseMainLeftMenu();
     nowChangeOnLeftPanel = true;
     activeMainSubPanel(panelId);
+}
+
+void LeftBar::OpenGamesList() {
+    activatePanel(kGames);
+    menu_.games().OpenGamesListPanel();
+}
+
+void LeftBar::OpenSettings() {
+    CurrentPanel();
+    menu_.after(kPopupDelaySeconds, [this] { menu_.settingsScreen().OpenSettingsPopup(); });
+}
+
+void LeftBar::OpenQuit() {
+    CurrentPanel();
+    menu_.after(kPopupDelaySeconds, [this] { menu_.OpenQuitPopup(); });
+}
+
+void LeftBar::OpenMainLeftMenu() {
+    if (nowInProcess || !leftPanel) return;
+    menu_.PlaySound("Menu Button");
+    auto* rect = leftPanel->get<RectTransform>();
+    if (!leftMenuOpen_ && rect) leftMenuClosedAt_ = rect->anchoredPosition;
+    leftMenuOpen_ = true;
+    int move = ++leftMenuMove_;
+    if (Graphic* shade = imageToFade.get()) {
+        shade->object().setActive(true);
+        Handle<Graphic> fading = shade;
+        float from = shade->color.a;
+        menu_.tween(kLeftMenuSeconds, [this, fading, from, move](float t) {
+            if (fading && move == leftMenuMove_) fading->color.a = from + (kLeftMenuShade - from) * t;
+        });
+    }
+    leftPanel->setActive(true);
+    if (!rect || !moveOnOpenLeftMenu) return;
+    Handle<RectTransform> panel = rect;
+    Vec2 from = rect->anchoredPosition, to = moveOnOpenLeftMenu->anchoredPosition;
+    menu_.tween(kLeftMenuSeconds, [this, panel, from, to, move](float t) {
+        if (panel && move == leftMenuMove_) panel->anchoredPosition = from + (to - from) * t;
+    });
+}
+
+void LeftBar::CloseMainLeftMenu() {
+    if (!leftMenuOpen_) return;
+    leftMenuOpen_ = false;
+    int move = ++leftMenuMove_;
+    Handle<Graphic> shade = imageToFade;
+    float fromAlpha = shade ? shade->color.a : 0;
+    Handle<Object> panelObject = leftPanel;
+    auto* rect = leftPanel ? leftPanel->get<RectTransform>() : nullptr;
+    Handle<RectTransform> panel = rect;
+    Vec2 from = rect ? rect->anchoredPosition : Vec2(0), to = leftMenuClosedAt_;
+    menu_.tween(kLeftMenuSeconds, [this, shade, fromAlpha, panel, panelObject, from, to, move](float t) {
+        if (move != leftMenuMove_) return;  // opened again meanwhile
+        if (shade) shade->color.a = fromAlpha * (1 - t);
+        if (panel) panel->anchoredPosition = from + (to - from) * t;
+        if (t < 1) return;
+        if (shade) shade->object().setActive(false);
+        if (panelObject) panelObject->setActive(false);
+    });
 }
 
 void LeftBar::activeMainSubPanel(int panelId) {
@@ -91,6 +156,7 @@ void LeftBar::OpenProfileButton() {
 
 void LeftBar::ThirdPanel() {
     activatePanel(kFriends);
+    menu_.friends().LoadOnlineFriends();
 }
 
 void LeftBar::OpenFriendsList() {

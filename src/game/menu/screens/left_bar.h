@@ -1,6 +1,8 @@
 // The bar of icons down the left of the menu and the main panels it switches between: one panel is
 // shown at a time, its icon lit. The bar also leads into the tutorial, into the editor of the touch
-// controls, and to the maker's pages outside the game (each only when its address is set).
+// controls, and to the maker's pages outside the game (each only when its address is set). Its top
+// button slides in the left menu, a labelled list of the same places with the settings and the way
+// out; choosing a place slides it back.
 #pragma once
 
 #include <string>
@@ -50,9 +52,16 @@ class LeftBar : public MenuPart {
     std::string tutorialScene = "Tutorial";
     // Turns the menu character; only while the games page, which shows it, is open.
     Handle<ObjectRotator> characterRotator;
+    // The slide-in left menu, the shade it dims the menu with, and where it stands when open.
+    Handle<Object> leftPanel;
+    Handle<Graphic> imageToFade;
+    Handle<RectTransform> moveOnOpenLeftMenu;
     static void fields(RecordBuilder<LeftBar>& b);
 
     static constexpr float kSwitchSeconds = 0.2f;
+    static constexpr float kLeftMenuSeconds = 0.2f;
+    static constexpr float kLeftMenuShade = 0.35f;  // the shade's opacity over the menu
+    static constexpr float kPopupDelaySeconds = 0.6f;
 
     int currentMainPanel = kProfile;
     bool nowInProcess = false, nowChangeOnLeftPanel = false;
@@ -61,6 +70,19 @@ class LeftBar : public MenuPart {
     void activeMainSubPanel(int panelId);
     void activatePanel(int panelId);
     void FirstPanel() { activatePanel(kGames); }
+    void SecondPanel() { activatePanel(kProfile); }
+    void FourthPanel() { activatePanel(kInventory); }
+    void SixPanel() { activatePanel(kMissions); }
+    void SevenPanel() { activatePanel(kDeals); }
+    void OpenDeaslsPanel() { activatePanel(kDeals); }
+    void OpenGamesList();
+    // Stays on the panel shown; the settings and quit entries then open their pop-ups.
+    void CurrentPanel() { activatePanel(currentMainPanel); }
+    void OpenSettings();
+    void OpenQuit();
+    void OpenMainLeftMenu();
+    void CloseMainLeftMenu();
+    bool leftMenuOpen() const { return leftMenuOpen_; }
     void OpenMissionsList() { activatePanel(kMissions); }
     void OpenAwards() { activatePanel(kAwards); }
     // The entries of the other panels, each with what opening it starts.
@@ -109,6 +131,9 @@ class LeftBar : public MenuPart {
     void colourIcon(int id, Color to);
     Object* panel(int id) const;
     EditorHost editorHost_{menu_};
+    bool leftMenuOpen_ = false;
+    Vec2 leftMenuClosedAt_{0};
+    int leftMenuMove_ = 0;  // counts the slides, so that a finished one knows whether it is the last
 };
 
 }  // namespace hb
