@@ -13,6 +13,9 @@
 namespace hb {
 
 namespace {
+// The dark under a control's light look.
+constexpr Color kControlShade{0.04f, 0.05f, 0.09f, 1};
+
 template <class C>
 void describeTouch(TypeBuilder<C>& t) {
     t.field("control", as<C>(&TouchControl::control))
@@ -100,7 +103,10 @@ void TouchJoystick::drawLook(DrawContext& ctx) {
     float r = radius * ctx.scale;
     Vec2 centre = active_ ? centre_ : (rt ? rt->centre() : Vec2(0));
     float a = ctx.alpha * opacity;
+    ctx.painter.circle(centre, r, withAlpha(kControlShade, a * 0.3f));
     ctx.painter.circle(centre, r, withAlpha({1, 1, 1, 0.18f}, a));
+    ctx.painter.outline({centre.x - r, centre.y - r, 2 * r, 2 * r}, r, 7 * ctx.scale,
+                        withAlpha(kControlShade, a * 0.4f));
     ctx.painter.outline({centre.x - r, centre.y - r, 2 * r, 2 * r}, r, 4 * ctx.scale,
                         withAlpha({1, 1, 1, 0.5f}, a));
     Vec2 knob = centre + Vec2(value_.x, -value_.y) * r;
@@ -152,8 +158,12 @@ void TouchButton::drawLook(DrawContext& ctx) {
     float shrink = held() ? 0.92f : 1.0f;
     Rect b{r.x + r.w * (1 - shrink) / 2, r.y + r.h * (1 - shrink) / 2, r.w * shrink, r.h * shrink};
     float radius = std::min(b.w, b.h) / 2;
+    // A dark disc under the tinted one and a dark rim round the ring keep a light button visible
+    // over snow, sky or a white floor.
+    ctx.painter.roundedRect(b, radius, withAlpha(kControlShade, a * 0.4f));
     ctx.painter.roundedRect(b, radius,
-                            withAlpha(held() ? multiply(color, ctx.theme.pressedTint) : color, a * 0.35f));
+                            withAlpha(held() ? multiply(color, ctx.theme.pressedTint) : color, a * 0.3f));
+    ctx.painter.outline(b, radius, 7 * ctx.scale, withAlpha(kControlShade, a * 0.5f));
     ctx.painter.outline(b, radius, 4 * ctx.scale, withAlpha(color, a));
     TextStyle s;
     s.color = withAlpha(color, 1);

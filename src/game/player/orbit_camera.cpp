@@ -31,7 +31,10 @@ HB_DEFINE_COMPONENT(Spectator, "Spectator") {
 void Spectator::SetTarget(Object* newTarget) {
     target = newTarget;
     canUpdate = true;
-    if (newTarget) rotateAround = newTarget->transform().euler().y - kOrbitYawOffset;
+    if (!newTarget) return;
+    rotateAround = newTarget->transform().euler().y - kOrbitYawOffset;
+    // The spectator panel names whoever is followed, however the choice was made.
+    OnSpectatePlayer.raise(newTarget->name());
 }
 
 void Spectator::FindTarget() {

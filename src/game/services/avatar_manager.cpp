@@ -17,20 +17,38 @@
 namespace hb {
 
 namespace {
-constexpr int kPlaceholderSide = 8;
-constexpr uint8_t kPlaceholderGrey = 0x9a;
+constexpr int kPlaceholderSide = 64;
+constexpr uint8_t kPlaceholderBack[3] = {0x4a, 0x52, 0x70};
+constexpr uint8_t kPlaceholderFigure[3] = {0xaa, 0xb3, 0xcc};
 
-std::shared_ptr<const Image> greySquare() {
+// A light head and shoulders on slate: an account with no picture of its own still reads as a
+// person in every round frame.
+std::shared_ptr<const Image> silhouette() {
     auto image = std::make_shared<Image>();
     image->width = image->height = kPlaceholderSide;
-    image->rgba.assign(kPlaceholderSide * kPlaceholderSide * 4, kPlaceholderGrey);
-    for (size_t i = 3; i < image->rgba.size(); i += 4) image->rgba[i] = 0xff;
+    image->rgba.resize(static_cast<size_t>(kPlaceholderSide * kPlaceholderSide * 4));
+    auto inside = [](float x, float y, float cx, float cy, float r) {
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    };
+    const float side = kPlaceholderSide;
+    for (int y = 0; y < kPlaceholderSide; ++y)
+        for (int x = 0; x < kPlaceholderSide; ++x) {
+            float fx = x + 0.5f, fy = y + 0.5f;
+            bool figure = inside(fx, fy, side * 0.5f, side * 0.38f, side * 0.17f) ||
+                          inside(fx, fy, side * 0.5f, side * 1.02f, side * 0.38f);
+            const uint8_t* c = figure ? kPlaceholderFigure : kPlaceholderBack;
+            size_t i = static_cast<size_t>((y * kPlaceholderSide + x) * 4);
+            image->rgba[i] = c[0];
+            image->rgba[i + 1] = c[1];
+            image->rgba[i + 2] = c[2];
+            image->rgba[i + 3] = 0xff;
+        }
     return image;
 }
 }  // namespace
 
 AvatarManager::AvatarManager(World& world, PictureDownloader& downloader)
-    : emptyAvatar(greySquare()), world_(world), downloader_(downloader) {}
+    : emptyAvatar(silhouette()), world_(world), downloader_(downloader) {}
 AvatarManager::~AvatarManager() = default;
 
 bool AvatarManager::IsFetchable(const std::string& url) {

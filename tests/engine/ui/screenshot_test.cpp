@@ -1,5 +1,6 @@
 // Draws a screen with every widget in Latin, Cyrillic and Turkish text and writes it as a picture
 // (to $HB_SHOT_DIR, or the test temporary folder), so the look can be checked by eye.
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/scene/component.h"
@@ -229,6 +230,32 @@ TEST_F(ScreenFixture, EveryWidgetDrawsWithLatinCyrillicAndTurkishText) {
     ASSERT_TRUE(ui.locate("Русский", t, why)) << why;
     tap(t.centre);
     EXPECT_EQ(dropdown->value, 1);
+}
+
+// The match's light buttons and stick stay visible over a white floor or snow: each shows pixels
+// clearly darker than the white behind it.
+TEST_F(UiFixture, TouchControlsStandOutOnWhite) {
+    Object& floor = element("floor", nullptr, {0, 0}, {0, 0}, {1920, 1080});
+    floor.get<RectTransform>()->pivot = {0, 0};
+    floor.add<UiImage>().color = {1, 1, 1, 1};
+    Object& jump = element("jump", nullptr, {1, 1}, {-200, -200}, {150, 150});
+    auto& jb = jump.add<TouchButton>();
+    jb.control = "Jump";
+    jb.icon = "arrow_upward";
+    Object& stick = element("stick", nullptr, {0, 1}, {300, -300}, {320, 320});
+    stick.add<TouchJoystick>().radius = 150;
+    frame();
+    Picture pic = rasterise(ui.drawList(), 1920, 1080);
+    ASSERT_TRUE(writePng(pic, shotPath("controls-on-white")));
+    auto darkest = [&](Vec2 centre, int half) {
+        int least = 255;
+        for (int y = static_cast<int>(centre.y) - half; y <= static_cast<int>(centre.y) + half; ++y)
+            for (int x = static_cast<int>(centre.x) - half; x <= static_cast<int>(centre.x) + half; ++x)
+                least = std::min(least, static_cast<int>(pic.at(x, y) & 0xFF));
+        return least;
+    };
+    EXPECT_LT(darkest(jump.get<RectTransform>()->centre(), 70), 200);
+    EXPECT_LT(darkest(stick.get<RectTransform>()->centre(), 150), 200);
 }
 
 }  // namespace

@@ -176,6 +176,7 @@ TEST_F(SpectatorFixture, FollowsOrbitsAndKeepsOutOfWalls) {
     EXPECT_EQ(spectator.target.get(), &other);
     spectator.FindTarget("Ann");
     EXPECT_EQ(spectator.target.get(), &other2);
+    EXPECT_EQ(reported, "Ann") << "the killer followed after a death is named too";
     other2.destroy();
     run(0.1);
     EXPECT_EQ(spectator.target.get(), &other);

@@ -69,6 +69,7 @@ void MatchDisplay::fields(RecordBuilder<MatchDisplay>& b) {
         .field("nowSpectateName", &D::nowSpectateName)
         .field("menu", &D::menu)
         .field("menuPanels", &D::menuPanels)
+        .field("menuTabs", &D::menuTabs)
         .field("serverName", &D::serverName)
         .field("serverGame", &D::serverGame)
         .field("rules", &D::rules)
@@ -372,6 +373,15 @@ void MatchDisplay::ActiveMenu(bool active) {
 
 void MatchDisplay::ActivePanel(int id) {
     for (size_t i = 0; i < menuPanels.size(); ++i) show(menuPanels[i], static_cast<int>(i) == id);
+    // The tab of the page on show is filled; both vote pages share one tab.
+    const UiImage* chosen =
+        id >= 0 && id < static_cast<int>(menuTabs.size()) ? menuTabs[static_cast<size_t>(id)].get() : nullptr;
+    for (auto& tab : menuTabs) {
+        if (!tab) continue;
+        bool on = tab.get() == chosen;
+        tab->color = on ? kChosenTab : kOtherTab;
+        tab->themeRole = on ? ThemeRole::Primary : ThemeRole::Surface;
+    }
 }
 
 void MatchDisplay::ActiveMenuPanel() {

@@ -50,6 +50,7 @@ class MatchDisplay : public WeaponDisplay {
     Handle<Text> nowSpectateName;
     Handle<Object> menu;
     std::vector<Handle<Object>> menuPanels;  // 0 room, 1 players, 2 settings, 3 and 4 votes, 5 rules
+    std::vector<Handle<UiImage>> menuTabs;   // the tab of each page, in the pages' order
     Handle<Text> serverName, serverGame, rules;
     Handle<Slider> sensitivity, sound, music, voiceChat;
     Handle<CanvasGroup> initializationPanel, initializationFader;
@@ -58,7 +59,8 @@ class MatchDisplay : public WeaponDisplay {
     static void fields(RecordBuilder<MatchDisplay>& b);
 
     static constexpr float kDamageLife = 0.55f;  // seconds
-    static constexpr float kDamageStep = 70;     // canvas units between numbers that overlap in time
+    static constexpr Color kChosenTab{0.18f, 0.56f, 1, 1}, kOtherTab{0.22f, 0.25f, 0.34f, 1};
+    static constexpr float kDamageStep = 70;  // canvas units between numbers that overlap in time
     static constexpr int kDamageSteps = 3;
     static constexpr float kScopeFieldOfView = 18, kCollimatorFieldOfView = 38;
     static constexpr float kScopeSensitivity = 2.5f, kCollimatorSensitivity = 1.5f;  // divisors

@@ -41,9 +41,11 @@ HB_DEFINE_COMPONENT(ContractElement, "ContractElement") {
 
 void ContractElement::ActiveIcon(std::shared_ptr<const Image> newIcon) {
     if (empty) empty->setActive(false);
+    // The class sign stands in for a picture, never on top of one.
+    if (sign) sign->object().setActive(newIcon == nullptr);
     if (icon) {
+        icon->object().setActive(newIcon != nullptr);
         icon->picture = std::move(newIcon);
-        icon->object().setActive(true);
     }
 }
 
@@ -51,6 +53,7 @@ void ContractElement::DisableElement() {
     id = -1;
     if (icon) icon->object().setActive(false);
     if (label) label->text.clear();
+    if (sign) sign->object().setActive(false);
     if (quality) quality->object().setActive(false);
     if (empty) empty->setActive(true);
 }
@@ -163,7 +166,7 @@ void CasesScreen::FillCases(const std::string& dropTableId) {
         auto item = GetRandomTableItem(*table, world().random());
         if (!item) continue;
         showItem(place->icon, place->sign, *item);
-        setText(place->name, menu_.itemsDatabase.GetItemName(*item).value_or(""));
+        setText(place->name, tr(menu_.itemsDatabase.GetItemName(*item).value_or("")));
         if (place->background) place->background->color = menu_.itemsDatabase.GetItemQualityColor(*item);
     }
 }
@@ -171,7 +174,7 @@ void CasesScreen::FillCases(const std::string& dropTableId) {
 void CasesScreen::SetupWonItem(const SerializedItem& item) {
     if (!wonElement) return;
     showItem(wonElement->icon, wonElement->sign, item);
-    setText(wonElement->name, menu_.itemsDatabase.GetItemName(item).value_or(""));
+    setText(wonElement->name, tr(menu_.itemsDatabase.GetItemName(item).value_or("")));
     if (wonElement->background) wonElement->background->color = menu_.itemsDatabase.GetItemQualityColor(item);
 }
 
@@ -356,10 +359,7 @@ void CasesScreen::AddContractListItem(int id) {
     element->header = false;
     element->Setup(id);
     element->ActiveIcon(menu_.itemIcons().icon(item));
-    if (!element->icon || !element->icon->picture) {
-        if (element->icon) element->icon->object().setActive(false);
-    }
-    setText(element->label, name);
+    setText(element->label, tr(name));
     setText(element->sign, InventoryScreen::classSign(item._class));
     if (element->quality) {
         element->quality->color = menu_.itemsDatabase.GetItemQualityColor(item);
@@ -405,8 +405,7 @@ void CasesScreen::UpdateContractItems() {
             slot->Setup(usedInContract[i]);
             auto picture = menu_.itemIcons().icon(item);
             slot->ActiveIcon(picture);
-            if (!picture && slot->icon) slot->icon->object().setActive(false);
-            setText(slot->label, menu_.itemsDatabase.GetItemName(item).value_or(""));
+            setText(slot->label, tr(menu_.itemsDatabase.GetItemName(item).value_or("")));
             setText(slot->sign, InventoryScreen::classSign(item._class));
             if (slot->quality) {
                 slot->quality->color = menu_.itemsDatabase.GetItemQualityColor(item);
@@ -527,7 +526,7 @@ void CasesScreen::craftGranted(const std::vector<std::pair<std::string, std::str
 void CasesScreen::UpdateCraftedItem(const SerializedItem& item) {
     const ItemDatabase& db = menu_.itemsDatabase;
     playClip(GetAudioByRare(db.GetQualityName(item)), false);
-    setText(craftedItemName, db.GetItemName(item).value_or(""));
+    setText(craftedItemName, tr(db.GetItemName(item).value_or("")));
     if (craftedItemQuality) {
         craftedItemQuality->color = db.GetItemQualityColor(item);
         craftedItemQuality->object().setActive(true);

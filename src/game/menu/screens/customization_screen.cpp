@@ -166,7 +166,7 @@ void CustomizationScreen::DrawItems(int type) {
                 SerializedItem shown{kClothes, type, static_cast<int>(i), static_cast<int>(k)};
                 if (element->icon) element->icon->picture = menu_.itemIcons().icon(shown);
                 if (element->fade) element->fade->color = db.GetQualityColor(skin.quality);
-                if (element->label) element->label->text = skin.name;
+                if (element->label) element->label->text = tr(skin.name);
                 element->Setup(id, static_cast<int>(i), static_cast<int>(k), owned);
                 if (static_cast<int>(i) == keptItem && static_cast<int>(k) == keptSkin && owned)
                     toSelect = id;
@@ -200,7 +200,7 @@ void CustomizationScreen::choose(int itemId, bool preview) {
     if (row.background) row.background->color = chosenColor;
     const ItemSkin* skin = menu_.itemsDatabase.skin(kClothes, currentItemsType, row.GetItem(), row.GetSkin());
     // A skin tried on says so: it is not kept.
-    std::string name = skin ? skin->name : std::string();
+    std::string name = skin ? tr(skin->name) : std::string();
     setText(selectedItemName, preview ? "<icon=lock> " + name : name);
     if (!preview) store(currentItemsType, row.GetItem(), row.GetSkin());
 }

@@ -300,7 +300,7 @@ void InventoryScreen::bindRow(InventoryListElement& element, int id) {
         element.sign->text = classSign(item._class);
         element.sign->object().setActive(picture == nullptr);
     }
-    setText(element.label, name);
+    setText(element.label, tr(name));
     if (element.fade) element.fade->color = db.GetItemQualityColor(item);
     colourRow(element);
 }
@@ -326,9 +326,9 @@ void InventoryScreen::SelectInventoryItem(int itemId) {
         if (h) colourRow(*h);
     const ItemDatabase& db = menu_.itemsDatabase;
     const SerializedItem& item = shown_[static_cast<size_t>(itemId)];
-    setText(itemName, db.GetItemName(item).value_or(""));
-    setText(itemClass, db.GetItemClass(item));
-    setText(itemType, db.GetItemType(item).value_or(""));
+    setText(itemName, tr(db.GetItemName(item).value_or("")));
+    setText(itemClass, tr(db.GetItemClass(item)));
+    setText(itemType, typeName(item));
     setText(itemQuality, tr(db.GetItemQuality(item).value_or("")));
     if (itemQualityIcon) itemQualityIcon->color = db.GetItemQualityColor(item);
     auto picture = menu_.itemIcons().icon(item);

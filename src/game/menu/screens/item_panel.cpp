@@ -16,7 +16,7 @@ void ItemPanel::fields(RecordBuilder<ItemPanel>& b) {
 }
 
 void ItemPanel::OpenItemPanel(const SerializedItem& item, bool fromCase) {
-    setText(wonItemName, menu_.itemsDatabase.GetItemName(item).value_or(""));
+    setText(wonItemName, tr(menu_.itemsDatabase.GetItemName(item).value_or("")));
     if (wonItemQuality) wonItemQuality->color = menu_.itemsDatabase.GetItemQualityColor(item);
     showItem(wonItemIcon, wonItemSign, item);
     show(nextCaseButton, fromCase);

@@ -324,7 +324,7 @@ void ProfileScreen::DrawProfileItemsList() {
         cell->setActive(true);
         const SerializedItem& item = profileItems[i];
         if (auto* c = cell->get<ProfileItemCell>())
-            c->Setup(static_cast<int>(i), menu_.itemsDatabase.GetItemName(item).value_or("?"),
+            c->Setup(static_cast<int>(i), tr(menu_.itemsDatabase.GetItemName(item).value_or("?")),
                      menu_.itemsDatabase.GetItemQualityColor(item), menu_.itemIcons().icon(item));
     }
 }

@@ -116,7 +116,8 @@ void RoomBrowser::rebuildRows() {
         row->setName(AllServers[i].name);
         if (auto* element = row->get<SelectListRoomElement>()) {
             element->AddRoomInfo(AllServers[i], static_cast<int>(i), menu_.flagName(AllServers[i].language));
-            // The sub-mode and the length are shown in the player's language.
+            // The map, the sub-mode and the length are shown in the player's language.
+            if (!AllServers[i].mapName.empty()) setText(element->mapName, tr(AllServers[i].mapName));
             setText(element->gameDuration, tr(roundDurationLabel(AllServers[i].roundDuration)));
             if (!AllServers[i].subMode.empty()) setText(element->gameSubMode, tr(AllServers[i].subMode));
         }
@@ -163,7 +164,7 @@ void RoomBrowser::SelectServer(int serverId) {
     currentSelectedServer = serverId;
     const RoomListing& room = AllServers[serverId];
     setText(serverName, room.name);
-    setText(serverMap, room.mapName.empty() ? "-" : room.mapName);
+    setText(serverMap, room.mapName.empty() ? "-" : tr(room.mapName));
     setText(serverPlayers, std::to_string(room.players) + "/" + std::to_string(room.maxPlayers));
     setText(serverMode, room.subMode.empty() ? "-" : tr(room.subMode));
     setText(serverDuration, tr(roundDurationLabel(room.roundDuration)));

@@ -265,6 +265,8 @@ void ShopScreen::ShowPurcasedItem(const wire::ItemInstance* granted) {
         purchasedItemIcon->picture = picture;
         purchasedItemIcon->color = picture ? Color{1, 1, 1, 1} : tint;
         show(Handle<Object>(&purchasedItemIcon->object()), granted != nullptr);
+        // The symbol stands in for a missing picture, never on top of one.
+        if (Object* glyph = purchasedItemIcon->object().find("Glyph")) glyph->setActive(picture == nullptr);
     }
     show(purcasedItemPanel, true);
     ActiveShopParticles();
