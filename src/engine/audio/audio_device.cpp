@@ -119,12 +119,6 @@ void AudioDevice::render(float* out, size_t frames) {
     reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderFn_)(dev(device_), out, static_cast<ALCsizei>(frames));
 }
 
-void AudioDevice::setMasterGain(float gain) {
-    masterGain_ = std::clamp(gain, 0.0f, 1.0f);
-    makeCurrent();
-    alListenerf(AL_GAIN, masterGain_);
-}
-
 void AudioDevice::setListener(Vec3 position, Quat rotation) {
     listenerPosition_ = position;
     listenerRotation_ = rotation;
