@@ -74,7 +74,6 @@ class PlayerAppearance {
 
     // The skin index shown now for each weapon id (0 until one arrives).
     const std::vector<int>& weaponSkins() const { return weaponSkins_; }
-    bool wearsTeamClothes() const { return teamClothes_; }
 
   private:
     struct Tinted {
