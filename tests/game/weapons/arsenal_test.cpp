@@ -21,6 +21,7 @@
 #include "game/boot/game.h"
 #include "game/foundation/save_manager.h"
 #include "game/match/player/player_network_controller.h"
+#include "game/test_client.h"
 #include "game/weapons/hit_box.h"
 #include "game/weapons/weapon_animation.h"
 #include "game/weapons/weapon_hooks.h"
@@ -63,17 +64,11 @@ struct ArsenalFixture : ::testing::Test {
     std::string data = std::string(HB_SOURCE_DIR) + "/data";
     VirtualClock clock;
     std::unique_ptr<Client> client = [this] {
-        ClientOptions o;
+        ClientOptions o = testClientOptions();
         o.dataRoot = data;
         o.seed = 9;
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
         o.desktop = false;
-        auto c = std::make_unique<Client>(o, clock, std::make_unique<HeadlessDisplay>(),
-                                          std::make_unique<MemoryClipboard>(), installGame);
-        c->world().log().setQuiet(true);
-        return c;
+        return makeTestClient(o, clock);
     }();
     World& world = client->world();
     hb::InputControls& controls = [this]() -> hb::InputControls& {

@@ -19,6 +19,7 @@
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/player/camera_look.h"
+#include "game/test_client.h"
 #include "game/weapons/weapon_hooks.h"
 #include "game/weapons/weapon_script.h"
 #include "online/rooms/room_rig.h"
@@ -96,18 +97,12 @@ struct NetPlayerFixture : ::testing::Test {
     }
     World& world(const std::string& name) { return clients.at(name)->world(); }
     void join(const std::string& name) {
-        ClientOptions o;
-        o.name = name;
+        ClientOptions o = testClientOptions(name);
         o.dataRoot = data.string();
         o.seed = static_cast<uint64_t>(clients.size() + 1);
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
         o.desktop = false;
-        auto client = std::make_unique<Client>(o, rig.clock(), std::make_unique<HeadlessDisplay>(),
-                                               std::make_unique<MemoryClipboard>(), installGame);
+        auto client = makeTestClient(o, rig.clock());
         World& w = client->world();
-        w.log().setQuiet(true);
         online::RoomClient& r = rig.connected(name);
         w.services().emplace<RoomNetwork>(w, r);
         auto paused = r.onJoinedRoom.subscribe([&r] { r.setPaused(true); });
