@@ -88,6 +88,8 @@ class AudioDevice final : public System {
     AudioDevice(Log& log, void* device, void* context, bool loopback, int sampleRate);
     void makeCurrent() const;
     uint32_t bufferFor(const AudioClip& clip);
+    // A free source, or a new one; 0 when the device has no more.
+    uint32_t takeSource();
     void setParams(uint32_t source, const VoiceParams& params);
     void reapOneShots();
     void unqueueStream(uint32_t source, bool all);
