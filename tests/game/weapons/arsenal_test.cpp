@@ -22,6 +22,7 @@
 #include "game/foundation/save_manager.h"
 #include "game/match/player/player_network_controller.h"
 #include "game/test_client.h"
+#include "game/weapons/aim_display.h"
 #include "game/weapons/hit_box.h"
 #include "game/weapons/weapon_animation.h"
 #include "game/weapons/weapon_hooks.h"
@@ -50,15 +51,6 @@ class Victim final : public Component, public HitTarget {
 };
 HB_DEFINE_COMPONENT(Victim, "ArsenalVictim") {}
 
-struct Display final : WeaponDisplay {
-    Object* camera = nullptr;
-    void ActivateWeaponUI(bool) override {}
-    void ActiveZoom(bool) override {}
-    void UpdateReloadSprite(bool) override {}
-    void CreateNewProjectile(Vec3, Quat) override {}
-    Object* aimCamera() const override { return camera; }
-};
-
 struct ArsenalFixture : ::testing::Test {
     static constexpr double kFrame = 1.0 / 60;
     std::string data = std::string(HB_SOURCE_DIR) + "/data";
@@ -75,7 +67,7 @@ struct ArsenalFixture : ::testing::Test {
         auto* k = world.services().find<hb::InputControls>();
         return k ? *k : world.services().emplace<hb::InputControls>();
     }();
-    Display display;
+    AimDisplay display;
     Object* netPlayer = nullptr;
     PlayerNetworkController* player = nullptr;
 

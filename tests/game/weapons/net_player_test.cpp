@@ -20,6 +20,7 @@
 #include "game/match/room_multiplayer_menu.h"
 #include "game/player/camera_look.h"
 #include "game/test_client.h"
+#include "game/weapons/aim_display.h"
 #include "game/weapons/weapon_hooks.h"
 #include "game/weapons/weapon_script.h"
 #include "online/rooms/room_rig.h"
@@ -62,22 +63,12 @@ objects:
   - {name: West, position: [-4, 0.95, 0]}
 )";
 
-// The match's display is not this test's: it only says which camera aims.
-struct Display final : WeaponDisplay {
-    Object* camera = nullptr;
-    void ActivateWeaponUI(bool) override {}
-    void ActiveZoom(bool) override {}
-    void UpdateReloadSprite(bool) override {}
-    void CreateNewProjectile(Vec3, Quat) override {}
-    Object* aimCamera() const override { return camera; }
-};
-
 struct NetPlayerFixture : ::testing::Test {
     fs::path data = fs::temp_directory_path() / ("hb-netplayer-" + std::to_string(::getpid()));
     RoomRig rig;
     std::map<std::string, std::unique_ptr<Client>> clients;
     std::map<std::string, online::RoomClient*> rooms;
-    Display display;
+    AimDisplay display;
 
     void SetUp() override {
         // The real data, with a match scene of its own.
