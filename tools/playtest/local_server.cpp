@@ -204,11 +204,6 @@ void LocalServer::setCut(const std::string& client, bool cut) {
     *flag = cut;
 }
 
-bool LocalServer::cut(const std::string& client) const {
-    auto it = cuts_.find(client);
-    return it != cuts_.end() && *it->second;
-}
-
 const char* LocalServer::roomAddress() {
     return kRoomAddress;
 }

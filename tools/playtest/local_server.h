@@ -43,7 +43,6 @@ class LocalServer {
     std::unique_ptr<ServerLink> link(const std::string& client);
     // Cuts a client's network (its connections drop and nothing passes) or mends it.
     void setCut(const std::string& client, bool cut);
-    bool cut(const std::string& client) const;
 
     // A bare connection to the room service, for traffic that the game's client never sends; and the
     // service's address and key for it.

@@ -1305,15 +1305,7 @@ void Runner::execute(const Command& c) {
             pass(kFrameSeconds * 2);
         } else {
             need(1, "NAME scrolltime S");
-            if (!window_) {
-                WindowOptions wo;
-                wo.width = options_.width;
-                wo.height = options_.height;
-                wo.hidden = true;
-                wo.resizable = false;
-                window_ = std::make_unique<Window>(wo);
-                renderer_ = std::make_unique<Renderer>(*window_);
-            }
+            ensureWindow();
             auto view = main->messages().scroll;
             if (!view) fail("the messages view has no scroll");
             std::vector<double> ms;

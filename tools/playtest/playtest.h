@@ -86,9 +86,6 @@ class Runner {
         std::string name;
         std::string profile;
         std::unique_ptr<Client> client;
-        // The match scene to load once the room is joined, and when.
-        std::string mapToLoad;
-        double loadAt = -1;
         // Voice: what its microphone hears, its sound card's recent mix, and the push-to-talk touch
         // held until `talkUntil`.
         std::shared_ptr<MicrophoneFeed> microphone = std::make_shared<MicrophoneFeed>();

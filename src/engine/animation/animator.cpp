@@ -57,9 +57,6 @@ bool Animator::set(std::string_view name, ParameterType type, float value) {
     return true;
 }
 
-bool Animator::setFloat(std::string_view name, float value) {
-    return set(name, ParameterType::Float, value);
-}
 bool Animator::setInteger(std::string_view name, int value) {
     return set(name, ParameterType::Int, static_cast<float>(value));
 }
@@ -71,9 +68,6 @@ bool Animator::setTrigger(std::string_view name) {
 }
 void Animator::fireTrigger(const std::string& name) {
     setTrigger(name);
-}
-bool Animator::resetTrigger(std::string_view name) {
-    return set(name, ParameterType::Trigger, 0);
 }
 
 float Animator::getFloat(std::string_view name) const {
@@ -100,18 +94,6 @@ float Animator::layerWeight(int layer) const {
 
 void Animator::setLayerWeight(int layer, float weight) {
     if (layer >= 0 && layer < layerCount()) layers_[layer].weight = glm::clamp(weight, 0.0f, 1.0f);
-}
-
-bool Animator::play(std::string_view state, int layer) {
-    return crossFade(state, 0, layer);
-}
-
-bool Animator::crossFade(std::string_view state, float fade, int layer) {
-    if (layer < 0 || layer >= layerCount()) return false;
-    int s = set_->layers[layer].findState(state);
-    if (s < 0) return false;
-    enter(layers_[layer], s, fade);
-    return true;
 }
 
 std::string Animator::currentState(int layer) const {

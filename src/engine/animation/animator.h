@@ -22,12 +22,10 @@ class Animator : public Component {
     const AnimationSet* set() const { return set_.get(); }
 
     // Parameters by name. Setting an unknown name or the wrong type does nothing and returns false.
-    bool setFloat(std::string_view name, float value);
     bool setInteger(std::string_view name, int value);
     bool setBool(std::string_view name, bool value);
     // A trigger stays set until a transition uses it.
     bool setTrigger(std::string_view name);
-    bool resetTrigger(std::string_view name);
     void fireTrigger(const std::string& name);  // the data files' "SetTrigger" operation
     float getFloat(std::string_view name) const;
     int getInteger(std::string_view name) const;
@@ -38,9 +36,6 @@ class Animator : public Component {
     float layerWeight(int layer) const;
     void setLayerWeight(int layer, float weight);
 
-    // Switches a layer's state at once, or over `fade` seconds.
-    bool play(std::string_view state, int layer = 0);
-    bool crossFade(std::string_view state, float fade, int layer = 0);
     std::string currentState(int layer = 0) const;
     // How much of the current state's clip has played: 1 per loop.
     float normalizedTime(int layer = 0) const;

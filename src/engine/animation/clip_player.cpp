@@ -95,13 +95,6 @@ void ClipPlayer::stop() {
     }
 }
 
-void ClipPlayer::stop(const std::string& name) {
-    if (ClipState* s = state(name)) {
-        s->playing = false;
-        s->time = 0;
-    }
-}
-
 void ClipPlayer::rewind() {
     for (auto& [n, s] : states_) s.time = 0;
 }
@@ -123,16 +116,6 @@ bool ClipPlayer::isPlaying(const std::string& name) const {
 
 void ClipPlayer::setSpeed(const std::string& name, float speed) {
     if (ClipState* s = state(name)) s->speed = speed;
-}
-
-float ClipPlayer::speed(const std::string& name) const {
-    const ClipState* s = state(name);
-    return s ? s->speed : 0;
-}
-
-float ClipPlayer::time(const std::string& name) const {
-    const ClipState* s = state(name);
-    return s ? s->time : 0;
 }
 
 void ClipPlayer::step(float dt) {

@@ -27,15 +27,12 @@ class ClipPlayer : public Component {
     bool play(const std::string& name);
     void playClip(const std::string& name);  // the data files' "Play" operation
     void stop();
-    void stop(const std::string& name);
     // Back to the start of the clip, playing or not.
     void rewind();
     void rewind(const std::string& name);
     bool isPlaying() const;
     bool isPlaying(const std::string& name) const;
     void setSpeed(const std::string& name, float speed);
-    float speed(const std::string& name) const;
-    float time(const std::string& name) const;
 
     void step(float dt);
     void awake() override;

@@ -10,12 +10,4 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
       sampleRate_(std::max(1, sampleRate)),
       channels_(channels == 2 ? 2 : 1) {}
 
-AudioClip AudioClip::fromPcm16(std::string name, const std::vector<int16_t>& samples, int sampleRate,
-                               int channels) {
-    constexpr float kScale = 1.0f / 32768.0f;
-    std::vector<float> out(samples.size());
-    std::transform(samples.begin(), samples.end(), out.begin(), [](int16_t s) { return s * kScale; });
-    return AudioClip(std::move(name), std::move(out), sampleRate, channels);
-}
-
 }  // namespace hb

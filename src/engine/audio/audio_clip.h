@@ -13,8 +13,6 @@ class AudioClip {
     AudioClip() = default;
     // Float samples in -1..1, interleaved when there are two channels.
     AudioClip(std::string name, std::vector<float> samples, int sampleRate, int channels = 1);
-    static AudioClip fromPcm16(std::string name, const std::vector<int16_t>& samples, int sampleRate,
-                               int channels = 1);
 
     const std::string& name() const { return name_; }
     const std::vector<float>& samples() const { return samples_; }

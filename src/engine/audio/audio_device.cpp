@@ -119,30 +119,29 @@ void AudioDevice::render(float* out, size_t frames) {
     reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderFn_)(dev(device_), out, static_cast<ALCsizei>(frames));
 }
 
-void AudioDevice::setMasterGain(float gain) {
-    masterGain_ = std::clamp(gain, 0.0f, 1.0f);
-    makeCurrent();
-    alListenerf(AL_GAIN, masterGain_);
-}
-
 void AudioDevice::setListener(Vec3 position, Quat rotation) {
     listenerPosition_ = position;
     listenerRotation_ = rotation;
 }
 
+uint32_t AudioDevice::takeSource() {
+    if (!freeSources_.empty()) {
+        uint32_t source = freeSources_.back();
+        freeSources_.pop_back();
+        return source;
+    }
+    uint32_t source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    return alGetError() == AL_NO_ERROR ? source : 0;
+}
+
 AudioDevice::Voice AudioDevice::createVoice() {
     makeCurrent();
-    uint32_t source = 0;
-    if (!freeSources_.empty()) {
-        source = freeSources_.back();
-        freeSources_.pop_back();
-    } else {
-        alGetError();
-        alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR) {
-            log_.warning("audio: out of voices");
-            return 0;
-        }
+    uint32_t source = takeSource();
+    if (!source) {
+        log_.warning("audio: out of voices");
+        return 0;
     }
     voices_.push_back(source);
     return source;
@@ -235,15 +234,8 @@ void AudioDevice::playOneShot(const AudioClip& clip, const VoiceParams& params) 
     makeCurrent();
     uint32_t buffer = bufferFor(clip);
     if (!buffer) return;
-    uint32_t source = 0;
-    if (!freeSources_.empty()) {
-        source = freeSources_.back();
-        freeSources_.pop_back();
-    } else {
-        alGetError();
-        alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR) return;  // every voice is busy: drop this one
-    }
+    uint32_t source = takeSource();
+    if (!source) return;  // every voice is busy: drop this one
     VoiceParams once = params;
     once.loop = false;
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));

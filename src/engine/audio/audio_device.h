@@ -50,14 +50,9 @@ class AudioDevice final : public System {
     ~AudioDevice() override;
     AudioDevice(const AudioDevice&) = delete;
 
-    bool isLoopback() const { return loopback_; }
     int sampleRate() const { return sampleRate_; }
     // Mixes the next `frames` stereo frames (interleaved floats) of a loopback device.
     void render(float* out, size_t frames);
-
-    // The gain of everything this device plays, 0..1.
-    void setMasterGain(float gain);
-    float masterGain() const { return masterGain_; }
 
     // The listener's pose; sources are placed relative to it.
     void setListener(Vec3 position, Quat rotation);
@@ -93,6 +88,8 @@ class AudioDevice final : public System {
     AudioDevice(Log& log, void* device, void* context, bool loopback, int sampleRate);
     void makeCurrent() const;
     uint32_t bufferFor(const AudioClip& clip);
+    // A free source, or a new one; 0 when the device has no more.
+    uint32_t takeSource();
     void setParams(uint32_t source, const VoiceParams& params);
     void reapOneShots();
     void unqueueStream(uint32_t source, bool all);
@@ -102,7 +99,6 @@ class AudioDevice final : public System {
     void* context_;
     bool loopback_;
     int sampleRate_;
-    float masterGain_ = 1;
     Vec3 listenerPosition_{0};
     Quat listenerRotation_{1, 0, 0, 0};
     // Buffers by clip; a clip lives as long as the library that made it, which outlives the device's use.

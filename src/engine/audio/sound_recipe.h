@@ -55,7 +55,6 @@ class SoundRecipe {
     // Throws DataError (file and line) on an unknown key or a bad value.
     static SoundRecipe parse(const Data& node);
 
-    bool isMusic() const { return music_; }
     // Seconds.
     double length() const;
     // Mono samples at `sampleRate`, peak-normalised to the recipe's `peak`.

@@ -18,7 +18,6 @@ class Log {
     using Sink = std::function<void(LogLevel, std::string_view line)>;
 
     explicit Log(std::string owner = {});
-    void setOwner(std::string owner) { owner_ = std::move(owner); }
     // Replaces the standard-error sink (tests capture lines this way).
     void setSink(Sink sink) { sink_ = std::move(sink); }
     void setQuiet(bool quiet) { quiet_ = quiet; }
@@ -37,14 +36,10 @@ class Log {
         write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
     }
 
-    // The most recent lines, newest last (kept for the playtest tool's failure report).
-    const std::vector<std::string>& recent() const { return recent_; }
-
   private:
     std::string owner_;
     Sink sink_;
     bool quiet_ = false;
-    std::vector<std::string> recent_;
 };
 
 }  // namespace hb

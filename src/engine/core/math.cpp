@@ -50,10 +50,4 @@ Vec3 eulerFromQuat(Quat q) {
     return glm::degrees(Vec3{pitch, yaw, roll});
 }
 
-float angleBetween(Vec3 a, Vec3 b) {
-    float la = glm::length(a), lb = glm::length(b);
-    if (la <= 0 || lb <= 0) return 0;
-    return glm::degrees(std::acos(glm::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
-}
-
 }  // namespace hb

@@ -47,7 +47,5 @@ inline Vec3 clampLength(Vec3 v, float maxLength) {
     float len = glm::length(v);
     return len > maxLength && len > 0 ? v * (maxLength / len) : v;
 }
-// Angle in degrees between two directions.
-float angleBetween(Vec3 a, Vec3 b);
 
 }  // namespace hb

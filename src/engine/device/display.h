@@ -54,7 +54,6 @@ class HeadlessDisplay : public Display {
     void setTargetFrameRate(int fps) override { frameRate_ = fps; }
     int targetFrameRate() const override { return frameRate_; }
     void setVerticalSync(bool on) override { vsync_ = on; }
-    bool verticalSync() const { return vsync_; }
     void setResolution(int width, int height, bool fullScreen) override {
         current_ = {width, height};
         fullScreen_ = fullScreen;

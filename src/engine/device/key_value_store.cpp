@@ -173,9 +173,4 @@ void KeyValueStore::remove(const std::string& key) {
     if (entries_.erase(key)) save();
 }
 
-void KeyValueStore::clear() {
-    entries_.clear();
-    save();
-}
-
 }  // namespace hb

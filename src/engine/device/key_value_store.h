@@ -37,12 +37,9 @@ class KeyValueStore {
 
     bool has(const std::string& key) const { return entries_.contains(key); }
     void remove(const std::string& key);
-    void clear();
     size_t size() const { return entries_.size(); }
 
     const std::string& path() const { return path_; }
-    // False after a write failed (full disk, no permission); the values stay in memory.
-    bool healthy() const { return healthy_; }
 
     static constexpr const char* kFileName = "store.json";
 

@@ -36,12 +36,6 @@ void Localization::setLanguage(const std::string& code) {
     changed.raise();
 }
 
-std::vector<std::string> Localization::languages() const {
-    std::vector<std::string> out;
-    for (const auto& [code, texts] : languages_) out.push_back(code);
-    return out;
-}
-
 const std::string& Localization::text(const std::string& key) const {
     for (const std::string& code : {current_, std::string(kDefault)}) {
         auto lang = languages_.find(code);

@@ -24,7 +24,6 @@ class Localization {
     void setLanguage(const std::string& code);
     const std::string& language() const { return current_; }
     bool hasLanguage(const std::string& code) const { return languages_.contains(code); }
-    std::vector<std::string> languages() const;
 
     const std::string& text(const std::string& key) const;
     // A count and its noun in the form the language uses with that number: the key's own text is

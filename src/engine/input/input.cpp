@@ -27,10 +27,6 @@ const Touch* Input::touch(int id) const {
     return nullptr;
 }
 
-bool Input::anyKey() const {
-    return std::any_of(keys_.begin() + 1, keys_.end(), [](bool b) { return b; });
-}
-
 void Input::handle(const InputEvent& event) {
     events_.push_back(event);
     if (auto* p = std::get_if<PointerEvent>(&event)) {

@@ -45,7 +45,6 @@ class Input {
     bool key(Key k) const { return keys_[index(k)]; }
     bool keyPressed(Key k) const { return pressed_[index(k)]; }
     bool keyReleased(Key k) const { return released_[index(k)]; }
-    bool anyKey() const;
     const std::string& typedText() const { return text_; }
 
     // A captured mouse is hidden and drives looking; its buttons then fire rather than click.

@@ -164,12 +164,4 @@ void InputControls::forceAxis(std::string_view name, Vec2 value) {
     it->second.forcedValue = value;
 }
 
-void InputControls::clearForced() {
-    for (auto& [n, a] : actions_) {
-        a.forced = false;
-        refresh(a);
-    }
-    for (auto& [n, a] : axes_) a.forced = false;
-}
-
 }  // namespace hb

@@ -80,7 +80,6 @@ class InputControls {
     // For tests and the playtest tool: hold or set a control regardless of what is offered.
     void force(std::string_view name, bool held);
     void forceAxis(std::string_view name, Vec2 value);
-    void clearForced();
 
   private:
     struct Action {

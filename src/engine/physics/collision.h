@@ -14,7 +14,6 @@ class Rigidbody;
 struct ContactPoint {
     Vec3 point{0};
     Vec3 normal{0, 1, 0};  // points from the other collider towards the receiver
-    float separation = 0;  // negative while the two overlap
 };
 
 struct Collision {

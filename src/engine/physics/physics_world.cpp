@@ -221,16 +221,6 @@ PhysicsWorld& PhysicsWorld::install(World& world) {
     return physics;
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
-    return impl_->dynamics;
-}
-
-void PhysicsWorld::setGravity(Vec3 g) {
-    gravity_ = g;
-    impl_->dynamics.setGravity(toBt(g));
-    for (Rigidbody* b : bodies_) b->dirty_ = true;
-}
-
 // --- Registration ---
 
 void PhysicsWorld::add(Collider& c) {
@@ -506,7 +496,6 @@ void PhysicsWorld::fixedStep(float dt) {
     if (dt <= 0) return;
     syncTransforms();  // the world has already taken each interpolated transform's snapshot for this step
     impl_->dynamics.stepSimulation(dt, 0);
-    ++steps_;
     writeBackBodies();
     syncTransforms();  // colliders that ride on bodies (triggers on a projectile) follow them
     detectTriggers();
@@ -597,9 +586,8 @@ void PhysicsWorld::detectCollisions() {
             }
             Vec3 n = toHb(cp.m_normalWorldOnB);  // from b towards a
             Vec3 point = toHb((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5);
-            float sep = static_cast<float>(cp.getDistance());
-            t.forA.contacts.push_back({point, n, sep});
-            t.forB.contacts.push_back({point, -n, sep});
+            t.forA.contacts.push_back({point, n});
+            t.forB.contacts.push_back({point, -n});
             impulse += n * static_cast<float>(cp.getAppliedImpulse());
         }
         if (!t.a || !t.b || t.a == t.b) continue;

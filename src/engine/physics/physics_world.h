@@ -42,9 +42,6 @@ class PhysicsWorld : public System {
 
     World& world() const { return world_; }
     Vec3 gravity() const { return gravity_; }
-    void setGravity(Vec3 g);
-    // Physics steps taken so far.
-    uint64_t stepCount() const { return steps_; }
 
     // --- Queries. A ray or cast misses a volume that it starts inside. ---
     static constexpr float kMaxDistance = 100000;  // metres; "infinite" casts are cut here
@@ -84,7 +81,6 @@ class PhysicsWorld : public System {
     void remove(Collider& collider);
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
-    btDiscreteDynamicsWorld& bullet();
     // A convex sweep for the character capsule: the nearest surface that `shape` meets on its way from
     // `from` to `to`, ignoring `self` and triggers. Fraction along the way, or nullopt.
     struct SweepHit {
@@ -126,7 +122,6 @@ class PhysicsWorld : public System {
     World& world_;
     std::unique_ptr<Impl> impl_;
     Vec3 gravity_{0, -9.81f, 0};
-    uint64_t steps_ = 0;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::map<PairKey, PairState> triggerPairs_;

@@ -56,18 +56,6 @@ void Rigidbody::setVelocity(Vec3 v) {
     }
 }
 
-Vec3 Rigidbody::angularVelocity() const {
-    return body_ ? toHb(body_->getAngularVelocity()) : pendingAngular_;
-}
-
-void Rigidbody::setAngularVelocity(Vec3 w) {
-    pendingAngular_ = w;
-    if (body_ && !isKinematic) {
-        body_->setAngularVelocity(toBt(w));
-        body_->activate(true);
-    }
-}
-
 void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     if (physics_ && !body_) physics_->sync();
     if (isKinematic) return;
@@ -95,26 +83,6 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     body_->activate(true);
 }
 
-void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
-    if (physics_ && !body_) physics_->sync();
-    if (!body_ || isKinematic) return;
-    switch (mode) {
-        case ForceMode::Force:
-            body_->applyTorque(toBt(torque));
-            break;
-        case ForceMode::Acceleration:
-            body_->applyTorque(toBt(torque) * mass);
-            break;
-        case ForceMode::Impulse:
-            body_->applyTorqueImpulse(toBt(torque));
-            break;
-        case ForceMode::VelocityChange:
-            body_->setAngularVelocity(body_->getAngularVelocity() + toBt(torque) * body_->getAngularFactor());
-            break;
-    }
-    body_->activate(true);
-}
-
 void Rigidbody::addExplosionForce(float force, Vec3 position, float radius, float upwardsModifier,
                                   ForceMode mode) {
     Vec3 at = transform().position();
@@ -126,20 +94,6 @@ void Rigidbody::addExplosionForce(float force, Vec3 position, float radius, floa
     float len = glm::length(away);
     Vec3 dir = len > 1e-6f ? away / len : kUp;
     addForce(dir * strength, mode);
-}
-
-void Rigidbody::movePosition(Vec3 position) {
-    transform().setPosition(position);
-    if (physics_) physics_->sync();
-}
-
-void Rigidbody::moveRotation(Quat rotation) {
-    transform().setRotation(rotation);
-    if (physics_) physics_->sync();
-}
-
-bool Rigidbody::isSleeping() const {
-    return body_ && body_->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::wakeUp() {

@@ -45,19 +45,12 @@ class Rigidbody : public Component {
 
     Vec3 velocity() const;
     void setVelocity(Vec3 v);
-    Vec3 angularVelocity() const;  // radians per second
-    void setAngularVelocity(Vec3 w);
 
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
-    void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
     // A push away from `position` that fades to nothing at `radius` (full strength everywhere for radius 0).
     // `upwardsModifier` lowers the apparent centre of the blast, so bodies are thrown upwards as well.
     void addExplosionForce(float force, Vec3 position, float radius, float upwardsModifier = 0,
                            ForceMode mode = ForceMode::Force);
-    // Teleports the body (and its object) at once.
-    void movePosition(Vec3 position);
-    void moveRotation(Quat rotation);
-    bool isSleeping() const;
     void wakeUp();
 
     void awake() override;

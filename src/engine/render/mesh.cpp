@@ -96,15 +96,6 @@ void Mesh::addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void Mesh::addTriangle(Vec3 a, Vec3 b, Vec3 c) {
-    Vec3 n = glm::normalize(glm::cross(b - a, c - a));
-    uint32_t base = static_cast<uint32_t>(vertices.size());
-    vertices.push_back({a, n, {0, 1}});
-    vertices.push_back({b, n, {1, 1}});
-    vertices.push_back({c, n, {0.5f, 0}});
-    indices.insert(indices.end(), {base, base + 1, base + 2});
-}
-
 namespace primitives {
 
 Mesh cube() {

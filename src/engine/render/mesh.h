@@ -30,7 +30,6 @@ struct Mesh {
     void computeBounds();
     // Appends a quad a-b-c-d (counter-clockwise seen from the side `normal` points to).
     void addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal);
-    void addTriangle(Vec3 a, Vec3 b, Vec3 c);
 };
 
 // Unit-sized shapes centred on the origin.

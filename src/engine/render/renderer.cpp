@@ -817,32 +817,17 @@ struct Renderer::Impl {
 Renderer::Renderer(Window& window) : impl_(std::make_unique<Impl>(window)) {}
 Renderer::~Renderer() = default;
 
-MeshLibrary& Renderer::meshes() {
-    return impl_->meshes;
-}
-TextureLibrary& Renderer::textures() {
-    return impl_->textures;
-}
-GlyphAtlas& Renderer::font(bool bold) {
-    return impl_->font(bold);
-}
 void Renderer::setQualityLevel(int level) {
     impl_->level = std::clamp(level, 0, qualityLevelCount() - 1);
 }
 int Renderer::qualityLevel() const {
     return impl_->level;
 }
-const QualityLevel& Renderer::quality() const {
-    return impl_->quality();
-}
 std::string_view Renderer::qualityLevelName(int level) {
     return kQualityLevels[std::clamp(level, 0, qualityLevelCount() - 1)].name;
 }
 void Renderer::setStaticMerging(bool on) {
     impl_->merging = on;
-    impl_->staticDirty = true;
-}
-void Renderer::invalidateStatic() {
     impl_->staticDirty = true;
 }
 const RenderStats& Renderer::stats() const {

@@ -39,21 +39,13 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    MeshLibrary& meshes();
-    TextureLibrary& textures();
-    // The text font at the size that world text is rasterised at; the interface may share it.
-    GlyphAtlas& font(bool bold = false);
-
     void setQualityLevel(int level);  // clamped to 0..5
     int qualityLevel() const;
-    const QualityLevel& quality() const;
     static int qualityLevelCount() { return static_cast<int>(kQualityLevels.size()); }
     static std::string_view qualityLevelName(int level);
 
     // Merging static geometry: on by default. Off draws every static renderer on its own (to compare).
     void setStaticMerging(bool on);
-    // Merges again at the next frame (after static objects were added or moved on purpose).
-    void invalidateStatic();
 
     // Draws the world and then the overlay into the window. The frame stays readable by
     // captureScreenshot until the window presents it.

@@ -82,20 +82,8 @@ glm::ivec2 Window::renderResolution() const {
     return glm::min(renderResolution_, d);
 }
 
-void Window::setFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
-}
-
-void Window::resize(glm::ivec2 size) {
-    SDL_SetWindowSize(window_, std::max(1, size.x), std::max(1, size.y));
-}
-
 void Window::setVsync(bool on) {
     SDL_GL_SetSwapInterval(on ? 1 : 0);
-}
-
-void Window::setTitle(const std::string& title) {
-    SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void Window::present() {

@@ -44,11 +44,8 @@ class Window {
     void setRenderResolution(glm::ivec2 size) { renderResolution_ = size; }
     glm::ivec2 renderResolution() const;
 
-    void setFullscreen(bool fullscreen);
     bool fullscreen() const { return fullscreen_; }
-    void resize(glm::ivec2 size);
     void setVsync(bool on);
-    void setTitle(const std::string& title);
     // Shows the frame that has been drawn.
     void present();
     void makeCurrent();

@@ -11,9 +11,6 @@ Transform& Component::transform() const {
 World& Component::world() const {
     return object_->world();
 }
-Scene& Component::scene() const {
-    return object_->scene();
-}
 
 bool Component::isActiveAndEnabled() const {
     return alive() && enabled_ && object_->activeInHierarchy();
@@ -86,13 +83,6 @@ void Component::cancelInvoke(std::string_view op) {
     if (!object_) return;
     for (auto& t : world().timers_)
         if (t.owner.get() == this && !t.op.empty() && (op.empty() || t.op == op)) t.cancelled = true;
-}
-
-bool Component::isInvoking(std::string_view op) const {
-    if (!object_) return false;
-    for (auto& t : world().timers_)
-        if (t.owner.get() == this && !t.cancelled && !t.op.empty() && (op.empty() || t.op == op)) return true;
-    return false;
 }
 
 int Component::after(float delay, std::function<void()> fn) {

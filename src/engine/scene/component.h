@@ -36,7 +36,6 @@ class Component : public Lifetime {
     Object& object() const { return *object_; }
     Transform& transform() const;
     World& world() const;
-    Scene& scene() const;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -71,7 +70,6 @@ class Component : public Lifetime {
     void invoke(std::string_view op, float delay);
     void invokeRepeating(std::string_view op, float delay, float rate);
     void cancelInvoke(std::string_view op = {});
-    bool isInvoking(std::string_view op) const;
 
     // Calls fn once after `delay` game seconds. Returns an id for cancelTimer.
     int after(float delay, std::function<void()> fn);

@@ -102,12 +102,6 @@ void Object::setSiblingIndex(size_t index) {
     list.insert(list.begin() + static_cast<long>(std::min(index, list.size())), this);
 }
 
-size_t Object::siblingIndex() const {
-    if (!parent_) return 0;
-    auto& list = parent_->children_;
-    return static_cast<size_t>(std::find(list.begin(), list.end(), this) - list.begin());
-}
-
 Object* Object::find(std::string_view path) const {
     const Object* at = this;
     while (!path.empty()) {
@@ -166,12 +160,6 @@ void Object::attach(std::unique_ptr<Component> c, bool wake) {
         world_.runGuarded("onEnable", ref, [&] { ref.onEnable(); });
         world_.pendingStart_.emplace_back(&ref);
     }
-}
-
-Component* Object::get(std::string_view typeName) const {
-    for (auto& c : components_)
-        if (c->alive() && c->type().name() == typeName) return c.get();
-    return nullptr;
 }
 
 int Object::sendMessage(std::string_view op, const Value& arg) {

@@ -25,7 +25,6 @@ class Object : public Lifetime {
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
-    bool compareTag(std::string_view tag) const { return tag_ == tag; }
     // Layer index 0..31; masks are bit sets of layers.
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer & 31; }
@@ -43,7 +42,6 @@ class Object : public Lifetime {
     void setParent(Object* parent, bool keepWorldPose = true);
     // Moves this object among its siblings; an index past the end makes it the last.
     void setSiblingIndex(size_t index);
-    size_t siblingIndex() const;
     // A descendant by a path of names separated by '/'.
     Object* find(std::string_view path) const;
     Object& root();
@@ -96,7 +94,6 @@ class Object : public Lifetime {
             if (auto* t = o->get<T>()) return t;
         return nullptr;
     }
-    Component* get(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Calls the operation of that name on every component of this object that has one; no receiver is no

@@ -38,7 +38,6 @@ class Transform {
     Vec3 inverseTransformPoint(Vec3 world) const {
         return Vec3(glm::inverse(worldMatrix()) * Vec4(world, 1));
     }
-    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
 
     void translate(Vec3 delta) { setPosition(position() + delta); }
     void rotate(Vec3 eulerDegrees) { setLocalRotation(localRotation_ * quatFromEuler(eulerDegrees)); }

@@ -37,10 +37,6 @@ GuiStyle& Gui::style(std::string_view name) {
     return it->second;
 }
 
-bool Gui::keyDown(Key k) const {
-    return std::any_of(keys_.begin(), keys_.end(), [k](const GuiKey& g) { return g.key == k; });
-}
-
 void Gui::begin(DrawList2D& list) {
     painter_ = std::make_unique<Painter>(list, ui_.font());
     groups_.clear();

@@ -93,7 +93,6 @@ class Gui {
     void focusControl(std::string name) { focused_ = std::move(name); }
     const std::string& focusedControl() const { return focused_; }
     const std::vector<GuiKey>& keys() const { return keys_; }
-    bool keyDown(Key k) const;
 
     // Called by the interface system around the pass.
     void begin(DrawList2D& list);

@@ -50,7 +50,6 @@ class InputField : public Selectable, public KeyTarget {
     void moveCaret(int characters);
     void caretToStart() { caret_ = 0; }
     void caretToEnd() { caret_ = text.size(); }
-    size_t caret() const { return caret_; }
     void paste();
     void submit();
     bool focused() const { return focused_; }

@@ -53,9 +53,6 @@ class InterfaceSystem : public System {
     Font& font() { return font_; }
     Theme& theme() { return theme_; }
 
-    void addSprite(const std::string& name, std::shared_ptr<const Image> image) {
-        sprites_[name] = std::move(image);
-    }
     std::shared_ptr<const Image> sprite(const std::string& name) const;
 
     Clipboard& clipboard() { return clipboard_ ? *clipboard_ : memoryClipboard_; }
@@ -80,7 +77,6 @@ class InterfaceSystem : public System {
     // The walk notes every shown text and tappable control for the questions below: on by default
     // (tools and tests ask them); the game itself turns it off, as nothing of its own asks.
     void setToolRecords(bool on) { toolRecords_ = on; }
-    bool toolRecords() const { return toolRecords_; }
     // The object whose element takes a touch at this window position, or null.
     Object* hitTest(Vec2 window) const;
     // Every text shown now, markup stripped.

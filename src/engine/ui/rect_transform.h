@@ -46,8 +46,6 @@ class RectTransform : public Component {
     float scale_ = 1;
 };
 
-enum class ScreenMatch { WidthOrHeight, Expand, Shrink };
-
 // The root of an interface: lays its elements out on a reference canvas (1920x1080 by default) that
 // scales with the window, matching its width (0), its height (1) or between; or, expanding, the
 // canvas grows in one direction so that it is never smaller than the reference in either.
@@ -61,8 +59,6 @@ class Canvas : public Component {
 
     // Target pixels per canvas unit for a window of `screen` pixels.
     float scaleFor(Vec2 screen) const;
-    // The canvas size in canvas units for that window.
-    Vec2 sizeFor(Vec2 screen) const { return screen / scaleFor(screen); }
     float scale() const { return scale_; }
     void setScale(float s) { scale_ = s; }
 

@@ -76,10 +76,4 @@ bool ToggleGroup::canTurnOff(const Toggle& t) const {
                        [&](const Handle<Toggle>& m) { return m && m.get() != &t && m->isOn; });
 }
 
-Toggle* ToggleGroup::active() const {
-    for (auto& m : members_)
-        if (m && m->isOn) return m.get();
-    return nullptr;
-}
-
 }  // namespace hb

@@ -42,7 +42,6 @@ class ToggleGroup : public Component {
     // A member turned on: the others turn off.
     void turnedOn(Toggle& t);
     bool canTurnOff(const Toggle& t) const;
-    Toggle* active() const;
 
   private:
     std::vector<Handle<Toggle>> members_;

@@ -51,12 +51,6 @@ void append(std::string& out, char32_t c) {
     }
 }
 
-std::string encode(std::u32string_view s) {
-    std::string out;
-    for (char32_t c : s) append(out, c);
-    return out;
-}
-
 size_t previous(std::string_view s, size_t i) {
     if (i > s.size()) i = s.size();
     if (i == 0) return 0;
@@ -69,12 +63,6 @@ size_t length(std::string_view s) {
     size_t n = 0;
     for (size_t i = 0; i < s.size(); ++n) next(s, i);
     return n;
-}
-
-size_t offsetOf(std::string_view s, size_t chars) {
-    size_t i = 0;
-    for (size_t n = 0; n < chars && i < s.size(); ++n) next(s, i);
-    return i;
 }
 
 }  // namespace hb::utf8

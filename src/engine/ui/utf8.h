@@ -14,12 +14,9 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 char32_t next(std::string_view s, size_t& i);
 std::u32string decode(std::string_view s);
 void append(std::string& out, char32_t c);
-std::string encode(std::u32string_view s);
 // Byte index of the start of the character before byte `i` (0 at the start).
 size_t previous(std::string_view s, size_t i);
 // Number of characters.
 size_t length(std::string_view s);
-// Byte offset of the character with index `chars` (the end when past it).
-size_t offsetOf(std::string_view s, size_t chars);
 
 }  // namespace hb::utf8

@@ -33,7 +33,6 @@ class Advert : public std::enable_shared_from_this<Advert> {
     Signal<const std::string&> failedToShow;
 
     AdvertKind kind() const { return kind_; }
-    const std::string& unitId() const { return unit_; }
     bool isLoaded() const { return state_ == State::Loaded; }
     bool showing() const { return state_ == State::Showing; }
     // Seconds left before the close button shows (and a rewarded kind earns its reward).

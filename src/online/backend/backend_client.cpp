@@ -48,11 +48,6 @@ void BackendClient::keepSession(const BackendResult<wire::LoginResult>& result) 
     backendId_ = result.value.backendId;
 }
 
-void BackendClient::logout() {
-    session_.clear();
-    backendId_.clear();
-}
-
 void BackendClient::login(Component* owner, const std::string& username, const std::string& password,
                           BackendDone<wire::LoginResult> done) {
     wire::LoginRequest request{username, password, config_.titleId};

@@ -81,7 +81,6 @@ class BackendClient final : public System {
     bool loggedIn() const { return !session_.empty(); }
     const std::string& session() const { return session_; }
     const std::string& backendId() const { return backendId_; }
-    void logout();
     // Calls sent whose answer has not been delivered (or dropped) yet.
     size_t pending() const { return pending_; }
 

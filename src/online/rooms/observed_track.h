@@ -25,7 +25,6 @@ class ObservedTrack {
     // The state at `serverTime`: interpolated between the two around it, else the nearest one.
     std::optional<ObservedState> sample(double serverTime) const;
     bool empty() const { return states_.empty(); }
-    double newestTime() const { return states_.empty() ? 0 : states_.back().time; }
 
   private:
     struct Timed {

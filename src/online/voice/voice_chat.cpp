@@ -230,13 +230,6 @@ void VoiceChat::setMuted(int id, bool muted) {
     if (auto it = remotes_.find(id); it != remotes_.end()) it->second->muted = muted;
 }
 
-void VoiceChat::setPlayerVolume(int id, float volume) {
-    volume = std::clamp(volume, 0.0f, 1.0f);
-    for (auto& p : players_)
-        if (p.id == id) p.volume = volume;
-    if (auto it = remotes_.find(id); it != remotes_.end()) it->second->volume = volume;
-}
-
 void VoiceChat::setRemoteVolume(float volume) {
     remoteVolume_ = std::clamp(volume, 0.0f, 1.0f);
 }

@@ -70,7 +70,6 @@ class VoiceChat final : public System {
     // The local voice's name; remote players are named by their "DisplayName" property, or by their
     // account name when they have none.
     void setLocalPlayerName(std::string name) { localName_ = std::move(name); }
-    const std::string& localPlayerName() const { return localName_; }
 
     // Push-to-talk: the local voice is sent while talking is set and there is a microphone.
     void setTalking(bool talking) { talking_ = talking; }
@@ -83,9 +82,7 @@ class VoiceChat final : public System {
     const VoicePlayer* findByName(std::string_view name) const;
     // Local mute and volume last while the player stays in the room.
     void setMuted(int id, bool muted);
-    void setPlayerVolume(int id, float volume);
     void setRemoteVolume(float volume);
-    float remoteVolume() const { return remoteVolume_; }
 
     struct Stats {
         uint64_t framesSent = 0, framesReceived = 0, framesPlayed = 0, framesConcealed = 0, framesDropped = 0;

@@ -29,12 +29,6 @@ std::unique_ptr<Host> LoopbackNetwork::client() {
     return std::make_unique<LoopbackHost>(*this, addHost({}));
 }
 
-size_t LoopbackNetwork::packetsInFlight() const {
-    size_t n = 0;
-    for (const auto& [id, inbox] : hosts_) n += inbox.packets.size();
-    return n;
-}
-
 int LoopbackNetwork::addHost(const std::string& address) {
     int id = nextHost_++;
     hosts_[id].address = address;

@@ -36,7 +36,6 @@ class LoopbackNetwork {
 
     void setConditions(LoopbackConditions c) { conditions_ = c; }
     const Clock& clock() const { return clock_; }
-    size_t packetsInFlight() const;
 
   private:
     friend class LoopbackHost;

@@ -95,6 +95,23 @@ std::optional<SessionKeys> serverSessionKeys(const KeyPair& server, const Key& c
     return keys;
 }
 
+std::optional<HelloAnswer> answerHello(const KeyPair& server, std::span<const uint8_t> packet,
+                                       RandomBytes& random, const char*& why) {
+    auto clientKey = readHello(packet);
+    if (!clientKey) {
+        why = "bad hello";
+        return std::nullopt;
+    }
+    Key nonce;
+    random.fill(nonce.data(), nonce.size());
+    auto keys = serverSessionKeys(server, *clientKey, nonce);
+    if (!keys) {
+        why = "bad client key";
+        return std::nullopt;
+    }
+    return HelloAnswer{*keys, makeWelcome(server.publicKey, nonce)};
+}
+
 std::vector<uint8_t> PacketSeal::seal(Lane lane, std::span<const uint8_t> plain) {
     std::vector<uint8_t> out;
     seal(lane, plain, out);

@@ -43,6 +43,16 @@ std::optional<SessionKeys> clientSessionKeys(const KeyPair& client, const Key& s
 std::optional<SessionKeys> serverSessionKeys(const KeyPair& server, const Key& clientPublic,
                                              const Key& nonce);
 
+// A service's answer to a client's first packet: the session's keys and the welcome that carries the
+// service's key and a fresh nonce. Nullopt, with `why` set, for a packet that is no hello or a client
+// key that yields no session.
+struct HelloAnswer {
+    SessionKeys keys;
+    std::vector<uint8_t> welcome;
+};
+std::optional<HelloAnswer> answerHello(const KeyPair& server, std::span<const uint8_t> packet,
+                                       RandomBytes& random, const char*& why);
+
 class PacketSeal {
   public:
     enum class Opened { Ok, Replayed, Forged };

@@ -26,9 +26,6 @@ using Value =
 
 enum class ValueType : uint8_t { Null, Bool, Int, Float, Text, Vector, Rotation, IntArray, Player };
 
-inline ValueType typeOf(const Value& v) {
-    return static_cast<ValueType>(v.index());
-}
 inline bool isNull(const Value& v) {
     return v.index() == 0;
 }
@@ -42,7 +39,6 @@ PropertyTable readTable(Reader& r, size_t maxKeys);
 
 // Typed reads with a default for absent keys or keys of another type.
 int32_t getInt(const PropertyTable& t, std::string_view key, int32_t fallback = 0);
-float getFloat(const PropertyTable& t, std::string_view key, float fallback = 0);
 bool getBool(const PropertyTable& t, std::string_view key, bool fallback = false);
 std::string getText(const PropertyTable& t, std::string_view key, std::string_view fallback = {});
 bool hasKey(const PropertyTable& t, std::string_view key);

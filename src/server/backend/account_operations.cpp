@@ -113,6 +113,16 @@ BackendError AccountOperations::checkDisplayName(const std::string& name) {
     return BackendError::None;
 }
 
+std::optional<Outcome> AccountOperations::takenBy(const std::string& username, const std::string& displayName,
+                                                  const std::string& email) {
+    if (c_.db.userByName(username)) return failure(BackendError::UsernameNotAvailable, "the name is taken");
+    if (c_.db.userByDisplayName(displayName))
+        return failure(BackendError::NameNotAvailable, "the display name is taken");
+    if (c_.db.userByEmail(email))
+        return failure(BackendError::EmailAddressNotAvailable, "the address is in use");
+    return std::nullopt;
+}
+
 void AccountOperations::finishLogin(const UserRow& user, bool created, Done& done) {
     auto& q = c_.db.query("UPDATE users SET last_login = ? WHERE id = ?");
     q.bind(1, c_.now());
@@ -137,12 +147,7 @@ void AccountOperations::registerUser(const json& body, const std::string& addres
     if (!validEmail(r.email))
         return done(failure(BackendError::InvalidEmailAddress, "not an e-mail address"));
     if (!validPassword(r.password)) return done(failure(BackendError::InvalidPassword, "7 to 34 characters"));
-    if (c_.db.userByName(r.username))
-        return done(failure(BackendError::UsernameNotAvailable, "the name is taken"));
-    if (c_.db.userByDisplayName(r.displayName))
-        return done(failure(BackendError::NameNotAvailable, "the display name is taken"));
-    if (c_.db.userByEmail(r.email))
-        return done(failure(BackendError::EmailAddressNotAvailable, "the address is in use"));
+    if (auto taken = takenBy(r.username, r.displayName, r.email)) return done(*taken);
 
     auto password = r.password;
     auto s = salt();
@@ -152,12 +157,7 @@ void AccountOperations::registerUser(const json& body, const std::string& addres
         [this, r, done](const std::string& hash) mutable {
             if (hash.empty()) return done(failure(BackendError::Internal, "hashing failed"));
             // Another registration may have taken the name while the hash was made.
-            if (c_.db.userByName(r.username))
-                return done(failure(BackendError::UsernameNotAvailable, "the name is taken"));
-            if (c_.db.userByDisplayName(r.displayName))
-                return done(failure(BackendError::NameNotAvailable, "the display name is taken"));
-            if (c_.db.userByEmail(r.email))
-                return done(failure(BackendError::EmailAddressNotAvailable, "the address is in use"));
+            if (auto taken = takenBy(r.username, r.displayName, r.email)) return done(*taken);
             WriteScope tx(c_.db);
             auto& q = c_.db.query(
                 "INSERT INTO users(backend_id, username, display_name, email, password_hash, created) "

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "server/backend/backend_context.h"
@@ -43,6 +44,9 @@ class AccountOperations {
 
   private:
     BackendError checkDisplayName(const std::string& name);
+    // Why an account with these names cannot be made because another has one of them; nullopt when none does.
+    std::optional<Outcome> takenBy(const std::string& username, const std::string& displayName,
+                                   const std::string& email);
     bool profane(const std::string& text) const;
     std::vector<uint8_t> salt();
     PasswordCost cost() const;

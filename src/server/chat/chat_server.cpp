@@ -119,15 +119,12 @@ void ChatServer::onReceived(NetEvent& event) {
         return cutOff(peer, "flooding");
     peer.lastHeard = t;
     if (peer.stage == Peer::Stage::Hello) {
-        auto clientKey = readHello(event.data);
-        if (!clientKey) return cutOff(peer, "bad hello");
-        Key nonce;
-        random_.fill(nonce.data(), nonce.size());
-        auto keys = serverSessionKeys(keys_, *clientKey, nonce);
-        if (!keys) return cutOff(peer, "bad client key");
-        peer.seal.emplace(*keys);
+        const char* why = "";
+        auto answer = answerHello(keys_, event.data, random_, why);
+        if (!answer) return cutOff(peer, why);
+        peer.seal.emplace(answer->keys);
         peer.stage = Peer::Stage::Login;
-        host_.send(peer.id, Lane::Control, Delivery::Reliable, makeWelcome(keys_.publicKey, nonce));
+        host_.send(peer.id, Lane::Control, Delivery::Reliable, answer->welcome);
         return;
     }
     std::vector<uint8_t> plain;

@@ -203,16 +203,13 @@ void RoomServer::onReceived(NetEvent& event) {
     peer.lastHeard = t;
 
     if (peer.stage == Peer::Stage::Hello) {
-        auto clientKey = readHello(event.data);
-        if (!clientKey || event.lane != Lane::Control) return cutOff(peer, "bad hello");
-        Key nonce;
-        random_.fill(nonce.data(), nonce.size());
-        auto keys = serverSessionKeys(keys_, *clientKey, nonce);
-        if (!keys) return cutOff(peer, "bad client key");
-        peer.seal.emplace(*keys);
+        if (event.lane != Lane::Control) return cutOff(peer, "bad hello");
+        const char* why = "";
+        auto answer = answerHello(keys_, event.data, random_, why);
+        if (!answer) return cutOff(peer, why);
+        peer.seal.emplace(answer->keys);
         peer.stage = Peer::Stage::Login;
-        auto welcome = makeWelcome(keys_.publicKey, nonce);
-        host_.send(peer.id, Lane::Control, Delivery::Reliable, welcome);
+        host_.send(peer.id, Lane::Control, Delivery::Reliable, answer->welcome);
         ++stats_.packetsOut;
         return;
     }

@@ -11,6 +11,7 @@
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/settings.h"
 #include "game/menu/main_interface.h"
+#include "game/test_client.h"
 
 namespace hb {
 namespace {
@@ -21,18 +22,10 @@ const std::string kData = std::string(HB_SOURCE_DIR) + "/data";
 
 std::unique_ptr<Client> makeClient(const Clock& clock, const std::string& name, uint64_t seed,
                                    const std::string& profile = {}) {
-    ClientOptions o;
-    o.name = name;
-    o.dataRoot = kData;
+    ClientOptions o = testClientOptions(name);
     o.profileDir = profile;
     o.seed = seed;
-    o.sound = false;
-    o.keyring = false;
-    o.predictableBytes = true;
-    auto c = std::make_unique<Client>(o, clock, std::make_unique<HeadlessDisplay>(),
-                                      std::make_unique<MemoryClipboard>(), installGame);
-    c->world().log().setQuiet(true);
-    return c;
+    return makeTestClient(o, clock);
 }
 
 TEST(Boot, EveryShippedSceneLoadsWithoutErrors) {

@@ -16,6 +16,7 @@
 #include "engine/scene/world.h"
 #include "game/boot/game.h"
 #include "game/match/map_settings.h"
+#include "game/test_client.h"
 
 namespace hb::test {
 namespace {
@@ -26,17 +27,7 @@ const std::vector<std::string> kMaps{"Yard",    "Village", "Course", "Apartment"
 
 class MapPlaces : public ::testing::TestWithParam<std::string> {
   protected:
-    MapPlaces() {
-        ClientOptions o;
-        o.name = "surveyor";
-        o.dataRoot = std::string(HB_SOURCE_DIR) + "/data";
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
-        client_ = std::make_unique<Client>(o, clock_, std::make_unique<HeadlessDisplay>(),
-                                           std::make_unique<MemoryClipboard>(), installGame);
-        client_->world().log().setQuiet(true);
-    }
+    MapPlaces() { client_ = makeTestClient(testClientOptions("surveyor"), clock_); }
     World& world() { return client_->world(); }
     VirtualClock clock_;
     std::unique_ptr<Client> client_;

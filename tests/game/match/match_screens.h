@@ -26,6 +26,7 @@
 #include "game/player/layout_components.h"
 #include "game/player/player.h"
 #include "game/services/item_database.h"
+#include "game/test_client.h"
 #include "game/weapons/weapon_script.h"
 #include "game/weapons/weapons.h"
 #include "online/rooms/room_rig.h"
@@ -60,22 +61,17 @@ struct ArenaFixture : ::testing::Test {
 
     Client& join(const std::string& name, const std::string& mode, const std::string& scene,
                  const std::string& subMode = "Normal") {
-        ClientOptions o;
-        o.name = name;
+        ClientOptions o = testClientOptions(name);
         o.dataRoot = data.string();
         o.seed = clients.size() + 7;
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
-        auto client = std::make_unique<Client>(o, rig.clock(), std::make_unique<HeadlessDisplay>(),
-                                               std::make_unique<MemoryClipboard>(), [](Client& c) {
-                                                   installFoundation(c.world());
-                                                   registerPlayerComponents(c.world().registry());
-                                                   registerLayoutComponents(c.world().registry());
-                                                   registerWeaponComponents(c.world().registry());
-                                                   registerMatchComponents(c.world().registry());
-                                                   installItemCatalogue(c.world(), c.options().dataRoot);
-                                               });
+        auto client = makeTestClient(o, rig.clock(), [](Client& c) {
+            installFoundation(c.world());
+            registerPlayerComponents(c.world().registry());
+            registerLayoutComponents(c.world().registry());
+            registerWeaponComponents(c.world().registry());
+            registerMatchComponents(c.world().registry());
+            installItemCatalogue(c.world(), c.options().dataRoot);
+        });
         client->world().log().setQuiet(!std::getenv("HB_MATCH_LOG"));
         online::RoomClient& r = rig.connected(name);
         rooms[name] = &r;

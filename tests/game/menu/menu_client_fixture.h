@@ -16,6 +16,7 @@
 #include "game/boot/game.h"
 #include "game/menu/main_interface.h"
 #include "game/session/online_session.h"
+#include "game/test_client.h"
 #include "local_server.h"
 
 namespace hb::test {
@@ -55,22 +56,16 @@ class MenuClientTest : public ::testing::Test {
     // anna's client, registered and online, with the menu scene loaded; `online` runs before the menu
     // loads (to grant items, say). Null when the menu did not come up.
     MainInterface* anna(const std::function<void()>& online = {}) {
-        ClientOptions o;
-        o.name = "anna";
+        ClientOptions o = testClientOptions("anna");
         o.dataRoot = data_;
         o.profileDir = (folder_ / "anna").string();
         o.seed = 17;
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
         o.desktop = false;
         auto link = server_->link("anna");
-        client_ = std::make_unique<Client>(o, clock_, std::make_unique<HeadlessDisplay>(),
-                                           std::make_unique<MemoryClipboard>(), [&link](Client& c) {
-                                               installGame(c);
-                                               installOnline(c, std::move(link));
-                                           });
-        client_->world().log().setQuiet(true);
+        client_ = makeTestClient(o, clock_, [&link](Client& c) {
+            installGame(c);
+            installOnline(c, std::move(link));
+        });
         auto& session = client_->world().service<OnlineSession>();
         EXPECT_TRUE(until([&] { return session.state() == SessionState::LoggedOut; }));
         session.Register("anna", "anna-password", "anna@example.org");

@@ -13,6 +13,7 @@
 #include "game/menu/screens/games_screen.h"
 #include "game/menu/screens/room_browser.h"
 #include "game/session/online_session.h"
+#include "game/test_client.h"
 #include "local_server.h"
 #include "online/rooms/room_client.h"
 
@@ -37,22 +38,16 @@ class RoomBrowserTest : public ::testing::Test {
         fs::remove_all(folder_, ignored);
     }
     Client& start(const std::string& name) {
-        ClientOptions o;
-        o.name = name;
+        ClientOptions o = testClientOptions(name);
         o.dataRoot = data_;
         o.profileDir = (folder_ / name).string();
         o.seed = clients_.size() + 11;
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
         o.desktop = false;
         auto link = server_->link(name);
-        clients_.push_back(std::make_unique<Client>(o, clock_, std::make_unique<HeadlessDisplay>(),
-                                                    std::make_unique<MemoryClipboard>(), [&link](Client& c) {
-                                                        installGame(c);
-                                                        installOnline(c, std::move(link));
-                                                    }));
-        clients_.back()->world().log().setQuiet(true);
+        clients_.push_back(makeTestClient(o, clock_, [&link](Client& c) {
+            installGame(c);
+            installOnline(c, std::move(link));
+        }));
         return *clients_.back();
     }
     bool until(const std::function<bool()>& done, double seconds = 10) {

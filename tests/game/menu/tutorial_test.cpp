@@ -17,6 +17,7 @@
 #include "game/menu/tutorial_trigger.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
+#include "game/test_client.h"
 
 namespace hb {
 namespace {
@@ -25,17 +26,7 @@ constexpr double kFrame = 1.0 / 60;
 
 class Scenes : public ::testing::Test {
   protected:
-    Scenes() {
-        ClientOptions o;
-        o.name = "guide";
-        o.dataRoot = std::string(HB_SOURCE_DIR) + "/data";
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
-        client_ = std::make_unique<Client>(o, clock_, std::make_unique<HeadlessDisplay>(),
-                                           std::make_unique<MemoryClipboard>(), installGame);
-        client_->world().log().setQuiet(true);
-    }
+    Scenes() { client_ = makeTestClient(testClientOptions("guide"), clock_); }
     void seconds(double s) {
         for (double t = 0; t < s; t += kFrame) {
             clock_.advance(kFrame);

@@ -17,6 +17,7 @@
 #include "game/menu/objects_switcher.h"
 #include "game/menu/screens/customization_screen.h"
 #include "game/menu/screens/equipment_screen.h"
+#include "game/test_client.h"
 
 namespace hb {
 namespace {
@@ -27,15 +28,7 @@ constexpr int kClothes = static_cast<int>(ItemClass::Customization);
 class Wardrobe : public ::testing::Test {
   protected:
     Wardrobe() {
-        ClientOptions o;
-        o.name = "dresser";
-        o.dataRoot = std::string(HB_SOURCE_DIR) + "/data";
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
-        client_ = std::make_unique<Client>(o, clock_, std::make_unique<HeadlessDisplay>(),
-                                           std::make_unique<MemoryClipboard>(), installGame);
-        client_->world().log().setQuiet(true);
+        client_ = makeTestClient(testClientOptions("dresser"), clock_);
         world().loadSceneNow("Launcher");
         seconds(kFrame * 2);
         menu_ = MainInterface::instance(world());

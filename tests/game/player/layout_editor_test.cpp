@@ -14,6 +14,7 @@
 #include "game/boot/game.h"
 #include "game/foundation/save_manager.h"
 #include "game/player/ui_controller.h"
+#include "game/test_client.h"
 
 namespace hb {
 namespace {
@@ -37,17 +38,11 @@ class LayoutEditor : public ::testing::Test {
     }
     void start() {
         client_.reset();
-        ClientOptions o;
-        o.name = "editor";
+        ClientOptions o = testClientOptions("editor");
         o.dataRoot = kData;
         o.profileDir = profile_;
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
         client_ =
-            std::make_unique<Client>(o, clock_, std::make_unique<HeadlessDisplay>(ScreenSize{1280, 720}),
-                                     std::make_unique<MemoryClipboard>(), installGame);
-        client_->world().log().setQuiet(true);
+            makeTestClient(o, clock_, installGame, std::make_unique<HeadlessDisplay>(ScreenSize{1280, 720}));
         client_->interface().input().setScreenSize({1280, 720});
         client_->world().service<SaveManager>().SetUser("anna");
         client_->world().loadSceneNow("ControlsEditor");

@@ -22,6 +22,7 @@
 #include "game/player/movement_audio_manager.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_state.h"
+#include "game/test_client.h"
 
 namespace hb::test {
 
@@ -31,17 +32,10 @@ struct PlayerFixture : ::testing::Test {
     static constexpr double kFrame = 1.0 / 60;
     VirtualClock clock;
     std::unique_ptr<Client> client = [this] {
-        ClientOptions o;
-        o.name = "player";
-        o.dataRoot = std::string(HB_SOURCE_DIR) + "/data";
+        ClientOptions o = testClientOptions();
         o.seed = 3;
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
         o.desktop = false;
-        auto c = std::make_unique<Client>(o, clock, std::make_unique<HeadlessDisplay>(),
-                                          std::make_unique<MemoryClipboard>(), installGame);
-        c->world().log().setQuiet(true);
+        auto c = makeTestClient(o, clock);
         c->world().template service<Settings>().LoadSensitivity();
         return c;
     }();

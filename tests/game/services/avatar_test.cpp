@@ -24,6 +24,7 @@
 #include "game/services/avatar_manager.h"
 #include "game/services/dialog_header.h"
 #include "game/services/services.h"
+#include "game/test_client.h"
 #include "services_rig.h"
 
 namespace hb::test {
@@ -234,14 +235,8 @@ TEST(DialogRow, ShowsTheLastMessageItsTimeAndTheUnreadBadge) {
 
 TEST(DialogRow, TheShippedRowBindsItsParts) {
     VirtualClock clock;
-    ClientOptions o;
-    o.name = "rows";
-    o.dataRoot = std::string(HB_SOURCE_DIR) + "/data";
-    o.sound = false;
-    o.keyring = false;
-    o.predictableBytes = true;
-    Client client(o, clock, std::make_unique<HeadlessDisplay>(), std::make_unique<MemoryClipboard>(),
-                  [](Client& c) {
+    Client client(testClientOptions("rows"), clock, std::make_unique<HeadlessDisplay>(),
+                  std::make_unique<MemoryClipboard>(), [](Client& c) {
                       installFoundation(c.world());
                       registerServicesComponents(c.world().registry());
                   });

@@ -1,61 +1,17 @@
 // The facades against the real server program: two players register over HTTP, become friends and
 // one buys gold, which is validated and credited.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "game/services/iap.h"
 #include "online/backend/http_backend_transport.h"
+#include "server/host/server_program.h"
 #include "services_rig.h"
 
 namespace hb::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-class ServerProgram {
-  public:
-    ServerProgram() : data_(freshFolder("server-program")) {
-        auto content = data_ / "content";
-        fs::copy(std::string(HB_SOURCE_DIR) + "/data/server", content);
-        fs::copy(std::string(HB_SOURCE_DIR) + "/data/items", data_ / "items");  // the catalogue beside it
-        auto portFile = data_ / "ports";
-        pid_ = fork();
-        if (pid_ == 0) {
-            ::freopen("/dev/null", "w", stdout);
-            ::freopen("/dev/null", "w", stderr);
-            execl(HB_SERVER_BINARY, HB_SERVER_BINARY, "--data", data_.c_str(), "--content", content.c_str(),
-                  "--port", "0", "--room-port", "0", "--port-file", portFile.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 500 && !fs::exists(portFile); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the file is written whole
-        std::ifstream(portFile) >> port_;
-    }
-    ~ServerProgram() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-        std::error_code ec;
-        fs::remove_all(data_, ec);
-    }
-    uint16_t port() const { return port_; }
-
-  private:
-    fs::path data_;
-    pid_t pid_ = -1;
-    uint16_t port_ = 0;
-};
 
 struct Client {
     SystemClock clock;
@@ -93,9 +49,9 @@ struct Client {
 };
 
 TEST(ServerProgram, FriendsAndAPurchaseOverTheRealServer) {
-    ServerProgram server;
-    ASSERT_NE(server.port(), 0);
-    Client a("ada", server.port()), b("bea", server.port());
+    ServerProgram server(freshFolder("server-program"));
+    ASSERT_NE(server.httpPort(), 0);
+    Client a("ada", server.httpPort()), b("bea", server.httpPort());
     for (Client* c : {&a, &b}) {
         std::string name = c->world.name() + "lovelace";
         c->backend.registerUser(nullptr, {"", name, name, name + "@example.org", "password1"}, {});

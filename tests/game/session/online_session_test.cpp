@@ -20,6 +20,7 @@
 #include "game/services/backend.h"
 #include "game/services/messenger.h"
 #include "game/session/online_session.h"
+#include "game/test_client.h"
 #include "local_server.h"
 #include "online/backend/backend_client.h"
 #include "online/chat/chat_client.h"
@@ -122,22 +123,19 @@ class SessionTest : public ::testing::Test {
     }
 
     Game& start(const std::string& name, std::unique_ptr<ServerLink> link) {
-        ClientOptions o;
-        o.name = name;
+        ClientOptions o = testClientOptions(name);
         o.dataRoot = data_;
         o.profileDir = (folder_ / ("profile-" + name)).string();
         o.seed = games_.size() + 3;
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
         o.desktop = false;
         Game& g = games_[name];
-        g.client = std::make_unique<Client>(o, rig_->clock(),
-                                            std::make_unique<HeadlessDisplay>(ScreenSize{640, 360}),
-                                            std::make_unique<MemoryClipboard>(), [&link](Client& c) {
-                                                installGame(c);
-                                                installOnline(c, std::move(link));
-                                            });
+        g.client = makeTestClient(
+            o, rig_->clock(),
+            [&link](Client& c) {
+                installGame(c);
+                installOnline(c, std::move(link));
+            },
+            std::make_unique<HeadlessDisplay>(ScreenSize{640, 360}));
         g.world().log().setQuiet(!std::getenv("HB_MATCH_LOG"));
         g.frameAt = rig_->clock().now();
         return g;

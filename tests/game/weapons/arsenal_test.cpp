@@ -21,6 +21,8 @@
 #include "game/boot/game.h"
 #include "game/foundation/save_manager.h"
 #include "game/match/player/player_network_controller.h"
+#include "game/test_client.h"
+#include "game/weapons/aim_display.h"
 #include "game/weapons/hit_box.h"
 #include "game/weapons/weapon_animation.h"
 #include "game/weapons/weapon_hooks.h"
@@ -49,38 +51,23 @@ class Victim final : public Component, public HitTarget {
 };
 HB_DEFINE_COMPONENT(Victim, "ArsenalVictim") {}
 
-struct Display final : WeaponDisplay {
-    Object* camera = nullptr;
-    void ActivateWeaponUI(bool) override {}
-    void ActiveZoom(bool) override {}
-    void UpdateReloadSprite(bool) override {}
-    void CreateNewProjectile(Vec3, Quat) override {}
-    Object* aimCamera() const override { return camera; }
-};
-
 struct ArsenalFixture : ::testing::Test {
     static constexpr double kFrame = 1.0 / 60;
     std::string data = std::string(HB_SOURCE_DIR) + "/data";
     VirtualClock clock;
     std::unique_ptr<Client> client = [this] {
-        ClientOptions o;
+        ClientOptions o = testClientOptions();
         o.dataRoot = data;
         o.seed = 9;
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
         o.desktop = false;
-        auto c = std::make_unique<Client>(o, clock, std::make_unique<HeadlessDisplay>(),
-                                          std::make_unique<MemoryClipboard>(), installGame);
-        c->world().log().setQuiet(true);
-        return c;
+        return makeTestClient(o, clock);
     }();
     World& world = client->world();
     hb::InputControls& controls = [this]() -> hb::InputControls& {
         auto* k = world.services().find<hb::InputControls>();
         return k ? *k : world.services().emplace<hb::InputControls>();
     }();
-    Display display;
+    AimDisplay display;
     Object* netPlayer = nullptr;
     PlayerNetworkController* player = nullptr;
 

@@ -14,6 +14,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "game/boot/game.h"
+#include "game/test_client.h"
 #include "game/weapons/kit/ammo_display.h"
 #include "game/weapons/kit/weapon_manager.h"
 #include "game/weapons/kit/weapon_pick_up.h"
@@ -26,16 +27,9 @@ struct KitFixture : ::testing::Test {
     static constexpr double kFrame = 1.0 / 60;
     VirtualClock clock;
     std::unique_ptr<Client> client = [this] {
-        ClientOptions o;
-        o.dataRoot = std::string(HB_SOURCE_DIR) + "/data";
+        ClientOptions o = testClientOptions();
         o.seed = 3;
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
-        auto c = std::make_unique<Client>(o, clock, std::make_unique<HeadlessDisplay>(),
-                                          std::make_unique<MemoryClipboard>(), installGame);
-        c->world().log().setQuiet(true);
-        return c;
+        return makeTestClient(o, clock);
     }();
     World& world = client->world();
     Object* player = nullptr;

@@ -19,6 +19,8 @@
 #include "game/match/player/player_network_controller.h"
 #include "game/match/room_multiplayer_menu.h"
 #include "game/player/camera_look.h"
+#include "game/test_client.h"
+#include "game/weapons/aim_display.h"
 #include "game/weapons/weapon_hooks.h"
 #include "game/weapons/weapon_script.h"
 #include "online/rooms/room_rig.h"
@@ -61,22 +63,12 @@ objects:
   - {name: West, position: [-4, 0.95, 0]}
 )";
 
-// The match's display is not this test's: it only says which camera aims.
-struct Display final : WeaponDisplay {
-    Object* camera = nullptr;
-    void ActivateWeaponUI(bool) override {}
-    void ActiveZoom(bool) override {}
-    void UpdateReloadSprite(bool) override {}
-    void CreateNewProjectile(Vec3, Quat) override {}
-    Object* aimCamera() const override { return camera; }
-};
-
 struct NetPlayerFixture : ::testing::Test {
     fs::path data = fs::temp_directory_path() / ("hb-netplayer-" + std::to_string(::getpid()));
     RoomRig rig;
     std::map<std::string, std::unique_ptr<Client>> clients;
     std::map<std::string, online::RoomClient*> rooms;
-    Display display;
+    AimDisplay display;
 
     void SetUp() override {
         // The real data, with a match scene of its own.
@@ -96,18 +88,12 @@ struct NetPlayerFixture : ::testing::Test {
     }
     World& world(const std::string& name) { return clients.at(name)->world(); }
     void join(const std::string& name) {
-        ClientOptions o;
-        o.name = name;
+        ClientOptions o = testClientOptions(name);
         o.dataRoot = data.string();
         o.seed = static_cast<uint64_t>(clients.size() + 1);
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
         o.desktop = false;
-        auto client = std::make_unique<Client>(o, rig.clock(), std::make_unique<HeadlessDisplay>(),
-                                               std::make_unique<MemoryClipboard>(), installGame);
+        auto client = makeTestClient(o, rig.clock());
         World& w = client->world();
-        w.log().setQuiet(true);
         online::RoomClient& r = rig.connected(name);
         w.services().emplace<RoomNetwork>(w, r);
         auto paused = r.onJoinedRoom.subscribe([&r] { r.setPaused(true); });

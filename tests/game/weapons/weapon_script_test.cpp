@@ -13,6 +13,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "game/boot/game.h"
+#include "game/test_client.h"
 #include "game/weapons/hit_box.h"
 #include "game/weapons/weapon_animation.h"
 #include "game/weapons/weapon_hooks.h"
@@ -59,17 +60,10 @@ struct WeaponFixture : ::testing::Test {
     static constexpr double kFrame = 1.0 / 60;
     VirtualClock clock;
     std::unique_ptr<Client> client = [this] {
-        ClientOptions o;
-        o.dataRoot = std::string(HB_SOURCE_DIR) + "/data";
+        ClientOptions o = testClientOptions();
         o.seed = 5;
-        o.sound = false;
-        o.keyring = false;
-        o.predictableBytes = true;
         o.desktop = false;
-        auto c = std::make_unique<Client>(o, clock, std::make_unique<HeadlessDisplay>(),
-                                          std::make_unique<MemoryClipboard>(), installGame);
-        c->world().log().setQuiet(true);
-        return c;
+        return makeTestClient(o, clock);
     }();
     World& world = client->world();
     hb::InputControls& controls = [this]() -> hb::InputControls& {

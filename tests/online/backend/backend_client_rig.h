@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/scene/world.h"
+#include "fresh_folder.h"
 #include "online/backend/backend_client.h"
 #include "online/backend/http_backend_transport.h"
 #include "server/backend/backend_server.h"
@@ -24,14 +25,6 @@ inline BackendContent cheapContent() {
     content.limits.hashMemoryKiB = 64;
     content.limits.accountBurstPerAddress = 1000;
     return content;
-}
-
-inline std::filesystem::path freshFolder(const std::string& name) {
-    auto path = std::filesystem::temp_directory_path() /
-                ("hubbub-" + name + "-" +
-                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(path);
-    return path;
 }
 
 enum class Link { Http, InProcess };

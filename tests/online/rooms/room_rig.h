@@ -101,7 +101,6 @@ class RoomRig {
         return *clients_[name]->rooms;
     }
     Client& client(const std::string& name) { return *clients_.at(name); }
-    void removeClient(const std::string& name) { clients_.erase(name); }
 
     // Clients that neither send nor read, as a device whose network went away unnoticed.
     std::set<std::string> silent;

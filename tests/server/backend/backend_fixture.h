@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "fresh_folder.h"
 #include "protocol/backend/backend_wire.h"
 #include "protocol/backend/http_client.h"
 #include "server/backend/backend_server.h"
@@ -21,14 +22,6 @@ inline std::string contentFolder() {
 
 inline std::string catalogueFile() {
     return std::string(HB_SOURCE_DIR) + "/data/items/catalogue.yaml";
-}
-
-inline std::filesystem::path freshFolder(const std::string& name) {
-    auto path = std::filesystem::temp_directory_path() /
-                ("hubbub-" + name + "-" +
-                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(path);
-    return path;
 }
 
 class BackendFixture : public ::testing::Test {

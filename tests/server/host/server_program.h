@@ -13,15 +13,9 @@
 #include <string>
 #include <thread>
 
-namespace hb::test {
+#include "fresh_folder.h"
 
-inline std::filesystem::path freshFolder(const std::string& name) {
-    auto path = std::filesystem::temp_directory_path() /
-                ("hubbub-" + name + "-" +
-                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(path);
-    return path;
-}
+namespace hb::test {
 
 // The shipped content with login limits raised.
 inline std::filesystem::path burstContent(const std::filesystem::path& data) {

@@ -35,15 +35,4 @@ void ElementPool::giveBack(Object& element) {
     pooled.push_back(h);
 }
 
-Object* ElementPool::showFor(Component& owner, const std::string& templateName, Object* parent,
-                             float lifetime) {
-    Object* element = take(owner, templateName, parent);
-    if (!element) return nullptr;
-    Handle<Object> h = element;
-    owner.after(lifetime, [this, h] {
-        if (h) giveBack(*h);
-    });
-    return element;
-}
-
 }  // namespace hb

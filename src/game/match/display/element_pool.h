@@ -25,8 +25,6 @@ class ElementPool {
                  Quat rotation = Quat(1, 0, 0, 0));
     // Hides a shown element and puts it at the end of the pool.
     void giveBack(Object& element);
-    // Takes one and gives it back `lifetime` seconds later, on the owner's timers.
-    Object* showFor(Component& owner, const std::string& templateName, Object* parent, float lifetime);
     // Every element made so far.
     size_t made() const { return shown.size() + pooled.size(); }
 };

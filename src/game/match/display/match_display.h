@@ -114,9 +114,6 @@ class MatchDisplay : public WeaponDisplay {
     void CreateNewProjectile(Vec3 position, Quat rotation) override;
     Object* aimCamera() const override;
 
-    // Seconds since the last pain flash began; negative when none shows.
-    float painAge() const { return painStart_ < 0 ? -1 : now() - painStart_; }
-
   private:
     double now() const;
     PlayerNetworkController* localPlayer() const;

@@ -79,8 +79,6 @@ class Votes {
     void NetVote(bool vote, const CallInfo& info);
     void NetEndVote(bool vote);
 
-    // The map that a passed map vote chose, for the next pre-round; empty when none.
-    const std::string& votedMap() const { return votedMap_; }
     // The master, at a pre-round with a map change pending: writes the voted map to the room.
     void ApplyMapChange();
     // Every client, on the pre-round that changes the map: the room's map scene is loaded.

@@ -80,7 +80,6 @@ class PlayerAppearance {
 
     // The skin index shown now for each weapon id (0 until one arrives).
     const std::vector<int>& weaponSkins() const { return weaponSkins_; }
-    bool wearsTeamClothes() const { return teamClothes_; }
     // The skin tone last applied; a newcomer to a murder room is sent it again.
     int currentSkin() const { return currentSkin_; }
 

@@ -158,7 +158,6 @@ class FriendsScreen : public MenuPart {
     void refreshSearchAvatar();
     online::RoomClient* rooms_ = nullptr;
     std::vector<Subscription> roomSubscriptions_, subscriptions_;
-    Subscription searchAvatar_;
     std::string searchAvatarUrl_;
     bool bound_ = false;
     int timer_ = -1;

@@ -159,10 +159,4 @@ void LeaderboardScreen::GEtLeaderboardError() {
     show(leaderboardError, true);
 }
 
-int LeaderboardScreen::shownRows() const {
-    int n = 0;
-    for (const auto& row : leaderboardPlayersList) n += shown(row) ? 1 : 0;
-    return n;
-}
-
 }  // namespace hb

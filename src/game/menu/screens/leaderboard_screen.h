@@ -67,8 +67,6 @@ class LeaderboardScreen : public MenuPart {
     void GEtLeaderboardError();
     // Asks again for the tab shown (after a failure).
     void ReloadLeaderboard();
-    // The entries shown, for checks.
-    int shownRows() const;
 
   private:
     void bind();

@@ -89,7 +89,6 @@ class RoomBrowser : public MenuPart {
     online::RoomClient* rooms_ = nullptr;
     std::vector<Subscription> subscriptions_;
     std::vector<Handle<Object>> rows_;
-    bool wantList_ = false;
     bool pendingCreate_ = false;
     int reconnectTimer_ = -1;
 
