@@ -107,6 +107,17 @@ struct Runner::Soak {
     }
 
     Soak(Runner& runner, SoakOptions o) : r(runner), options(o), rng(runner.options_.seed * 7777 + 5) {}
+    // The clients outlive the soak: their logs stop counting into it.
+    ~Soak() {
+        for (auto& c : clients)
+            if (World* w = world(c))
+                w->log().setSink([](LogLevel level, std::string_view line) {
+                    if (level == LogLevel::Error)
+                        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+                });
+    }
+    Soak(const Soak&) = delete;
+    Soak& operator=(const Soak&) = delete;
 
     double now() const { return r.clock_.now(); }
     Runner::Player& player(const Client& c) { return r.player(c.name); }
