@@ -26,7 +26,7 @@ constexpr uint8_t kPlaceholderFigure[3] = {0xaa, 0xb3, 0xcc};
 std::shared_ptr<const Image> silhouette() {
     auto image = std::make_shared<Image>();
     image->width = image->height = kPlaceholderSide;
-    image->rgba.resize(static_cast<size_t>(kPlaceholderSide * kPlaceholderSide * 4));
+    image->rgba.resize(size_t{kPlaceholderSide} * kPlaceholderSide * 4);
     auto inside = [](float x, float y, float cx, float cy, float r) {
         return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
     };
@@ -37,7 +37,7 @@ std::shared_ptr<const Image> silhouette() {
             bool figure = inside(fx, fy, side * 0.5f, side * 0.38f, side * 0.17f) ||
                           inside(fx, fy, side * 0.5f, side * 1.02f, side * 0.38f);
             const uint8_t* c = figure ? kPlaceholderFigure : kPlaceholderBack;
-            size_t i = static_cast<size_t>((y * kPlaceholderSide + x) * 4);
+            size_t i = (static_cast<size_t>(y) * kPlaceholderSide + static_cast<size_t>(x)) * 4;
             image->rgba[i] = c[0];
             image->rgba[i + 1] = c[1];
             image->rgba[i + 2] = c[2];
