@@ -268,7 +268,14 @@ void RoomMultiplayerMenu::awake() {
         playerLeft(player, name.empty() ? gone.name : name);
     });
     listen(rooms().onMasterChanged, [this](int master) {
-        if (master == localPlayer()) round().MasterMovedHere();
+        if (master == localPlayer()) {
+            awaitingMaster_ = false;
+            round().MasterMovedHere();
+        } else if (awaitingMaster_) {
+            // The announcement reached the last master only, or a client that was not master yet:
+            // it is made again, or the newcomer would never be given its place.
+            view().Call("NetPlayerConnected", room::Target::Others, room::PlayerRef{localPlayer()});
+        }
     });
 }
 
@@ -328,7 +335,11 @@ void RoomMultiplayerMenu::start() {
     } else if (spawnsAtOnce()) {
         spawning().OnCreatePlayer(currentGameSettings.teamToJoinId, true);
     } else {
+        // The round as the room holds it, until the master's answer: that takes a round trip,
+        // and on a slow or lossy network seconds in which this client would disagree with all.
+        if (auto state = enumFromName<RoundState>(room().GetRoundState())) roundState = *state;
         spawning().SpectateRandomPlayer();
+        awaitingMaster_ = true;
         view().Call("NetPlayerConnected", room::Target::Others, room::PlayerRef{me});
     }
     if (isMaster() || !spawnsAtOnce()) CheckDeveloper();
@@ -499,6 +510,7 @@ void RoomMultiplayerMenu::NetPlayerConnected(room::PlayerRef player) {
 
 void RoomMultiplayerMenu::WhatToDoWhenConnected() {
     auto state = enumFromName<RoundState>(room().GetRoundState());
+    awaitingMaster_ = false;
     if (!state) return;
     roundState = *state;
     switch (roundState) {

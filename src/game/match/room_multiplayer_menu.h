@@ -196,6 +196,8 @@ class RoomMultiplayerMenu : public Component, public RemoteReceiver {
     RemoteCallTable calls_;  // the match's own calls and its mode's
     std::string developerPlayerId_, developerShownName_;
     bool leaving_ = false;
+    // A newcomer that has announced itself and not yet been told by the master what to do.
+    bool awaitingMaster_ = false;
 };
 
 }  // namespace hb

@@ -146,6 +146,41 @@ TEST_F(MatchFixture, ALateJoinerSeesTheRunningRoundAndItsTimer) {
     EXPECT_NE(props.GetTeam(dan.rooms->localActor()), "Spectators");
 }
 
+// The master's answer to a newcomer takes a round trip, and on a lossy network many seconds:
+// meanwhile the newcomer follows the round as the room holds it.
+TEST_F(MatchFixture, ALateJoinerOnASlowNetworkKnowsTheRoundBeforeTheMasterAnswers) {
+    join("ann", "DeathMatch");
+    join("bob", "DeathMatch");
+    play(6);
+    ASSERT_EQ(state("ann"), RoundState::PlayRound);
+    auto& dan = join("dan", "DeathMatch");
+    rig.network().setConditions({.lagSeconds = 0.5});
+    play(0.2);
+    EXPECT_EQ(state("dan"), RoundState::PlayRound);
+    EXPECT_FALSE(dan.menu()->round().timerRunning());  // that comes with the answer
+    EXPECT_TRUE(playUntil([&] { return dan.menu()->round().timerRunning(); }, 3));
+}
+
+// A newcomer's announcement that reaches only a master on its way out, and the next one before it
+// knows it is the master, is sent again to the next master, which gives the newcomer its place.
+TEST_F(MatchFixture, ANewcomerWhoseMasterLeftAsItAnnouncedItselfIsAnsweredByTheNext) {
+    auto& ann = join("ann", "DeathMatch");
+    auto& bob = join("bob", "DeathMatch");
+    join("cat", "DeathMatch");
+    play(6);
+    ASSERT_EQ(state("bob"), RoundState::PlayRound);
+    auto& dan = join("dan", "DeathMatch");
+    rig.network().setConditions({.lagSeconds = 0.3});
+    play(0.1);  // dan announces itself; ann leaves before its announcement reaches anyone
+    ann.menu()->LoadMainMenu();
+    play(1.5);
+    players.erase("ann");
+    ASSERT_TRUE(bob.rooms->isMaster());
+    EXPECT_TRUE(playUntil([&] { return dan.menu()->round().timerRunning(); }, 5));
+    EXPECT_NEAR(dan.menu()->round().timerEnd(), bob.menu()->round().timerEnd(), 0.01);
+    EXPECT_EQ(state("dan"), RoundState::PlayRound);
+}
+
 TEST_F(MatchFixture, TheRoundGoesOnWhenTheMasterLeaves) {
     // Everyone for himself, so that the leaving master takes no side with him.
     auto& ann = join("ann", "DeathMatch");
