@@ -85,7 +85,9 @@ struct Runner::Soak {
         double pausedUntil = -1, cutUntil = -1;
         RoundState state = RoundState::None;
         double stateSince = 0;
-        const void* match = nullptr;  // the match controller the state was seen in
+        // The match controller the state was seen in. A new one may be made at the old one's address,
+        // so whatever takes the client into another match (a join, a host, a restart) clears it.
+        const void* match = nullptr;
     };
     std::vector<Client> clients;
     std::string room;  // the current mode's room, while anyone is in it
@@ -258,6 +260,7 @@ struct Runner::Soak {
             made = attempt(c, "host", [&] { r.enterRoom(player(c), {mode, map}, true); });
         }
         if (made) room = rooms(c)->roomName();
+        c.match = nullptr;  // as after a join: the new match controller may sit where the last one did
         return made;
     }
 

@@ -225,6 +225,7 @@ void RoundCycle::startTimerAt(float end) {
     finishTimerServer = end;
     time = finishTimerServer - menu_.rooms().serverTimeFloat();
     isTimer = true;
+    timerRanOut_ = false;
     menu_.cancelTimer(pingTimer_);
     schedulePing();
 }
@@ -248,6 +249,7 @@ void RoundCycle::UpdateTimer(float dt) {
         isTimer = false;
         time = 0;
         if (menu_.timer) menu_.timer->text.clear();
+        timerRanOut_ = !menu_.isMaster();
         OnStopTimer();
     }
 }
@@ -306,6 +308,12 @@ void RoundCycle::MasterMovedHere() {
             StartBeforeRound();
         else
             menu_.view().Call("NetStartBeforeRound", room::Target::All, false);
+    }
+    // A master that stalled or lost its network as the phase's timer ran out left the phase's end
+    // undone; here the same timer has run out already, and nothing else would ever end it.
+    if (timerRanOut_) {
+        timerRanOut_ = false;
+        OnStopTimer();
     }
     CheckPlayers();
 }
@@ -369,6 +377,7 @@ void RoundCycle::NetUpdateRoundStatus(const std::string& status) {
     auto state = enumFromName<RoundState>(status);
     if (!state) return;
     if (*state == RoundState::StartRound) preRoundStarted_ = false;
+    if (*state != menu_.roundState) timerRanOut_ = false;  // the master has moved on from that phase
     menu_.roundState = *state;
     playStateMusic(*state);
 }

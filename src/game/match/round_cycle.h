@@ -33,7 +33,8 @@ class RoundCycle {
     void NetCheckPlayers();
     // On the master at once, elsewhere asks the master.
     void CheckPlayers();
-    // This client has just become the master: it carries on from its own state and timer.
+    // This client has just become the master: it carries on from its own state and timer, and ends
+    // the phase at once when that timer has already run out.
     void MasterMovedHere();
     // Starts the phase timer for everyone, or for one player; nothing for a length of 0 or less.
     void StartTimer(float timeToAdd, int player = 0);
@@ -84,6 +85,8 @@ class RoundCycle {
     int scheduledStart_ = 0;
     // The pre-round announced by its state has been started for everyone ("NetStartBeforeRound").
     bool preRoundStarted_ = false;
+    // The phase's timer ran out here while another client was the master, whose move ends the phase.
+    bool timerRanOut_ = false;
 };
 
 }  // namespace hb

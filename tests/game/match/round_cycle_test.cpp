@@ -220,6 +220,40 @@ TEST_F(MatchFixture, AMasterWhoLeavesAsThePreRoundBeginsLeavesItToTheNext) {
     EXPECT_EQ(state("cat"), RoundState::PlayRound);
 }
 
+// A master whose application stalls just before a phase's timer runs out cannot end the phase; the
+// others' timers run out meanwhile, and the one who becomes master when it leaves ends that phase at
+// once, rather than leaving the room in it for ever.
+struct PhaseEnd {
+    const char* mode;
+    RoundState phase, next;
+};
+struct MasterAwayAsThePhaseEnds : MatchFixture, ::testing::WithParamInterface<PhaseEnd> {};
+
+TEST_P(MasterAwayAsThePhaseEnds, TheNextMasterEndsThePhase) {
+    const PhaseEnd& c = GetParam();
+    auto& ann = join("ann", c.mode);
+    auto& bob = join("bob", c.mode);
+    join("cat", c.mode);
+    RoundCycle& round = bob.menu()->round();
+    ASSERT_TRUE(playUntil([&] { return state("bob") == c.phase && round.timerRunning(); }, 10));
+    ASSERT_TRUE(playUntil([&] { return round.GetRoundTime() < 0.5f; }, 40));
+    // The master's application gets no frames, while its connection is still served.
+    Player stalled = std::move(ann);
+    players.erase("ann");
+    ASSERT_TRUE(playUntil([&] { return !round.timerRunning(); }, 1));
+    play(2);
+    stalled.menu()->LoadMainMenu();
+    ASSERT_TRUE(playUntil([&] { return bob.rooms->isMaster(); }, 2));
+    EXPECT_EQ(state("cat"), c.phase);  // nobody could end it meanwhile
+    EXPECT_TRUE(playUntil([&] { return state("bob") == c.next && state("cat") == c.next; }, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundCycle, MasterAwayAsThePhaseEnds,
+                         ::testing::Values(PhaseEnd{"DeathMatch", RoundState::PlayRound,
+                                                    RoundState::EndRound},
+                                           PhaseEnd{"TDM", RoundState::StartRound, RoundState::PlayRound}),
+                         [](const auto& info) { return std::string(info.param.mode); });
+
 TEST_F(MatchFixture, APausedMasterHandsTheRoundOnAndLeavesWithoutTouchingWhatIsNoLongerItsOwn) {
     auto& ann = join("ann", "DeathMatch");
     auto& bob = join("bob", "DeathMatch");
