@@ -605,7 +605,10 @@ struct Runner::Soak {
                 return said("the round in", std::string(enumName(a.state)), std::string(enumName(b.state)));
             if (a.timer != b.timer)
                 return said("the timer running", a.timer ? "yes" : "no", b.timer ? "yes" : "no");
-            if (a.timer && std::abs(a.timeLeft - b.timeLeft) > kTimerTolerance) {
+            // Each client reads the server's time through its own estimate, which is off by up to
+            // half a round trip: two of them by up to a whole one.
+            float tolerance = kTimerTolerance + static_cast<float>(2 * r.options_.lagMs / 1000);
+            if (a.timer && std::abs(a.timeLeft - b.timeLeft) > tolerance) {
                 auto left = [](const Seen& s) {
                     return fmt::format("{:.1f} (to {:.1f}, its clock at {:.1f})", s.timeLeft, s.timerEnd,
                                        s.serverTime);

@@ -233,17 +233,19 @@ void RoundCycle::startTimerAt(float end) {
 void RoundCycle::schedulePing() {
     pingTimer_ = menu_.after(kPingRefresh, [this] {
         menu_.players().UpdatePing(menu_.localPlayer());
-        // The countdown was set from the clock estimate of the moment the phase began, which a
-        // slow or lossy start, a reconnect or a pause can leave seconds off: it is read again from
-        // the server's time with each refresh, so every client ends the phase together.
-        if (isTimer) time = finishTimerServer - menu_.rooms().serverTimeFloat();
         schedulePing();
     });
 }
 
 void RoundCycle::UpdateTimer(float dt) {
     if (!isTimer) return;
-    time -= dt;
+    // Read from the server's time each frame rather than counted down from the start: the clock
+    // estimate of the moment the phase began can be seconds off after a slow or lossy start, a
+    // reconnect or a pause, and every client must end the phase together.
+    if (menu_.rooms().inRoom())
+        time = finishTimerServer - menu_.rooms().serverTimeFloat();
+    else
+        time -= dt;
     if (menu_.timer) menu_.timer->text = FloatToTime(time);
     if (time <= 0) {
         isTimer = false;

@@ -104,7 +104,7 @@ TEST_F(MatchFixture, APhaseTimerOfAWildLengthIsIgnored) {
 }
 
 // A client whose countdown began from a poor reading of the server's clock (a slow, lossy start,
-// a reconnect, a pause) comes back to the others' countdown within one ping refresh.
+// a reconnect, a pause) comes back to the others' countdown.
 // Under lag the round's start reaches each client at another moment; all the same they count
 // down to one end.
 TEST_F(MatchFixture, EveryClientCountsDownToOneRoundEndUnderLag) {
