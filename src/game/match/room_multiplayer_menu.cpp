@@ -338,6 +338,9 @@ void RoomMultiplayerMenu::start() {
         // The round as the room holds it, until the master's answer: that takes a round trip,
         // and on a slow or lossy network seconds in which this client would disagree with all.
         if (auto state = enumFromName<RoundState>(room().GetRoundState())) roundState = *state;
+        float timerEnd = room().GetTimerEnd();
+        if (roundState != RoundState::WaitPlayer && timerEnd > rooms().serverTimeFloat())
+            round().NetUpdateTimer(timerEnd);
         spawning().SpectateRandomPlayer();
         awaitingMaster_ = true;
         view().Call("NetPlayerConnected", room::Target::Others, room::PlayerRef{me});

@@ -184,9 +184,12 @@ void RoundCycle::NetFinishRoundSettingsPlayer(room::PlayerRef winner) {
 
 void RoundCycle::StartTimer(float timeToAdd, int player) {
     if (timeToAdd <= 0) return;
-    if (player == 0)
+    if (player == 0) {
+        // Kept with the room as well, so that a newcomer counts down from its first frame rather
+        // than after the round trip of its announcement to the master.
+        menu_.room().SetTimerEnd(menu_.rooms().serverTimeFloat() + timeToAdd);
         menu_.view().Call("NetStartTimer", room::Target::All, timeToAdd);
-    else
+    } else
         menu_.view().CallTo(player, "NetStartTimer", timeToAdd);
 }
 

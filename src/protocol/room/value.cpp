@@ -1,5 +1,7 @@
 #include "protocol/room/value.h"
 
+#include <cmath>
+
 #include "protocol/room/limits.h"
 
 namespace hb::room {
@@ -96,6 +98,10 @@ static const T* find(const PropertyTable& t, std::string_view key) {
 int32_t getInt(const PropertyTable& t, std::string_view key, int32_t fallback) {
     auto* v = find<int32_t>(t, key);
     return v ? *v : fallback;
+}
+float getFloat(const PropertyTable& t, std::string_view key, float fallback) {
+    auto* v = find<float>(t, key);
+    return v && std::isfinite(*v) ? *v : fallback;
 }
 bool getBool(const PropertyTable& t, std::string_view key, bool fallback) {
     auto* v = find<bool>(t, key);

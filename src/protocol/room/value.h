@@ -40,6 +40,8 @@ PropertyTable readTable(Reader& r, size_t maxKeys);
 // Typed reads with a default for absent keys or keys of another type.
 int32_t getInt(const PropertyTable& t, std::string_view key, int32_t fallback = 0);
 bool getBool(const PropertyTable& t, std::string_view key, bool fallback = false);
+// A number that is not finite reads as the default too.
+float getFloat(const PropertyTable& t, std::string_view key, float fallback = 0);
 std::string getText(const PropertyTable& t, std::string_view key, std::string_view fallback = {});
 bool hasKey(const PropertyTable& t, std::string_view key);
 

@@ -18,7 +18,7 @@ namespace hb::rooms {
 struct RoomRules {
     std::set<std::string, std::less<>> masterWritablePlayerKeys{"TeamName", "Role", "Place", "ColorId",
                                                                 "SubName"};
-    std::set<std::string, std::less<>> masterOnlyRoomKeys{"Round", "RoundState"};
+    std::set<std::string, std::less<>> masterOnlyRoomKeys{"Round", "RoundState", "TimerEnd"};
     std::set<std::string, std::less<>> fixedRoomKeys{"Pass"};  // besides the lobby keys
     std::set<std::string, std::less<>> masterWritableLobbyKeys{"MapName"};
 

@@ -157,8 +157,8 @@ TEST_F(MatchFixture, ALateJoinerOnASlowNetworkKnowsTheRoundBeforeTheMasterAnswer
     rig.network().setConditions({.lagSeconds = 0.5});
     play(0.2);
     EXPECT_EQ(state("dan"), RoundState::PlayRound);
-    EXPECT_FALSE(dan.menu()->round().timerRunning());  // that comes with the answer
-    EXPECT_TRUE(playUntil([&] { return dan.menu()->round().timerRunning(); }, 3));
+    ASSERT_TRUE(dan.menu()->round().timerRunning());
+    EXPECT_NEAR(dan.menu()->round().timerEnd(), players.at("ann").menu()->round().timerEnd(), 0.01);
 }
 
 // A newcomer's announcement that reaches only a master on its way out, and the next one before it

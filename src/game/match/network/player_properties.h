@@ -61,6 +61,9 @@ class RoomProperties {
     int GetRound() const { return room::getInt(rooms_.roomProperties(), "Round", 0); }
     void SetRoundState(const std::string& state) { rooms_.setRoomProperties({{"RoundState", state}}); }
     std::string GetRoundState() const { return room::getText(rooms_.roomProperties(), "RoundState"); }
+    // The server time at which the running phase's timer runs out, 0 before the first.
+    void SetTimerEnd(float end) { rooms_.setRoomProperties({{"TimerEnd", end}}); }
+    float GetTimerEnd() const { return room::getFloat(rooms_.roomProperties(), "TimerEnd"); }
     std::string GetGameType() const { return room::getText(rooms_.roomProperties(), "GameMode"); }
     // The sub-mode, "Normal" when the room names none.
     std::string GetGameMode() const;
