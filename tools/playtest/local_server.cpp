@@ -176,6 +176,7 @@ void LocalServer::setConditions(double lagMs, double lossPercent) {
     c.lagSeconds = lagMs / 1000;
     c.lossRate = static_cast<float>(lossPercent / 100);
     c.reliableResendSeconds = kResendSeconds + 2 * c.lagSeconds;
+    resendSeconds_ = c.lossRate > 0 ? c.reliableResendSeconds : 0;
     network_.setConditions(c);
 }
 

@@ -37,6 +37,8 @@ class LocalServer {
 
     // Lag of each direction, and the share of unreliable packets lost (reliable ones are resent).
     void setConditions(double lagMs, double lossPercent);
+    // How long one lost reliable packet holds up its lane, 0 on a network without loss.
+    double resendSeconds() const { return resendSeconds_; }
     // Handles what has reached the room and chat services.
     void step();
     // The link of one client; the same name gets the same cut switch.
@@ -57,6 +59,7 @@ class LocalServer {
     VirtualClock& clock_;
     std::filesystem::path folder_;
     room::LoopbackNetwork network_;
+    double resendSeconds_ = 0;
     SeededRandomBytes serverRandom_;
     Log log_{"server"};
     std::unique_ptr<LocalBackend> backend_;

@@ -60,9 +60,13 @@ constexpr double kTickSeconds = 0.5;
 constexpr double kQuietEverySeconds = 40;  // between the agreement checks
 constexpr double kQuietSeconds = 3;        // of stillness before a check
 constexpr double kSettleSeconds = 6;       // a check may take this long to hold
+// On a lossy network, and as many resends longer: a lost reliable packet holds up every one behind
+// it on its lane, and a write and the answer it brings about can each meet a run of losses.
+constexpr double kSettleResends = 12;
 constexpr float kTimerTolerance = 1.5f;    // seconds the shown timers may differ by
 constexpr double kStuckSlackSeconds = 45;  // beyond a mode's longest phase
 constexpr double kShortestModeSeconds = 60;
+constexpr double kGatheringSeconds = 40;  // for the others to come before a mode's first round
 
 // Operations a random tap leaves alone: they end the account, not the session.
 bool spared(const TapTarget& t) {
@@ -557,6 +561,7 @@ struct Runner::Soak {
         float timeLeft;
         float timerEnd;
         double serverTime;
+        int actor, master;
         std::set<int> actors;
         std::map<int, std::string> players;  // actor -> team, role, kills, dead as the properties say
         std::map<int, std::string> copies;   // actor -> the hit points and role of this client's copy
@@ -571,6 +576,8 @@ struct Runner::Soak {
                m->round().GetRoundTime(),
                m->round().timerEnd(),
                rc->serverTime(),
+               rc->localActor(),
+               rc->masterActor(),
                {},
                {},
                {}};
@@ -599,7 +606,9 @@ struct Runner::Soak {
         for (size_t i = 1; i < seen.size(); ++i) {
             const Seen& b = seen[i];
             auto said = [&](const std::string& what, const std::string& x, const std::string& y) {
-                return fmt::format("{} sees {} {}, {} sees {}", a.name, what, x, b.name, y);
+                return fmt::format("{} sees {} {}, {} sees {} (actors {} and {}, masters {} and {}, {})",
+                                   a.name, what, x, b.name, y, a.actor, b.actor, a.master, b.master,
+                                   enumName(a.state));
             };
             if (a.state != b.state)
                 return said("the round in", std::string(enumName(a.state)), std::string(enumName(b.state)));
@@ -641,7 +650,8 @@ struct Runner::Soak {
         }
         r.pass(kQuietSeconds);
         std::string last;
-        bool agreed = r.passUntil(kSettleSeconds, [&] {
+        double settle = kSettleSeconds + kSettleResends * r.server_->resendSeconds();
+        bool agreed = r.passUntil(settle, [&] {
             last = disagreement();
             return last.empty();
         });
@@ -668,7 +678,9 @@ struct Runner::Soak {
         if (anyoneInRoom().empty()) room.clear();
     }
 
-    void playMode(size_t index, double until) {
+    // A mode plays for its share of the soak, and at least for one whole round from the room's
+    // making, so that its phases all run out once; never past the soak's end.
+    void playMode(size_t index, double until, double end) {
         const auto& [name, maps] = kModes[index % kModes.size()];
         mode = name;
         map = maps[static_cast<size_t>(rng.range(0, static_cast<int>(maps.size()) - 1))];
@@ -685,6 +697,11 @@ struct Runner::Soak {
                 if (!host(h)) {
                     r.pass(5);  // and someone else tries
                     continue;
+                }
+                if (auto* m = match(h)) {
+                    const GameSettings& s = m->currentGameSettings;
+                    double round = s.timeBeforeRound + s.roundTime + s.timeAfterRound + kGatheringSeconds;
+                    until = std::min(end, std::max(until, now() + round));
                 }
                 for (auto& c : clients)
                     if (&c != &h && !c.hostile && rng.value() < 0.8f) join(c);
@@ -713,7 +730,10 @@ struct Runner::Soak {
         try {
             for (auto& c : clients) login(c);
             start = now();
-            for (size_t i = 0; now() - start < total; ++i) playMode(i, std::min(start + total, now() + each));
+            // The seed picks the first mode, so that short soaks of several seeds go through them all.
+            size_t first = static_cast<size_t>(r.options_.seed % kModes.size());
+            double end = start + total;
+            for (size_t i = first; now() < end; ++i) playMode(i, std::min(end, now() + each), end);
         } catch (const LineFailed& f) {
             failure =
                 Failure{{}, fmt::format("soak, seed {}, at {:.0f} s: {}", r.options_.seed, now(), f.what)};

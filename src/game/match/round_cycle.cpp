@@ -233,6 +233,14 @@ void RoundCycle::startTimerAt(float end) {
     schedulePing();
 }
 
+void RoundCycle::stopTimer() {
+    isTimer = false;
+    timerRanOut_ = false;
+    time = 0;
+    if (menu_.timer) menu_.timer->text.clear();
+    ActiveTimerPanel(false);
+}
+
 void RoundCycle::schedulePing() {
     pingTimer_ = menu_.after(kPingRefresh, [this] {
         menu_.players().UpdatePing(menu_.localPlayer());
@@ -383,6 +391,9 @@ void RoundCycle::NetUpdateRoundStatus(const std::string& status) {
     if (!state) return;
     if (*state == RoundState::StartRound) preRoundStarted_ = false;
     if (*state != menu_.roundState) timerRanOut_ = false;  // the master has moved on from that phase
+    // Waiting for players has no end: a phase cut short for it takes its countdown along, on every
+    // client, not only on the master that hid its own.
+    if (*state == RoundState::WaitPlayer && isTimer) stopTimer();
     menu_.roundState = *state;
     playStateMusic(*state);
 }

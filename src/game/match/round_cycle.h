@@ -75,6 +75,7 @@ class RoundCycle {
   private:
     void OnWaitPlayer();
     void startTimerAt(float end);
+    void stopTimer();
     void schedulePing();
     void playStateMusic(RoundState state);
     const GameSettings& settings() const;

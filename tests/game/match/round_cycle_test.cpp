@@ -181,6 +181,19 @@ TEST_F(MatchFixture, ANewcomerWhoseMasterLeftAsItAnnouncedItselfIsAnsweredByTheN
     EXPECT_EQ(state("dan"), RoundState::PlayRound);
 }
 
+TEST_F(MatchFixture, ARoundCutShortToWaitForPlayersStopsEveryClientsTimer) {
+    auto& ann = join("ann", "DeathMatch");
+    auto& bob = join("bob", "DeathMatch");
+    play(6);
+    ASSERT_EQ(state("bob"), RoundState::PlayRound);
+    ASSERT_TRUE(bob.menu()->round().timerRunning());
+    ann.menu()->round().ActivationWaitPlayer();
+    play(0.5);
+    EXPECT_EQ(state("bob"), RoundState::WaitPlayer);
+    EXPECT_FALSE(ann.menu()->round().timerRunning());
+    EXPECT_FALSE(bob.menu()->round().timerRunning());
+}
+
 TEST_F(MatchFixture, TheRoundGoesOnWhenTheMasterLeaves) {
     // Everyone for himself, so that the leaving master takes no side with him.
     auto& ann = join("ann", "DeathMatch");
