@@ -308,6 +308,7 @@ bool Runner::passUntil(double seconds, const std::function<bool()>& done) {
                 p.ears.listen(*device, clock_.now());
         }
         checkErrors();
+        if (options_.afterStep) options_.afterStep();
     }
 }
 

@@ -41,6 +41,8 @@ struct Options {
     // each frame of a client.
     std::function<std::unique_ptr<Display>(const std::string& client)> makeDisplay;
     std::function<void(const std::string&client, Client&)> beforeFrame, afterFrame;
+    // Called once a step of the clock has given every client its frame.
+    std::function<void()> afterStep;
 };
 
 // A line that did not hold: thrown by the steps, caught where a line or a soak step ends.

@@ -87,15 +87,16 @@ struct Runner::Soak {
         std::string name;
         bool hostile = false;
         double pausedUntil = -1, cutUntil = -1;
-        RoundState state = RoundState::None;
-        double stateSince = 0;
-        // The match controller the state was seen in. A new one may be made at the old one's address,
-        // so whatever takes the client into another match (a join, a host, a restart) clears it.
-        const void* match = nullptr;
     };
     std::vector<Client> clients;
     std::string room;  // the current mode's room, while anyone is in it
     std::string mode, map;
+    // The round as the room keeps it, whichever client is its master, and since when.
+    struct RoundSeen {
+        std::string room, state;
+        int round = 0;
+        double since = 0;
+    } roundSeen;
 
     struct Summary {
         std::map<std::string, int> rounds;
@@ -115,6 +116,7 @@ struct Runner::Soak {
     Soak(Runner& runner, SoakOptions o) : r(runner), options(o), rng(runner.options_.seed * 7777 + 5) {}
     // The clients outlive the soak: their logs stop counting into it.
     ~Soak() {
+        r.options_.afterStep = nullptr;
         for (auto& c : clients)
             if (World* w = world(c))
                 w->log().setSink([](LogLevel level, std::string_view line) {
@@ -188,7 +190,6 @@ struct Runner::Soak {
         }
         r.server_->setCut(c.name, false);
         c.pausedUntil = c.cutUntil = -1;
-        c.match = nullptr;
         if (!attempt(c, "log in again", [&] { login(c); })) {
             // Once more, from a fresh start, after the backend's wait between attempts.
             if (p.client) p.client.reset();
@@ -228,12 +229,10 @@ struct Runner::Soak {
     void resume(Client& c) {
         if (World* w = world(c)) w->setPaused(false);
         c.pausedUntil = -1;
-        c.match = nullptr;
     }
     void reconnect(Client& c) {
         r.server_->setCut(c.name, false);
         c.cutUntil = -1;
-        c.match = nullptr;
     }
 
     std::string anyoneInRoom() {
@@ -253,7 +252,6 @@ struct Runner::Soak {
             joined = attempt(c, "join", [&] { r.enterRoom(player(c), {other}, false); });
             if (joined) ++summary.joins;
         }
-        c.match = nullptr;
         return joined;
     }
 
@@ -264,7 +262,6 @@ struct Runner::Soak {
             made = attempt(c, "host", [&] { r.enterRoom(player(c), {mode, map}, true); });
         }
         if (made) room = rooms(c)->roomName();
-        c.match = nullptr;  // as after a join: the new match controller may sit where the last one did
         return made;
     }
 
@@ -515,42 +512,43 @@ struct Runner::Soak {
 
     // ---- the checks ----
 
-    // A round that stays in one state longer than its mode's longest phase allows.
-    void checkStuck() {
-        for (auto& c : clients) {
-            if (c.hostile || away(c)) {
-                c.match = nullptr;
-                continue;
+    // A round that stays in one state longer than its mode's longest phase allows. It is read from
+    // the room's own record, which outlives every master and every client that comes and goes, and
+    // after every step of the clock: one tick of the clients may take many seconds (joins wait for
+    // their scene), long enough for a whole phase to pass unseen.
+    void watchRound() {
+        Client* watcher = nullptr;
+        for (auto& c : clients)
+            if (!c.hostile && !away(c) && inOurRoom(c)) {
+                watcher = &c;
+                break;
             }
-            auto* m = match(c);
-            if (!m || !inOurRoom(c)) {
-                c.match = nullptr;
-                continue;
-            }
-            if (m != c.match || m->roundState != c.state) {
-                // A round ends: counted once, by the master.
-                if (m == c.match && m->roundState == RoundState::EndRound && m->isMaster())
-                    ++summary.rounds[mode];
-                c.match = m;
-                c.state = m->roundState;
-                c.stateSince = now();
-                continue;
-            }
-            const GameSettings& s = m->currentGameSettings;
-            double longest = std::max({s.roundTime, s.timeBeforeRound, s.timeAfterRound});
-            if (longest <= 0 || c.state == RoundState::None) continue;
-            // Waiting for players counts only while there are enough of them.
-            if (c.state == RoundState::WaitPlayer && m->playerCount() < m->round().playersToStart()) {
-                c.stateSince = now();
-                continue;
-            }
-            if (now() - c.stateSince > longest + kStuckSlackSeconds) {
-                fault(
-                    fmt::format("{}: the round has been in {} for {:.0f} s in {}, longer than its "
-                                "longest phase of {:.0f} s allows",
-                                c.name, enumName(c.state), now() - c.stateSince, mode, longest));
-                c.stateSince = now();  // kept going: told again only after as long a stretch
-            }
+        if (!watcher) return;
+        const auto& props = rooms(*watcher)->roomProperties();
+        std::string state = room::getText(props, "RoundState");
+        int round = room::getInt(props, "Round");
+        RoundSeen& seen = roundSeen;
+        if (seen.room != room || seen.state != state || seen.round != round) {
+            // A round ends: counted once, as the room moves on to its end.
+            if (seen.room == room && state == enumName(RoundState::EndRound)) ++summary.rounds[mode];
+            seen = {room, state, round, now()};
+            return;
+        }
+        auto* m = match(*watcher);
+        const GameSettings& s = m->currentGameSettings;
+        double longest = std::max({s.roundTime, s.timeBeforeRound, s.timeAfterRound});
+        if (longest <= 0 || state.empty()) return;
+        // Waiting for players counts only while there are enough of them.
+        if (state == enumName(RoundState::WaitPlayer) && m->round().playersToStart() > 0) {
+            seen.since = now();
+            return;
+        }
+        if (now() - seen.since > longest + kStuckSlackSeconds) {
+            fault(
+                fmt::format("the round has been in {} for {:.0f} s in {} (seen by {}), longer than its "
+                            "longest phase of {:.0f} s allows",
+                            state, now() - seen.since, mode, watcher->name, longest));
+            seen.since = now();  // kept going: told again only after as long a stretch
         }
     }
 
@@ -674,7 +672,6 @@ struct Runner::Soak {
             if (rng.value() < 0.02f) rawPackets();
         }
         r.pass(kTickSeconds);
-        checkStuck();
         if (anyoneInRoom().empty()) room.clear();
     }
 
@@ -729,6 +726,7 @@ struct Runner::Soak {
         std::optional<Failure> failure;
         try {
             for (auto& c : clients) login(c);
+            r.options_.afterStep = [this] { watchRound(); };
             start = now();
             // The seed picks the first mode, so that short soaks of several seeds go through them all.
             size_t first = static_cast<size_t>(r.options_.seed % kModes.size());
