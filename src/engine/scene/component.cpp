@@ -41,7 +41,7 @@ void Component::startRoutine(Routine routine, std::string name) {
     Routine running = std::move(w.routines_[index].routine);
     bool more = false;
     try {
-        more = running.step(true, 0, 0);
+        more = running.step(0);
     } catch (const std::exception& e) {
         w.reportError("routine of " + type().name(), e);
     }

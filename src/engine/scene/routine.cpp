@@ -5,42 +5,35 @@ namespace hb {
 namespace {
 
 // Decides whether a routine waiting on `w` may resume on this tick, counting its timers down.
-bool ready(RoutineWait& w, bool frame, double dt, double realDt) {
+bool ready(RoutineWait& w, double dt) {
     switch (w.kind) {
         case RoutineWait::Kind::None:
         case RoutineWait::Kind::Frame:
-            return frame;
-        case RoutineWait::Kind::FixedStep:
-            return !frame;
+            return true;
         case RoutineWait::Kind::Seconds:
-            if (!frame) return false;
             w.seconds -= dt;
             return w.seconds <= 0;
-        case RoutineWait::Kind::RealSeconds:
-            if (!frame) return false;
-            w.seconds -= realDt;
-            return w.seconds <= 0;
         case RoutineWait::Kind::Until:
-            return frame && w.until();
+            return w.until();
         case RoutineWait::Kind::Child:
             return false;
     }
     return false;
 }
 
-bool stepHandle(std::coroutine_handle<Routine::promise_type> h, bool frame, double dt, double realDt) {
+bool stepHandle(std::coroutine_handle<Routine::promise_type> h, double dt) {
     auto& p = h.promise();
     if (p.wait.kind == RoutineWait::Kind::Child) {
         auto child = std::coroutine_handle<Routine::promise_type>::from_address(p.wait.child.address());
         if (!child.done()) {
-            stepHandle(child, frame, dt, realDt);
+            stepHandle(child, dt);
             if (!child.done()) return true;
         }
         // The child ended: the parent carries on at once, in the same tick.
         p.wait = {};
         h.resume();
     } else {
-        if (!ready(p.wait, frame, dt, realDt)) return true;
+        if (!ready(p.wait, dt)) return true;
         p.wait = {};
         h.resume();
     }
@@ -65,9 +58,9 @@ bool stepHandle(std::coroutine_handle<Routine::promise_type> h, bool frame, doub
 
 }  // namespace
 
-bool Routine::step(bool frame, double dt, double realDt) {
+bool Routine::step(double dt) {
     if (done()) return false;
-    return stepHandle(h_, frame, dt, realDt);
+    return stepHandle(h_, dt);
 }
 
 }  // namespace hb

@@ -18,9 +18,9 @@
 namespace hb {
 
 struct RoutineWait {
-    enum class Kind { None, Frame, FixedStep, Seconds, RealSeconds, Until, Child };
+    enum class Kind { None, Frame, Seconds, Until, Child };
     Kind kind = Kind::None;
-    double seconds = 0;  // for Seconds and RealSeconds: the remaining time
+    double seconds = 0;  // for Seconds: the remaining time
     std::function<bool()> until;
     std::coroutine_handle<> child;
 };
@@ -57,9 +57,9 @@ class Routine {
     bool valid() const { return static_cast<bool>(h_); }
     bool done() const { return !h_ || h_.done(); }
 
-    // Advances the innermost waiting routine by one tick. Returns false once the whole chain has ended.
-    // `frame` is true on frame ticks, false on fixed-step ticks. Rethrows what the routine threw.
-    bool step(bool frame, double dt, double realDt);
+    // Advances the innermost waiting routine by one frame of `dt` game seconds. Returns false once
+    // the whole chain has ended. Rethrows what the routine threw.
+    bool step(double dt);
 
     // Awaiting a routine runs it to its end inside the caller.
     bool await_ready() const noexcept { return done(); }
@@ -91,16 +91,9 @@ struct WaitAwaitable {
 inline WaitAwaitable nextFrame() {
     return {RoutineWait::Kind::Frame, 0};
 }
-inline WaitAwaitable nextFixedStep() {
-    return {RoutineWait::Kind::FixedStep, 0};
-}
 // Scaled game seconds.
 inline WaitAwaitable wait(double seconds) {
     return {RoutineWait::Kind::Seconds, seconds};
-}
-// Real seconds, unaffected by the time scale.
-inline WaitAwaitable waitRealtime(double seconds) {
-    return {RoutineWait::Kind::RealSeconds, seconds};
 }
 
 struct UntilAwaitable {

@@ -100,7 +100,7 @@ void World::startPending() {
     });
 }
 
-void World::stepRoutines(bool frame, double dt, double realDt) {
+void World::stepRoutines(double dt) {
     size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
         if (routines_[i].stopped || !routines_[i].owner) continue;
@@ -108,7 +108,7 @@ void World::stepRoutines(bool frame, double dt, double realDt) {
         Routine r = std::move(routines_[i].routine);
         bool more = false;
         try {
-            more = r.step(frame, dt, realDt);
+            more = r.step(dt);
         } catch (const std::exception& e) {
             reportError("routine '" + routines_[i].name + "'", e);
         }
@@ -188,7 +188,6 @@ void World::frame(double realDt) {
         });
         fixedTime_ += fixedDeltaTime_;
         callForActive("fixedUpdate", &Component::fixedUpdate);
-        stepRoutines(false, fixedDeltaTime_, fixedDeltaTime_);
         for (System* s : systems_) s->fixedStep(fixedDeltaTime_);
         inFixedStep_ = false;
         accumulator_ -= fixedDeltaTime_;
@@ -201,7 +200,7 @@ void World::frame(double realDt) {
 
     startPending();
     callForActive("update", &Component::update);
-    stepRoutines(true, deltaTime_, realDt);
+    stepRoutines(deltaTime_);
     runTimers();
     runTweens(deltaTime_, static_cast<float>(realDt));
     for (System* s : systems_) s->frame(deltaTime_);

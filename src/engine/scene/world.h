@@ -172,7 +172,7 @@ class World {
     void runGuarded(const char* where, Component& c, const std::function<void()>& fn);
     void callForActive(const char* where, void (Component::*callback)());
     void startPending();
-    void stepRoutines(bool frame, double dt, double realDt);
+    void stepRoutines(double dt);
     void runTimers();
     void runTweens(float dt, float realDt);
     void flushDestroyed();

@@ -21,7 +21,6 @@ class Statistics {
 
     void Login() {}
     void Registration() {}
-    void RegistrationFailed(const std::string&) {}
     void BackToMenu() {}
     void ShowRewardedAd(int) {}
     void OpenShop() {}
