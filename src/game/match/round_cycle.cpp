@@ -1,5 +1,6 @@
 #include "game/match/round_cycle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -268,8 +269,10 @@ void RoundCycle::UpdateTimer(float dt) {
 }
 
 std::string RoundCycle::FloatToTime(float seconds) {
-    // Round the whole time first, so that 59.6 s reads 01:00 rather than 00:60.
-    long total = std::lround(std::max(0.0f, seconds));
+    // Round the whole time first, so that 59.6 s reads 01:00 rather than 00:60. A master's wild
+    // timer end reads as the longest time the two digits of minutes hold.
+    constexpr float kLongest = 99 * 60 + 59;
+    long total = std::lround(std::clamp(seconds, 0.0f, kLongest));
     char text[32];
     std::snprintf(text, sizeof text, "%02ld:%02ld", total / 60, total % 60);
     return text;

@@ -13,7 +13,7 @@ TEST(RoundTimer, TextRoundsTheWholeTime) {
         const char* text;
     };
     for (auto c : {Case{125, "02:05"}, Case{59.6f, "01:00"}, Case{3725, "62:05"}, Case{0.4f, "00:00"},
-                   Case{-3, "00:00"}})
+                   Case{-3, "00:00"}, Case{1e30f, "99:59"}})
         EXPECT_EQ(RoundCycle::FloatToTime(c.seconds), c.text) << c.seconds;
 }
 
