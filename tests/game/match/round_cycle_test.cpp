@@ -161,14 +161,21 @@ TEST_F(MatchFixture, ALateJoinerOnASlowNetworkKnowsTheRoundBeforeTheMasterAnswer
     EXPECT_NEAR(dan.menu()->round().timerEnd(), players.at("ann").menu()->round().timerEnd(), 0.01);
 }
 
+// Three players in a deathmatch round, each for himself, so that a leaving master takes no side with him.
+struct ThreeInARound : MatchFixture {
+    void SetUp() override {
+        MatchFixture::SetUp();
+        for (const char* name : {"ann", "bob", "cat"}) join(name, "DeathMatch");
+        play(6);
+        ASSERT_EQ(state("bob"), RoundState::PlayRound);
+    }
+};
+
 // A newcomer's announcement that reaches only a master on its way out, and the next one before it
 // knows it is the master, is sent again to the next master, which gives the newcomer its place.
-TEST_F(MatchFixture, ANewcomerWhoseMasterLeftAsItAnnouncedItselfIsAnsweredByTheNext) {
-    auto& ann = join("ann", "DeathMatch");
-    auto& bob = join("bob", "DeathMatch");
-    join("cat", "DeathMatch");
-    play(6);
-    ASSERT_EQ(state("bob"), RoundState::PlayRound);
+TEST_F(ThreeInARound, ANewcomerWhoseMasterLeftAsItAnnouncedItselfIsAnsweredByTheNext) {
+    auto& ann = players.at("ann");
+    auto& bob = players.at("bob");
     auto& dan = join("dan", "DeathMatch");
     rig.network().setConditions({.lagSeconds = 0.3});
     play(0.1);  // dan announces itself; ann leaves before its announcement reaches anyone
@@ -194,13 +201,8 @@ TEST_F(MatchFixture, ARoundCutShortToWaitForPlayersStopsEveryClientsTimer) {
     EXPECT_FALSE(bob.menu()->round().timerRunning());
 }
 
-TEST_F(MatchFixture, TheRoundGoesOnWhenTheMasterLeaves) {
-    // Everyone for himself, so that the leaving master takes no side with him.
-    auto& ann = join("ann", "DeathMatch");
-    join("bob", "DeathMatch");
-    join("cat", "DeathMatch");
-    play(6);
-    ASSERT_EQ(state("bob"), RoundState::PlayRound);
+TEST_F(ThreeInARound, TheRoundGoesOnWhenTheMasterLeaves) {
+    auto& ann = players.at("ann");
     float left = players.at("bob").menu()->round().GetRoundTime();
     std::vector<std::string> lines;
     RoomMultiplayerMenu* bob = players.at("bob").menu();
@@ -216,12 +218,8 @@ TEST_F(MatchFixture, TheRoundGoesOnWhenTheMasterLeaves) {
     EXPECT_EQ(state("cat"), RoundState::EndRound);
 }
 
-TEST_F(MatchFixture, AMasterWhoLeavesAsThePreRoundBeginsLeavesItToTheNext) {
-    auto& ann = join("ann", "DeathMatch");
-    join("bob", "DeathMatch");
-    join("cat", "DeathMatch");
-    play(6);
-    ASSERT_EQ(state("bob"), RoundState::PlayRound);
+TEST_F(ThreeInARound, AMasterWhoLeavesAsThePreRoundBeginsLeavesItToTheNext) {
+    auto& ann = players.at("ann");
     // The round's 30 s and the 5 s end; the master leaves in the second before it announces the next
     // pre-round to everyone.
     ASSERT_TRUE(playUntil([&] { return state("ann") == RoundState::EndRound; }, 40));
@@ -267,12 +265,9 @@ INSTANTIATE_TEST_SUITE_P(RoundCycle, MasterAwayAsThePhaseEnds,
                                            PhaseEnd{"TDM", RoundState::StartRound, RoundState::PlayRound}),
                          [](const auto& info) { return std::string(info.param.mode); });
 
-TEST_F(MatchFixture, APausedMasterHandsTheRoundOnAndLeavesWithoutTouchingWhatIsNoLongerItsOwn) {
-    auto& ann = join("ann", "DeathMatch");
-    auto& bob = join("bob", "DeathMatch");
-    join("cat", "DeathMatch");
-    play(6);
-    ASSERT_EQ(state("bob"), RoundState::PlayRound);
+TEST_F(ThreeInARound, APausedMasterHandsTheRoundOnAndLeavesWithoutTouchingWhatIsNoLongerItsOwn) {
+    auto& ann = players.at("ann");
+    auto& bob = players.at("bob");
     std::vector<std::string> complaints;
     ann.world->log().setSink([&](LogLevel level, std::string_view line) {
         if (level != LogLevel::Info) complaints.emplace_back(line);
