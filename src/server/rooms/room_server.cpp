@@ -68,6 +68,17 @@ struct RoomServer::Room {
 };
 
 namespace {
+
+// A room's sends keep to the phase it was given: the next one is on the same grid, at least half an
+// interval after this one. Were it counted from the moment of sending, a long pass would leave every
+// room that fell due during it on one phase from then on, and their sends would pile up in one pass.
+double nextSendAfter(double due, double sentAt, double interval) {
+    if (!(interval > 0)) return sentAt;  // every pass
+    double earliest = sentAt + interval / 2;
+    if (due >= earliest) return due;
+    return due + std::ceil((earliest - due) / interval) * interval;
+}
+
 bool validName(const std::string& s) {
     if (s.empty()) return false;
     return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
@@ -153,7 +164,7 @@ void RoomServer::service() {
     // the rooms' phases spread their datagrams over the interval.
     for (auto& [key, room] : rooms_) {
         if (t < room->nextSend && t < room->reliableDue) continue;
-        room->nextSend = t + config_.roomSendSeconds;
+        room->nextSend = nextSendAfter(room->nextSend, t, config_.roomSendSeconds);
         room->reliableDue = std::numeric_limits<double>::infinity();
         std::span<const uint8_t> bytes(room->syncBytes);
         for (const auto& p : room->pendingSync)

@@ -2,6 +2,11 @@
 // the rules, other versions, forged, malformed, oversized and flooding traffic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "online/rooms/room_rig.h"
 #include "protocol/room/limits.h"
 #include "protocol/room/packet_seal.h"
@@ -103,6 +108,70 @@ TEST(RoomSends, ACallWaitsNoLongerThanItsLongestForTheRoomsSend) {
     // Observed state goes with the room's send, and gets there.
     p.bob.updateObserved(body, {{4, 0, 0}, Quat{1, 0, 0, 0}, {}});
     ASSERT_TRUE(rig.until([&] { return p.ann.observed(body) && p.ann.observed(body)->position.x == 4; }, 1));
+}
+
+// Rooms send at moments of their own. A pass that runs long, as a busy one does, must not leave the
+// rooms that fell due during it sending together from then on.
+TEST(RoomSends, RoomsKeepTheirOwnMomentsAfterALongPass) {
+    rooms::RoomServerConfig config;
+    config.roomSendSeconds = 0.1;
+    config.maxReliableWaitSeconds = 1;  // calls wait for the room's send, so they show when it is
+    RoomRig rig(Mode::Loopback, config);
+    Pair first(rig);
+    auto& cat = rig.connected("cat");
+    auto& dan = rig.connected("dan");
+    CreateRoomOptions second = village();
+    second.name = "Yard";
+    cat.createRoom(second);
+    ASSERT_TRUE(rig.until([&] { return cat.inRoom(); }));
+    dan.joinRoom("Yard");
+    ASSERT_TRUE(rig.until([&] { return dan.inRoom() && cat.players().size() == 2; }));
+
+    // Each step a call to each room's first player; the steps at which they arrive are its sends.
+    auto sends = [&](double seconds) {
+        std::vector<double> annSends, catSends;
+        size_t annSeen = rig.client("ann").calls.size(), catSeen = rig.client("cat").calls.size();
+        double end = rig.clock().now() + seconds;
+        while (rig.clock().now() < end) {
+            first.bob.call(1, "NetOnSendUIStatus", Target::Others, {std::string("a")});
+            dan.call(1, "NetOnSendUIStatus", Target::Others, {std::string("b")});
+            rig.step();
+            // A send's calls may take two steps to be read: arrivals a step apart are one send.
+            auto note = [&](const std::string& name, size_t& seen, std::vector<double>& at) {
+                size_t now = rig.client(name).calls.size();
+                bool arrived = now != std::exchange(seen, now);
+                if (arrived && (at.empty() || rig.clock().now() - at.back() > 1.5 * RoomRig::kStepSeconds))
+                    at.push_back(rig.clock().now());
+            };
+            note("ann", annSeen, annSends);
+            note("cat", catSeen, catSends);
+        }
+        return std::pair(annSends, catSends);
+    };
+    auto apart = [](const std::vector<double>& a, const std::vector<double>& b) {
+        double closest = 1e9;
+        for (double x : a)
+            for (double y : b) closest = std::min(closest, std::abs(x - y));
+        return closest;
+    };
+    auto [annBefore, catBefore] = sends(1);
+    ASSERT_GE(annBefore.size(), 8u);
+    ASSERT_GE(apart(annBefore, catBefore), 0.015);
+
+    // Both rooms fall due during one long pass, and both send in the next one.
+    first.bob.call(1, "NetOnSendUIStatus", Target::Others, {std::string("a")});
+    dan.call(1, "NetOnSendUIStatus", Target::Others, {std::string("b")});
+    rig.step();
+    rig.virtualClock().advance(0.25);
+    rig.step();
+
+    auto [annAfter, catAfter] = sends(1);
+    ASSERT_GE(annAfter.size(), 8u);
+    ASSERT_GE(catAfter.size(), 8u);
+    EXPECT_GE(apart(annAfter, catAfter), 0.015);
+    // ...and each goes on at its interval, without a burst to catch up.
+    for (size_t i = 1; i < annAfter.size(); ++i)
+        EXPECT_NEAR(annAfter[i] - annAfter[i - 1], 0.1, RoomRig::kStepSeconds * 1.5) << i;
 }
 
 TEST(RoomRules, WritesAndClosesAgainstTheRulesAreRefusedAndPutBack) {
