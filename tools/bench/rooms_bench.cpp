@@ -85,8 +85,8 @@ int runRoomsBench(const RoomsBenchOptions& options) {
                              room::KeyPair::generate(serverRandom), serverLog, config);
 
     std::atomic<int> phase{static_cast<int>(Phase::Connect)};
-    // When each room was made, by the bench's clock, so a receiver can tell how long a call took after
-    // the service stamped it; read by the clients once roomsKnown is set.
+    // When each room was made, by the bench's clock, so a call's stamp (the sender's reading of its
+    // room's time) can be set against the moment it was sent; read by the clients once roomsKnown is set.
     std::vector<double> roomMadeAt(static_cast<size_t>(players / options.roomSize));
     std::atomic<bool> roomsKnown{false};
     std::atomic<bool> serverDone{false};
@@ -138,9 +138,8 @@ int runRoomsBench(const RoomsBenchOptions& options) {
         groups[static_cast<size_t>(i % threads)].push_back(std::move(p));
     }
     std::vector<std::vector<float>> latencies(static_cast<size_t>(threads));
-    // Each latency split where the service stamped the call: before it, and after it.
-    std::vector<std::vector<float>> afterService(static_cast<size_t>(threads));
-    std::vector<std::vector<float>> beforeService(static_cast<size_t>(threads));
+    // How far each call's stamp is from the moment it was sent: the error of the sender's room clock.
+    std::vector<std::vector<float>> stampErrors(static_cast<size_t>(threads));
     // Each client thread's longest and total time for one round over its players, during the run.
     std::vector<double> loopLongest(static_cast<size_t>(threads)), loopTotal(static_cast<size_t>(threads));
     std::vector<int> loopCount(static_cast<size_t>(threads));
@@ -158,8 +157,7 @@ int runRoomsBench(const RoomsBenchOptions& options) {
             SeededRandomBytes random(100 + static_cast<uint64_t>(t));
             auto& mine = groups[static_cast<size_t>(t)];
             auto& lat = latencies[static_cast<size_t>(t)];
-            auto& after = afterService[static_cast<size_t>(t)];
-            auto& before = beforeService[static_cast<size_t>(t)];
+            auto& stampError = stampErrors[static_cast<size_t>(t)];
             for (auto& p : mine) {
                 online::RoomClientConfig c{address, "bench", "p" + std::to_string(p->index),
                                            "p" + std::to_string(p->index)};
@@ -174,9 +172,8 @@ int runRoomsBench(const RoomsBenchOptions& options) {
                     lat.push_back(nowMs() - std::get<float>(call.args[1]));
                     if (roomsKnown.load()) {
                         double madeAt = roomMadeAt[static_cast<size_t>(raw->index / options.roomSize)];
-                        after.push_back(static_cast<float>((clock.now() - madeAt - call.timestamp) * 1e3));
-                        before.push_back(static_cast<float>((madeAt + call.timestamp - start) * 1e3) -
-                                         std::get<float>(call.args[1]));
+                        stampError.push_back(static_cast<float>((madeAt + call.timestamp - start) * 1e3) -
+                                             std::get<float>(call.args[1]));
                     }
                     if (phase.load() != static_cast<int>(Phase::Run)) ++late;
                     ++received;
@@ -211,6 +208,11 @@ int runRoomsBench(const RoomsBenchOptions& options) {
                             if (!p->view) p->view = c.instantiate("bench", 0, Vec3(0), Quat(1, 0, 0, 0));
                             break;
                         case Phase::Run:
+                            // Players do not all call in the same millisecond: each starts at a
+                            // moment of its own within the first interval.
+                            if (p->nextCall == 0)
+                                p->nextCall = now + std::fmod(p->index * 0.6180339887498949, 1.0) /
+                                                        options.callsPerSecond;
                             if (now >= p->nextCall) {
                                 p->nextCall = now + 1 / options.callsPerSecond;
                                 c.call(p->view, "t", room::Target::Others,
@@ -302,8 +304,7 @@ int runRoomsBench(const RoomsBenchOptions& options) {
         if (v.empty()) return std::pair<float, float>(-1, -1);
         return std::pair<float, float>(v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)]);
     };
-    auto [legP50, legP99] = percentiles(afterService);
-    auto [upP50, upP99] = percentiles(beforeService);
+    auto [stampP50, stampP99] = percentiles(stampErrors);
     const auto& st = server.stats();
     std::printf("players: %d\n", ok ? players : 0);
     std::printf("cpu_us_per_player_s: %.1f\n", serverCpu * 1e6 / (players * std::max(1e-9, measuredSeconds)));
@@ -326,12 +327,11 @@ int runRoomsBench(const RoomsBenchOptions& options) {
     std::printf(
         "detail: server datagrams in %.1f out %.1f per player-second, service passes %.0f a second; "
         "user %.0f us, system %.0f us per player-second; client rounds %.1f ms on average, %.1f ms at the "
-        "longest; sender to the service's stamp "
-        "p50 %.1f ms, p99 %.1f ms, from there to the receiver p50 %.1f ms, p99 %.1f ms\n",
+        "longest; a call's stamp (the sender's room clock) against its sending p50 %.1f ms, p99 %.1f ms\n",
         static_cast<double>(datagramsIn) / perPlayerSecond,
         static_cast<double>(datagramsOut) / perPlayerSecond, serverPasses / std::max(1e-9, measuredSeconds),
         serverUserSystem.first * 1e6 / perPlayerSecond, serverUserSystem.second * 1e6 / perPlayerSecond,
-        rounds ? total / rounds * 1e3 : 0.0, longest * 1e3, upP50, upP99, legP50, legP99);
+        rounds ? total / rounds * 1e3 : 0.0, longest * 1e3, stampP50, stampP99);
     return ok ? 0 : 1;
 }
 
