@@ -382,6 +382,14 @@ void Runner::tap(Client& client, const std::string& target, const std::string& r
     closeInterstitial(client);
 }
 
+bool Runner::tappable(Client& client, const std::string& target) {
+    InterfaceSystem& ui = client.interface();
+    ui.refresh();
+    TapTarget t;
+    std::string why;
+    return ui.locate(target, t, why);
+}
+
 void Runner::drag(Client& client, const std::string& target, Vec2 by) {
     InterfaceSystem& ui = client.interface();
     ui.refresh();
@@ -650,6 +658,8 @@ void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool hos
         if (other != players_.end() && other->second.client)
             theirs = other->second.client->world().service<OnlineSession>().rooms();
         if (!theirs || !theirs->inRoom()) fail(args[0] + " is in no room");
+        // The word of a join that failed before is put away first, as a player would.
+        if (tappable(*p.client, "CloseErrorPanel")) tap(*p.client, "CloseErrorPanel");
         const std::string roomName = theirs->roomName();
         std::string mode = room::getText(theirs->roomProperties(), "GameMode");
         map = room::getText(theirs->roomProperties(), "MapName");
@@ -685,15 +695,11 @@ void Runner::leave(Player& p) {
     World& world = p.client->world();
     if (!RoomMultiplayerMenu::instance(world)) fail(p.name + " is in no match");
     // Through the in-match menu, as a player leaves, once the match shows its controls (the board
-    // at the end of a round covers them for the mode's time after the round, up to 20 s).
-    InterfaceSystem& ui = p.client->interface();
-    passUntil(patience_ * kDefaultWithin * 5, [&] {
-        ui.refresh();
-        TapTarget t;
-        std::string why;
-        return ui.locate("ActiveMenu(true)", t, why);
-    });
-    tap(*p.client, "ActiveMenu(true)");
+    // at the end of a round covers them for the mode's time after the round, up to 20 s), or at once
+    // when the menu is open already.
+    passUntil(patience_ * kDefaultWithin * 5,
+              [&] { return tappable(*p.client, "ActiveMenu(true)") || tappable(*p.client, "LoadMainMenu"); });
+    if (!tappable(*p.client, "LoadMainMenu")) tap(*p.client, "ActiveMenu(true)");
     tap(*p.client, "LoadMainMenu");
     // Back on the games page once the menu's short cover has gone.
     bool back = passUntil(patience_ * kDefaultWithin, [&] {

@@ -108,6 +108,8 @@ class Runner {
     bool passUntil(double seconds, const std::function<bool()>& done);
     // ROW, when given, is a text shown in the same row of a list as the control.
     void tap(Client& client, const std::string& target, const std::string& row = {});
+    // Whether the target is on screen and can be tapped now.
+    bool tappable(Client& client, const std::string& target);
     // A finger put on the target, moved by (dx, dy) window pixels over half a second, and lifted.
     void drag(Client& client, const std::string& target, Vec2 by);
     TapTarget locateInRow(InterfaceSystem& ui, const std::string& target, const std::string& row);
