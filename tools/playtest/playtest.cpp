@@ -621,7 +621,10 @@ void Runner::openGamePanel(Player& p, MainInterface& menu, const std::string& mo
         }
         tap(*p.client, "OpenGamesListPanel");
     }
-    tap(*p.client, "LoadGamePanel(" + std::to_string(index) + ")");
+    // From another page of the menu, by the left bar's games button.
+    std::string tile = "LoadGamePanel(" + std::to_string(index) + ")";
+    if (!tappable(*p.client, tile) && tappable(*p.client, "FirstPanel")) tap(*p.client, "FirstPanel");
+    tap(*p.client, tile);
 }
 
 void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool host) {
@@ -629,6 +632,9 @@ void Runner::enterRoom(Player& p, const std::vector<std::string>& args, bool hos
     World& world = p.client->world();
     auto* menu = MainInterface::instance(world);
     if (!menu) fail(p.name + " is not in the menu; the scene is " + world.activeScene().name());
+    // The menu's cover after a login or a match goes first, as a player waits for it.
+    passUntil(MainInterface::kCoverSeconds + 1,
+              [&] { return !(menu->mainUI.loadingMenu && menu->mainUI.loadingMenu->activeInHierarchy()); });
     if (menu->shop().consentAsked()) tap(*p.client, "SetContest(false)");
     auto& session = world.service<OnlineSession>();
     online::RoomClient* rooms = session.rooms();

@@ -235,15 +235,19 @@ struct Runner::Soak {
         c.cutUntil = -1;
     }
 
-    std::string anyoneInRoom() {
+    Client* anyoneInRoom() {
         for (auto& c : clients)
-            if (!c.hostile && !away(c) && inOurRoom(c)) return c.name;
-        return {};
+            if (!c.hostile && !away(c) && inOurRoom(c)) return &c;
+        return nullptr;
     }
 
     bool join(Client& c) {
-        std::string other = anyoneInRoom();
-        if (other.empty()) return false;
+        Client* inRoom = anyoneInRoom();
+        if (!inRoom) return false;
+        // A full room turns a join away, and the room browser says so: no use trying.
+        online::RoomClient* theirs = rooms(*inRoom);
+        if (static_cast<int>(theirs->players().size()) >= theirs->maxPlayers()) return false;
+        std::string other = inRoom->name;
         bool joined = attempt(c, "join", [&] { r.enterRoom(player(c), {other}, false); });
         if (joined) ++summary.joins;
         // A menu left on another screen by a random tap: start again and try once more.
@@ -672,7 +676,7 @@ struct Runner::Soak {
             if (rng.value() < 0.02f) rawPackets();
         }
         r.pass(kTickSeconds);
-        if (anyoneInRoom().empty()) room.clear();
+        if (!anyoneInRoom()) room.clear();
     }
 
     // A mode plays for its share of the soak, and at least for one whole round from the room's
