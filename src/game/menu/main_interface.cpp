@@ -182,7 +182,7 @@ HB_DEFINE_COMPONENT(MainInterface, "MainInterface") {
         .op("FourthPanel", &M::leftBar, &LeftBar::FourthPanel)
         .op("SixPanel", &M::leftBar, &LeftBar::SixPanel)
         .op("SevenPanel", &M::leftBar, &LeftBar::SevenPanel)
-        .op("OpenDeaslsPanel", &M::leftBar, &LeftBar::OpenDeaslsPanel)
+        .op("OpenDealsPanel", &M::leftBar, &LeftBar::OpenDealsPanel)
         .op("OpenGamesList", &M::leftBar, &LeftBar::OpenGamesList)
         .op("CurrentPanel", &M::leftBar, &LeftBar::CurrentPanel)
         .op("OpenSettings", &M::leftBar, &LeftBar::OpenSettings)

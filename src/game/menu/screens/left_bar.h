@@ -74,7 +74,7 @@ class LeftBar : public MenuPart {
     void FourthPanel() { activatePanel(kInventory); }
     void SixPanel() { activatePanel(kMissions); }
     void SevenPanel() { activatePanel(kDeals); }
-    void OpenDeaslsPanel() { activatePanel(kDeals); }
+    void OpenDealsPanel() { activatePanel(kDeals); }
     void OpenGamesList();
     // Stays on the panel shown; the settings and quit entries then open their pop-ups.
     void CurrentPanel() { activatePanel(currentMainPanel); }
