@@ -143,6 +143,9 @@ void Dropdown::drawLook(DrawContext& ctx) {
     s.color = ctx.theme.text;
     s.vAlign = VAlign::Middle;
     s.wrap = false;
+    // A long option shrinks rather than run under the arrow.
+    s.bestFit = true;
+    s.minSize = s.size * 0.6f;
     std::string caption = optionText(value);
     ctx.painter.text(caption, {r.x + pad, r.y, r.w - 2 * pad - s.size, r.h}, s, ctx.alpha);
     std::string arrow;
