@@ -702,9 +702,12 @@ void Runner::leave(Player& p) {
     if (!RoomMultiplayerMenu::instance(world)) fail(p.name + " is in no match");
     // Through the in-match menu, as a player leaves, once the match shows its controls (the board
     // at the end of a round covers them for the mode's time after the round, up to 20 s), or at once
-    // when the menu is open already.
-    passUntil(patience_ * kDefaultWithin * 5,
-              [&] { return tappable(*p.client, "ActiveMenu(true)") || tappable(*p.client, "LoadMainMenu"); });
+    // when the menu is open already. Asked whether to join a round under way, the player watches.
+    passUntil(patience_ * kDefaultWithin * 5, [&] {
+        return tappable(*p.client, "ActiveMenu(true)") || tappable(*p.client, "LoadMainMenu") ||
+               tappable(*p.client, "JoinSpectatorByButton");
+    });
+    if (tappable(*p.client, "JoinSpectatorByButton")) tap(*p.client, "JoinSpectatorByButton");
     if (!tappable(*p.client, "LoadMainMenu")) tap(*p.client, "ActiveMenu(true)");
     tap(*p.client, "LoadMainMenu");
     // Back on the games page once the menu's short cover has gone.
