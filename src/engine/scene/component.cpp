@@ -114,6 +114,7 @@ bool Component::call(std::string_view op, const Value& arg) {
 void Component::destroyNow() {
     subscriptions_.clear();
     endLife();
+    if (object_) world().componentsDied_ = true;
 }
 
 }  // namespace hb

@@ -97,7 +97,8 @@ class Component : public Lifetime {
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;  // onEnable ran and onDisable has not
+    bool enabledCalled_ = false;   // onEnable ran and onDisable has not
+    unsigned frameCallbacks_ = 0;  // the callbacks::k* bits that its class writes, set when attached
     std::vector<Subscription> subscriptions_;
     void destroyNow();
 };

@@ -151,6 +151,10 @@ Component& Object::addConfigured(std::unique_ptr<Component> component, bool wake
 void Object::attach(std::unique_ptr<Component> c, bool wake) {
     c->object_ = this;
     Component& ref = *c;
+    const TypeInfo& type = ref.type();
+    ref.frameCallbacks_ =
+        type.frameClass() && typeid(ref) == *type.frameClass() ? type.frameCallbacks() : callbacks::kAll;
+    frameCallbacks_ |= ref.frameCallbacks_;
     components_.push_back(std::move(c));
     if (!wake || !activeInHierarchy()) return;
     ref.awoken_ = true;

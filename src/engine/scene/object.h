@@ -138,6 +138,7 @@ class Object : public Lifetime {
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    unsigned frameCallbacks_ = 0;  // those of its components' types together
     std::shared_ptr<const Data> definition_;
 };
 

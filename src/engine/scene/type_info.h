@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/data.h"
@@ -39,6 +40,28 @@ class RecordBuilder {
     std::vector<std::pair<std::string, std::function<void(T&, const Data&, LoadContext&)>>> fields_;
 };
 
+// The frame callbacks that a component type writes for itself; the world's passes skip the rest.
+namespace callbacks {
+constexpr unsigned kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kGui = 8;
+constexpr unsigned kAll = kUpdate | kFixedUpdate | kLateUpdate | kGui;
+}  // namespace callbacks
+
+class Gui;
+
+// Which frame callbacks C or a base between it and Component overrides: naming one gives a member of
+// Component's own type only while none does.
+template <class C>
+constexpr unsigned frameCallbacksOf() {
+    unsigned m = 0;
+    if constexpr (!std::is_same_v<decltype(&C::update), void (Component::*)()>) m |= callbacks::kUpdate;
+    if constexpr (!std::is_same_v<decltype(&C::fixedUpdate), void (Component::*)()>)
+        m |= callbacks::kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&C::lateUpdate), void (Component::*)()>)
+        m |= callbacks::kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&C::onGui), void (Component::*)(Gui&)>) m |= callbacks::kGui;
+    return m;
+}
+
 class TypeInfo {
   public:
     using Factory = std::function<std::unique_ptr<Component>()>;
@@ -48,6 +71,14 @@ class TypeInfo {
     TypeInfo(std::string name, Factory factory) : name_(std::move(name)), factory_(std::move(factory)) {}
     const std::string& name() const { return name_; }
     std::unique_ptr<Component> create() const { return factory_(); }
+    // The callbacks::k* bits of the class that the type was defined for (`frameClass`); a class
+    // derived from it without a type of its own may write others.
+    unsigned frameCallbacks() const { return frameCallbacks_; }
+    const std::type_info* frameClass() const { return frameClass_; }
+    void setFrameCallbacks(const std::type_info& cls, unsigned bits) {
+        frameClass_ = &cls;
+        frameCallbacks_ = bits;
+    }
 
     const FieldSetter* findField(std::string_view name) const;
     const Operation* findOp(std::string_view name) const;
@@ -62,6 +93,8 @@ class TypeInfo {
   private:
     std::string name_;
     Factory factory_;
+    unsigned frameCallbacks_ = callbacks::kAll;
+    const std::type_info* frameClass_ = nullptr;
     std::vector<std::pair<std::string, FieldSetter>> fields_;
     std::vector<std::pair<std::string, Operation>> ops_;
 };
@@ -160,6 +193,7 @@ class TypeBuilder {
         static const ::hb::TypeInfo info = [] {                                                           \
             ::hb::TypeInfo i(Name,                                                                        \
                              [] { return std::unique_ptr<::hb::Component>(std::make_unique<Class>()); }); \
+            i.setFrameCallbacks(typeid(Class), ::hb::frameCallbacksOf<Class>());                          \
             ::hb::TypeBuilder<Class> b(i);                                                                \
             describeType(b);                                                                              \
             return i;                                                                                     \

@@ -50,29 +50,38 @@ void World::forEachScene(const std::function<void(Scene&)>& fn) const {
 }
 
 void World::forEachActiveComponent(const std::function<void(Component&)>& fn) {
+    forEachActiveWith(0, fn);
+}
+
+void World::forEachActiveGui(const std::function<void(Component&)>& fn) {
+    forEachActiveWith(callbacks::kGui, fn);
+}
+
+void World::forEachActiveWith(unsigned bits, const std::function<void(Component&)>& fn) {
     forEachScene([&](Scene& s) {
         for (size_t i = 0; i < s.objects_.size(); ++i) {
             Object* o = s.objects_[i].get();
-            if (o->components_.empty() || !o->alive() || !o->activeInHierarchy()) continue;
+            if ((bits && !(o->frameCallbacks_ & bits)) || !o->alive() || !o->activeInHierarchy()) continue;
             for (size_t k = 0; k < o->components_.size(); ++k) {
                 Component& c = *o->components_[k];
-                if (c.alive() && c.enabled_ && c.started_) fn(c);
+                if (c.alive() && c.enabled_ && c.started_ && (!bits || (c.frameCallbacks_ & bits))) fn(c);
             }
         }
     });
 }
 
-void World::callForActive(const char* where, void (Component::*callback)()) {
+void World::callForActive(const char* where, unsigned bit, void (Component::*callback)()) {
     // The same walk as forEachActiveComponent, written out: it runs several times a frame over every
-    // object of the map, and the calls through std::function cost more than the callbacks, which
-    // most components leave empty. Objects and components added meanwhile are reached too.
+    // object of the map, and the calls through std::function cost more than the callbacks. Objects
+    // and components whose types leave this callback alone, most of the map, are passed over at a
+    // glance. Objects and components added meanwhile are reached too.
     auto pass = [&](Scene& s) {
         for (size_t i = 0; i < s.objects_.size(); ++i) {
             Object* o = s.objects_[i].get();
-            if (o->components_.empty() || !o->alive() || !o->activeInHierarchy()) continue;
+            if (!(o->frameCallbacks_ & bit) || !o->alive() || !o->activeInHierarchy()) continue;
             for (size_t k = 0; k < o->components_.size(); ++k) {
                 Component& c = *o->components_[k];
-                if (!c.alive() || !c.enabled_ || !c.started_) continue;
+                if (!c.alive() || !c.enabled_ || !c.started_ || !(c.frameCallbacks_ & bit)) continue;
                 try {
                     (c.*callback)();
                 } catch (const std::exception& e) {
@@ -187,7 +196,7 @@ void World::frame(double realDt) {
                 if (o->transform().interpolate) o->transform().snapshot();
         });
         fixedTime_ += fixedDeltaTime_;
-        callForActive("fixedUpdate", &Component::fixedUpdate);
+        callForActive("fixedUpdate", callbacks::kFixedUpdate, &Component::fixedUpdate);
         for (System* s : systems_) s->fixedStep(fixedDeltaTime_);
         inFixedStep_ = false;
         accumulator_ -= fixedDeltaTime_;
@@ -199,12 +208,12 @@ void World::frame(double realDt) {
     unscaledTime_ += realDt;
 
     startPending();
-    callForActive("update", &Component::update);
+    callForActive("update", callbacks::kUpdate, &Component::update);
     stepRoutines(deltaTime_);
     runTimers();
     runTweens(deltaTime_, static_cast<float>(realDt));
     for (System* s : systems_) s->frame(deltaTime_);
-    callForActive("lateUpdate", &Component::lateUpdate);
+    callForActive("lateUpdate", callbacks::kLateUpdate, &Component::lateUpdate);
     for (System* s : systems_) s->lateFrame(deltaTime_);
     flushDestroyed();
 }
@@ -310,9 +319,15 @@ void World::flushDestroyed() {
         }
     }
     // Dead components leave their objects here, after every callback of the frame.
-    forEachScene([](Scene& s) {
-        for (auto& o : s.objects_) std::erase_if(o->components_, [](auto& c) { return !c->alive(); });
-    });
+    if (std::exchange(componentsDied_, false)) {
+        forEachScene([](Scene& s) {
+            for (auto& o : s.objects_) {
+                if (!std::erase_if(o->components_, [](auto& c) { return !c->alive(); })) continue;
+                o->frameCallbacks_ = 0;
+                for (auto& c : o->components_) o->frameCallbacks_ |= c->frameCallbacks_;
+            }
+        });
+    }
     graveyard_.clear();
 }
 

@@ -107,6 +107,8 @@ class World {
     }
     // Every live, enabled component of an active object, in creation order.
     void forEachActiveComponent(const std::function<void(Component&)>& fn);
+    // The same for the components whose types write their own onGui.
+    void forEachActiveGui(const std::function<void(Component&)>& fn);
 
     // --- Systems ---
     void addSystem(System& system) { systems_.push_back(&system); }
@@ -170,7 +172,10 @@ class World {
 
     void forEachScene(const std::function<void(Scene&)>& fn) const;
     void runGuarded(const char* where, Component& c, const std::function<void()>& fn);
-    void callForActive(const char* where, void (Component::*callback)());
+    // bits 0: every component.
+    void forEachActiveWith(unsigned bits, const std::function<void(Component&)>& fn);
+    // `bit` is the callback's callbacks::k* bit: components whose types leave it alone are skipped.
+    void callForActive(const char* where, unsigned bit, void (Component::*callback)());
     void startPending();
     void stepRoutines(double dt);
     void runTimers();
@@ -199,6 +204,7 @@ class World {
     int nextTimerId_ = 1;
     std::vector<std::pair<Handle<Object>, double>> pendingDestroy_;
     std::vector<std::unique_ptr<Object>> graveyard_;
+    bool componentsDied_ = false;  // some object holds a dead component until the end of the frame
     std::vector<Handle<Component>> pendingStart_;
 
     std::string pendingScene_;

@@ -264,6 +264,7 @@ Component* InterfaceSystem::targetAt(Vec2 window, float* scale) const {
         const HitEntry& h = hits_[i];
         if (!h.screen.contains(window)) continue;
         Object* o = h.object.get();
+        if (o && !o->activeInHierarchy()) continue;  // hidden since it was drawn
         if (!o || !h.interactable)
             return nullptr;  // the topmost element takes the touch, even when switched off
         if (scale) *scale = h.scale;
@@ -389,7 +390,12 @@ void InterfaceSystem::routeEvents() {
 
 void InterfaceSystem::earlyFrame(float) {
     controls_->beginFrame();
-    walkAll(false);
+    // Touches go to what the player saw: the layout drawn at the end of the last frame. The interface
+    // is laid out here only when nothing was drawn last frame (the first frame, or after a pause in
+    // the frames).
+    if (walkedFrame_ == 0 || walkedFrame_ + 1 != world_.frameCount()) walkAll(false);
+    // Controls hidden since then take no more input.
+    std::erase_if(touchControls_, [](const Handle<Component>& h) { return !h || !h->isActiveAndEnabled(); });
     for (auto& h : touchControls_)
         if (auto* tc = componentCast<TouchControl>(h.get())) tc->beginFrameInput(*controls_);
     routeEvents();
@@ -400,6 +406,7 @@ void InterfaceSystem::earlyFrame(float) {
 
 void InterfaceSystem::lateFrame(float) {
     walkAll(true);
+    walkedFrame_ = world_.frameCount();
     runGui();
 }
 
@@ -409,7 +416,7 @@ void InterfaceSystem::refresh() {
 
 void InterfaceSystem::runGui() {
     gui_->begin(drawList_);
-    world_.forEachActiveComponent([&](Component& c) {
+    world_.forEachActiveGui([&](Component& c) {
         try {
             c.onGui(*gui_);
         } catch (const std::exception& e) {

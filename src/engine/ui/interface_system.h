@@ -4,6 +4,7 @@
 // what is shown and what can be tapped, for the playtest tool.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,7 +67,8 @@ class InterfaceSystem : public System {
     // A text field has the keyboard: the app should show the on-screen keyboard.
     bool textInputWanted() const;
 
-    // The frame: layout and events before the game's updates, the immediate-mode pass and drawing after.
+    // The frame: events before the game's updates, routed by the last frame's layout; layout, the
+    // immediate-mode pass and drawing after them.
     void earlyFrame(float dt) override;
     void lateFrame(float dt) override;
     // Lays out and draws now, without events (tests and tools between frames).
@@ -89,6 +91,7 @@ class InterfaceSystem : public System {
 
   private:
     bool toolRecords_ = true;
+    uint64_t walkedFrame_ = 0;  // the frame whose end laid out and drew the interface; 0 for none
     struct HitEntry {
         Rect screen;
         Handle<Object> object;

@@ -170,6 +170,24 @@ TEST_F(UiFixture, DesktopKeysDriveOnlyTheControlsOnShow) {
     EXPECT_FALSE(controls.held("Jump"));
 }
 
+TEST_F(MenuFixture, TouchesGoToWhatTheLastFrameDrew) {
+    // Moved since it was drawn: the touch lands where the player saw it.
+    Vec2 seen = centreOf(pick);
+    pick.get<RectTransform>()->place({0.5f, 0.5f}, {200, 400}, {300, 120});
+    tap(seen);
+    EXPECT_EQ(shop.selected, 2);
+    // Hidden since it was drawn: it takes no touch.
+    shop.selected = -1;
+    pick.setActive(false);
+    tap(centreOf(pick));
+    EXPECT_EQ(shop.selected, -1);
+    // Shown again, it takes touches once it has been drawn.
+    pick.setActive(true);
+    frame();
+    tap(centreOf(pick));
+    EXPECT_EQ(shop.selected, 2);
+}
+
 TEST_F(MenuFixture, AButtonsKeyPressesItOnlyWhileItIsShownAndInteractable) {
     auto& key = pick.add<ButtonKey>();
     key.control = "PickUp";
