@@ -2,10 +2,14 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <exception>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace hb {
 
@@ -79,6 +83,31 @@ Data Data::parseFile(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return parse(ss.str(), path);
+}
+
+std::vector<Data> Data::parseFiles(const std::vector<std::string>& paths) {
+    std::vector<Data> out(paths.size());
+    std::vector<std::exception_ptr> errors(paths.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < paths.size(); i = next++) {
+            try {
+                out[i] = parseFile(paths[i]);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    constexpr size_t kMostThreads = 4;
+    size_t helpers =
+        std::min({paths.size(), kMostThreads, size_t{std::max(1u, std::thread::hardware_concurrency())}});
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
+    return out;
 }
 
 const std::string& Data::text() const {

@@ -24,6 +24,9 @@ class Data {
     // Parses YAML text; throws DataError naming `file` and the line on a syntax error or a duplicate key.
     static Data parse(std::string_view text, const std::string& file);
     static Data parseFile(const std::string& path);
+    // Several files at once, side by side on a few threads; the results are in the order of `paths`.
+    // When some fail, throws the error of the first of them in that order.
+    static std::vector<Data> parseFiles(const std::vector<std::string>& paths);
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
@@ -58,6 +61,11 @@ class Data {
     void set(const std::string& key, Data value);
     void push(Data value);
     static Data makeMap(std::string file = {}, int line = 0);
+    // Where this node is said to come from, in the messages about it.
+    void setOrigin(std::string file, int line) {
+        file_ = std::move(file);
+        line_ = line;
+    }
     static Data makeList(std::string file = {}, int line = 0);
 
     [[noreturn]] void fail(const std::string& what) const { throw DataError(file_, line_, what); }

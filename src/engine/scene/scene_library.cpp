@@ -64,7 +64,8 @@ void overlayComponents(Data& base, const Data& over) {
     base = list;
 }
 
-void overlayObject(Data& base, const Data& over);
+// `skip`: a key of `over` that is left out.
+void overlayObject(Data& base, const Data& over, std::string_view skip = {});
 
 void overlayChildren(Data& base, const Data& over) {
     std::vector<Data> items = base.items();
@@ -88,8 +89,9 @@ void overlayChildren(Data& base, const Data& over) {
     base = list;
 }
 
-void overlayObject(Data& base, const Data& over) {
+void overlayObject(Data& base, const Data& over, std::string_view skip) {
     for (const auto& [k, v] : over.entries()) {
+        if (k == skip) continue;
         if (k == "components") {
             Data c = base.has("components") ? base.at("components") : Data();
             overlayComponents(c, v);
@@ -115,12 +117,11 @@ SceneLibrary::SceneLibrary(std::string dataRoot) : root_(std::move(dataRoot)) {
     }
     fs::path templates = fs::path(root_) / "templates";
     if (fs::is_directory(templates)) {
-        std::vector<fs::path> files;
+        std::vector<std::string> files;
         for (auto& e : fs::recursive_directory_iterator(templates))
-            if (e.path().extension() == ".yaml") files.push_back(e.path());
+            if (e.path().extension() == ".yaml") files.push_back(e.path().string());
         std::sort(files.begin(), files.end());
-        for (auto& f : files) {
-            Data d = Data::parseFile(f.string());
+        for (const Data& d : Data::parseFiles(files)) {
             d.requireKeys({"templates", "styles"});
             readTemplates(d);
             readStyles(d);
@@ -190,55 +191,61 @@ void SceneLibrary::readStyles(const Data& file) {
 }
 
 const Data& SceneLibrary::sceneData(const std::string& name) {
+    return *sceneDocument(name);
+}
+
+std::shared_ptr<const Data> SceneLibrary::sceneDocument(const std::string& name) {
     if (auto it = sceneCache_.find(name); it != sceneCache_.end()) return it->second;
     fs::path path = fs::path(root_) / "scenes" / (name + ".yaml");
     if (!fs::exists(path)) throw DataError(path.string(), 0, "no such scene");
-    Data d = Data::parseFile(path.string());
-    d.requireKeys({"include", "templates", "styles", "objects"});
-    if (const Data* inc = d.find("include")) {
+    auto d = std::make_shared<Data>(Data::parseFile(path.string()));
+    d->requireKeys({"include", "templates", "styles", "objects"});
+    if (const Data* inc = d->find("include")) {
+        std::vector<std::string> files;
         for (const Data& f : inc->items()) {
-            fs::path p = fs::path(root_) / f.text();
-            if (included_.contains(p.string())) continue;
+            std::string p = (fs::path(root_) / f.text()).string();
+            if (included_.contains(p) || std::find(files.begin(), files.end(), p) != files.end()) continue;
             if (!fs::exists(p)) f.fail("no such file to include: " + f.text());
-            Data incl = Data::parseFile(p.string());
-            incl.requireKeys({"templates", "styles"});
-            readTemplates(incl);
-            readStyles(incl);
-            included_.insert(p.string());
+            files.push_back(p);
+        }
+        std::vector<Data> parsed = Data::parseFiles(files);
+        for (size_t i = 0; i < files.size(); ++i) {
+            parsed[i].requireKeys({"templates", "styles"});
+            readTemplates(parsed[i]);
+            readStyles(parsed[i]);
+            included_.insert(files[i]);
         }
     }
-    readTemplates(d);
-    readStyles(d);
-    return sceneCache_[name] = d;
+    readTemplates(*d);
+    readStyles(*d);
+    return sceneCache_[name] = std::move(d);
 }
 
-Data SceneLibrary::merged(const Data& definition, int depth) const {
+const Data& SceneLibrary::merged(const Data& definition, int depth, Data& storage) const {
     if (!definition.isMap()) definition.fail("an object is a map of keys");
     const Data* tmpl = definition.find("template");
     if (!tmpl) return definition;
     if (depth >= kMaxTemplateDepth) tmpl->fail("templates nest too deep (do two include each other?)");
     auto it = templates_.find(tmpl->text());
     if (it == templates_.end()) tmpl->fail("no template named '" + tmpl->text() + "'");
-    Data base = merged(it->second, depth + 1);
-    if (!base.has("name")) base.set("name", Data::scalar(tmpl->text(), tmpl->file(), tmpl->line()));
-    Data over = Data::makeMap(definition.file(), definition.line());
-    for (const auto& [k, v] : definition.entries())
-        if (k != "template") over.set(k, v);
-    overlayObject(base, over);
-    Data result = Data::makeMap(definition.file(), definition.line());
-    for (const auto& [k, v] : base.entries())
-        if (k != "template") result.set(k, v);
-    return result;
+    // What a template gives holds no "template" key of its own: it was merged away.
+    if (const Data& base = merged(it->second, depth + 1, storage); &base != &storage) storage = base;
+    if (!storage.has("name")) storage.set("name", Data::scalar(tmpl->text(), tmpl->file(), tmpl->line()));
+    overlayObject(storage, definition, "template");
+    storage.setOrigin(definition.file(), definition.line());
+    return storage;
 }
 
-Object& SceneLibrary::buildObject(World& world, Scene& scene, const Data& raw, Object* parent,
-                                  LoadContext& ctx, std::vector<Object*>& built) {
-    Data definition = merged(raw, 0);
+Object& SceneLibrary::buildObject(World& world, Scene& scene, const std::shared_ptr<const Data>& document,
+                                  const Data& raw, Object* parent, LoadContext& ctx,
+                                  std::vector<Object*>& built) {
+    Data storage;
+    const Data& definition = merged(raw, 0, storage);
     definition.requireKeys({"name", "tag", "layer", "active", "position", "rotation", "scale", "keep",
                             "components", "children"});
     std::string name = definition.has("name") ? definition.at("name").text() : "Object";
     Object& o = scene.create(name, parent);
-    o.setDefinition(std::make_shared<const Data>(raw));
+    o.setDefinition(std::shared_ptr<const Data>(document, &raw));
     if (!parent && !ctx.root()) ctx.setRoot(&o);
     if (const Data* d = definition.find("tag")) o.setTag(d->text());
     if (const Data* d = definition.find("layer")) o.setLayer(layer(*d));
@@ -277,13 +284,20 @@ Object& SceneLibrary::buildObject(World& world, Scene& scene, const Data& raw, O
         }
     }
     if (const Data* children = definition.find("children")) {
-        for (const Data& child : children->items()) buildObject(world, scene, child, &o, ctx, built);
+        for (const Data& child : children->items())
+            buildObject(world, scene, document, child, &o, ctx, built);
     }
     if (const Data* keep = definition.find("keep"); keep && keep->asBool() && !parent) keep_.push_back(&o);
     return o;
 }
 
 void SceneLibrary::buildObjects(World& world, Scene& scene, const Data& objects, Object* parent) {
+    buildObjects(world, scene, std::make_shared<const Data>(objects), parent);
+}
+
+void SceneLibrary::buildObjects(World& world, Scene& scene, std::shared_ptr<const Data> list,
+                                Object* parent) {
+    const Data& objects = *list;
     std::vector<Object*> built;
     keep_.clear();
     // Every object of the list exists before any reference is resolved, so objects may name each other.
@@ -291,7 +305,7 @@ void SceneLibrary::buildObjects(World& world, Scene& scene, const Data& objects,
     for (const Data& definition : objects.items()) {
         auto ctx = std::make_unique<LoadContext>(world, nullptr);
         std::vector<Object*> mine;
-        buildObject(world, scene, definition, parent, *ctx, mine);
+        buildObject(world, scene, list, definition, parent, *ctx, mine);
         ctx->setRoot(mine.front());
         built.insert(built.end(), mine.begin(), mine.end());
         contexts.push_back(std::move(ctx));
@@ -326,8 +340,9 @@ void SceneLibrary::wake(World& world, const std::vector<Object*>& built) {
 }
 
 void SceneLibrary::build(World& world, Scene& scene, const std::string& name) {
-    const Data& d = sceneData(name);
-    if (const Data* objects = d.find("objects")) buildObjects(world, scene, *objects, nullptr);
+    std::shared_ptr<const Data> d = sceneDocument(name);
+    if (const Data* objects = d->find("objects"))
+        buildObjects(world, scene, std::shared_ptr<const Data>(d, objects), nullptr);
 }
 
 Object* SceneLibrary::instantiate(World& world, Scene& scene, const std::string& templateName,

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,15 +45,20 @@ class SceneLibrary {
     void build(World& world, Scene& scene, const std::string& name);
     // Builds one template instance; nullptr when there is no such template.
     Object* instantiate(World& world, Scene& scene, const std::string& templateName, Object* parent);
-    // Builds objects from an object list of any data (tests, tools).
+    // Builds objects from an object list of any data (tests, tools). Each object keeps the data it was
+    // built from, a part of the list that it holds on to.
     void buildObjects(World& world, Scene& scene, const Data& objects, Object* parent);
+    void buildObjects(World& world, Scene& scene, std::shared_ptr<const Data> objects, Object* parent);
 
   private:
     void readTemplates(const Data& file);
     void readStyles(const Data& file);
-    Data merged(const Data& definition, int depth) const;
-    Object& buildObject(World& world, Scene& scene, const Data& definition, Object* parent,
-                        class LoadContext& ctx, std::vector<Object*>& built);
+    std::shared_ptr<const Data> sceneDocument(const std::string& name);
+    // The definition with its template's keys under it: itself when it names none, else `storage`.
+    const Data& merged(const Data& definition, int depth, Data& storage) const;
+    Object& buildObject(World& world, Scene& scene, const std::shared_ptr<const Data>& document,
+                        const Data& definition, Object* parent, class LoadContext& ctx,
+                        std::vector<Object*>& built);
     void wake(World& world, const std::vector<Object*>& built);
     int layer(const Data& d) const;
 
@@ -60,7 +66,7 @@ class SceneLibrary {
     std::vector<std::string> scenes_;
     std::map<std::string, Data> templates_;
     std::map<std::string, Data> styles_;  // "Type.name" -> fields
-    std::map<std::string, Data> sceneCache_;
+    std::map<std::string, std::shared_ptr<const Data>> sceneCache_;
     std::map<std::string, int> layers_;
     std::set<std::string> included_;
     std::vector<Object*> keep_;

@@ -270,11 +270,11 @@ Object* World::instantiate(const Object& original, Object* parent) {
         return nullptr;
     }
     Scene& s = parent ? parent->scene() : original.scene();
-    Data list = Data::makeList();
-    list.push(*original.definition());
+    auto list = std::make_shared<Data>(Data::makeList());
+    list->push(*original.definition());
     size_t before = s.objects().size();
     try {
-        library_->buildObjects(*this, s, list, parent ? parent : original.parent());
+        library_->buildObjects(*this, s, std::move(list), parent ? parent : original.parent());
     } catch (const DataError& e) {
         reportError("copy of '" + original.name() + "'", e);
         return nullptr;

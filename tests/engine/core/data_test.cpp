@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/data.h"
 #include "engine/core/signal.h"
 
@@ -22,6 +25,38 @@ TEST(Data, ScalarsConvertOrFailWithTheirLine) {
     }
     EXPECT_THROW(d.at("missing"), DataError);
     EXPECT_THROW(d.at("d").asVec2(), DataError);
+}
+
+TEST(Data, FilesReadSideBySideComeInTheirOrderAndTheFirstFaultIsTold) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() /
+                   ("hb-data-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(dir);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 9; ++i) {
+        paths.push_back((dir / ("f" + std::to_string(i) + ".yaml")).string());
+        std::ofstream(paths.back()) << "n: " << i << "\n";
+    }
+    std::vector<Data> read = Data::parseFiles(paths);
+    ASSERT_EQ(read.size(), paths.size());
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(read[static_cast<size_t>(i)].at("n").asInt(), i);
+
+    std::ofstream(paths[7]) << "a: 1\na: 2\n";
+    std::ofstream(paths[3]) << "b: [1, 2\n";
+    try {
+        Data::parseFiles(paths);
+        FAIL();
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.file(), paths[3]);
+    }
+    fs::remove(paths[3]);
+    try {
+        Data::parseFiles(paths);
+        FAIL();
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.file(), paths[3]);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(Signal, UnsubscribingInsideARaiseIsSafe) {
