@@ -295,7 +295,7 @@ void SceneLibrary::buildObjects(World& world, Scene& scene, const Data& objects,
     buildObjects(world, scene, std::make_shared<const Data>(objects), parent);
 }
 
-void SceneLibrary::buildObjects(World& world, Scene& scene, std::shared_ptr<const Data> list,
+void SceneLibrary::buildObjects(World& world, Scene& scene, const std::shared_ptr<const Data>& list,
                                 Object* parent) {
     const Data& objects = *list;
     std::vector<Object*> built;

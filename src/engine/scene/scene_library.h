@@ -48,7 +48,7 @@ class SceneLibrary {
     // Builds objects from an object list of any data (tests, tools). Each object keeps the data it was
     // built from, a part of the list that it holds on to.
     void buildObjects(World& world, Scene& scene, const Data& objects, Object* parent);
-    void buildObjects(World& world, Scene& scene, std::shared_ptr<const Data> objects, Object* parent);
+    void buildObjects(World& world, Scene& scene, const std::shared_ptr<const Data>& objects, Object* parent);
 
   private:
     void readTemplates(const Data& file);

@@ -274,7 +274,7 @@ Object* World::instantiate(const Object& original, Object* parent) {
     list->push(*original.definition());
     size_t before = s.objects().size();
     try {
-        library_->buildObjects(*this, s, std::move(list), parent ? parent : original.parent());
+        library_->buildObjects(*this, s, list, parent ? parent : original.parent());
     } catch (const DataError& e) {
         reportError("copy of '" + original.name() + "'", e);
         return nullptr;
