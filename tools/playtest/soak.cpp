@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/input/input_controls.h"
@@ -63,6 +64,9 @@ constexpr double kSettleSeconds = 6;       // a check may take this long to hold
 // On a lossy network, and as many resends longer: a lost reliable packet holds up every one behind
 // it on its lane, and a write and the answer it brings about can each meet a run of losses.
 constexpr double kSettleResends = 12;
+// The round runs on through a check: when the master moves it to another phase meanwhile, the news
+// gets a whole settling time of its own to reach everyone, up to this many in all.
+constexpr int kMostSettles = 3;
 constexpr float kTimerTolerance = 1.5f;    // seconds the shown timers may differ by
 constexpr double kStuckSlackSeconds = 45;  // beyond a mode's longest phase
 constexpr double kShortestModeSeconds = 60;
@@ -653,12 +657,29 @@ struct Runner::Soak {
         r.pass(kQuietSeconds);
         std::string last;
         double settle = kSettleSeconds + kSettleResends * r.server_->resendSeconds();
-        bool agreed = r.passUntil(settle, [&] {
+        double until = now() + settle;
+        std::optional<RoundState> phase = mastersPhase();
+        r.passUntil(settle * kMostSettles, [&] {
             last = disagreement();
-            return last.empty();
+            if (last.empty()) return true;
+            if (auto current = mastersPhase(); current != phase) {
+                phase = current;
+                until = now() + settle;
+            }
+            return now() >= until - 1e-9;
         });
         ++summary.checks;
-        if (!agreed) fault(fmt::format("in {} after a quiet moment: {}", mode, last));
+        if (!last.empty()) fault(fmt::format("in {} after a quiet moment: {}", mode, last));
+    }
+
+    // The round's phase as the room's master has it, when the master is one of ours in the room.
+    std::optional<RoundState> mastersPhase() {
+        for (auto& c : clients) {
+            if (c.hostile || !inOurRoom(c)) continue;
+            auto* rc = rooms(c);
+            if (rc->localActor() == rc->masterActor()) return match(c)->roundState;
+        }
+        return std::nullopt;
     }
 
     void tick() {
