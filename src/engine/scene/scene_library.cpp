@@ -240,7 +240,15 @@ Object& SceneLibrary::buildObject(World& world, Scene& scene, const std::shared_
                                   const Data& raw, Object* parent, LoadContext& ctx,
                                   std::vector<Object*>& built) {
     Data storage;
-    const Data& definition = merged(raw, 0, storage);
+    const Data* merging = &merged(raw, 0, storage);
+    // A templated object's children are read from its merged data, which they then hold on to.
+    std::shared_ptr<const Data> childDocument = document;
+    if (merging == &storage) {
+        auto own = std::make_shared<const Data>(std::move(storage));
+        merging = own.get();
+        childDocument = std::move(own);
+    }
+    const Data& definition = *merging;
     definition.requireKeys({"name", "tag", "layer", "active", "position", "rotation", "scale", "keep",
                             "components", "children"});
     std::string name = definition.has("name") ? definition.at("name").text() : "Object";
@@ -285,7 +293,7 @@ Object& SceneLibrary::buildObject(World& world, Scene& scene, const std::shared_
     }
     if (const Data* children = definition.find("children")) {
         for (const Data& child : children->items())
-            buildObject(world, scene, document, child, &o, ctx, built);
+            buildObject(world, scene, childDocument, child, &o, ctx, built);
     }
     if (const Data* keep = definition.find("keep"); keep && keep->asBool() && !parent) keep_.push_back(&o);
     return o;

@@ -69,6 +69,9 @@ templates:
       - name: Lid
         components:
           - Recorder: {label: lid, buddy: "@root"}
+      - name: Handle
+        components:
+          - Recorder: {label: handle, speed: 4}
 styles:
   Recorder:
     fast: {speed: 9, tint: "#ff8000"}
@@ -123,6 +126,14 @@ objects:
     Object* copy = world.instantiate(*ground);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->get<Recorder>()->speed, 9);
+    // So is a copy of a part that came from a template, long after the template was merged.
+    for (int i = 0; i < 20; ++i) world.instantiate("Crate", {0, 0, 0}, Quat(1, 0, 0, 0));
+    Object* handle = box->find("Handle");
+    ASSERT_NE(handle, nullptr);
+    Object* handleCopy = world.instantiate(*handle);
+    ASSERT_NE(handleCopy, nullptr);
+    EXPECT_EQ(handleCopy->name(), "Handle");
+    EXPECT_EQ(handleCopy->get<Recorder>()->speed, 4);
 }
 
 TEST_F(LibraryFixture, FaultyFilesNameTheirFileAndLine) {
