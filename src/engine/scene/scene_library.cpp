@@ -236,19 +236,15 @@ const Data& SceneLibrary::merged(const Data& definition, int depth, Data& storag
     return storage;
 }
 
-Object& SceneLibrary::buildObject(World& world, Scene& scene, const std::shared_ptr<const Data>& document,
-                                  const Data& raw, Object* parent, LoadContext& ctx,
+Object& SceneLibrary::buildObject(World& world, Scene& scene, const std::shared_ptr<const Data>& from,
+                                  const Data& given, Object* parent, LoadContext& ctx,
                                   std::vector<Object*>& built) {
+    // A part of a templated object is read from data merged for this build alone: it keeps a copy of
+    // its own, which its parts then share.
+    std::shared_ptr<const Data> document = from ? from : std::make_shared<const Data>(given);
+    const Data& raw = from ? given : *document;
     Data storage;
-    const Data* merging = &merged(raw, 0, storage);
-    // A templated object's children are read from its merged data, which they then hold on to.
-    std::shared_ptr<const Data> childDocument = document;
-    if (merging == &storage) {
-        auto own = std::make_shared<const Data>(std::move(storage));
-        merging = own.get();
-        childDocument = std::move(own);
-    }
-    const Data& definition = *merging;
+    const Data& definition = merged(raw, 0, storage);
     definition.requireKeys({"name", "tag", "layer", "active", "position", "rotation", "scale", "keep",
                             "components", "children"});
     std::string name = definition.has("name") ? definition.at("name").text() : "Object";
@@ -293,7 +289,7 @@ Object& SceneLibrary::buildObject(World& world, Scene& scene, const std::shared_
     }
     if (const Data* children = definition.find("children")) {
         for (const Data& child : children->items())
-            buildObject(world, scene, childDocument, child, &o, ctx, built);
+            buildObject(world, scene, &definition == &raw ? document : nullptr, child, &o, ctx, built);
     }
     if (const Data* keep = definition.find("keep"); keep && keep->asBool() && !parent) keep_.push_back(&o);
     return o;

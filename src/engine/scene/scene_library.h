@@ -56,7 +56,8 @@ class SceneLibrary {
     std::shared_ptr<const Data> sceneDocument(const std::string& name);
     // The definition with its template's keys under it: itself when it names none, else `storage`.
     const Data& merged(const Data& definition, int depth, Data& storage) const;
-    Object& buildObject(World& world, Scene& scene, const std::shared_ptr<const Data>& document,
+    // `from` holds `definition`; when null, the object keeps a copy of the definition.
+    Object& buildObject(World& world, Scene& scene, const std::shared_ptr<const Data>& from,
                         const Data& definition, Object* parent, class LoadContext& ctx,
                         std::vector<Object*>& built);
     void wake(World& world, const std::vector<Object*>& built);
